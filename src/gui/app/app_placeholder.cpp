@@ -1,0 +1,2 @@
+// Placeholder translation unit until the frame window lands.
+namespace pvo::gui {}
