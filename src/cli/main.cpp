@@ -1,11 +1,61 @@
 // pvorvano-cli: the program's calculations and file tools without the window.
+#include <algorithm>
 #include <iostream>
+#include <utility>
+
+#include "cli/commands.h"
+
+namespace pvo::cli {
+namespace {
+
+std::vector<std::pair<int, CommandSetup>>& registry() {
+  static std::vector<std::pair<int, CommandSetup>> commands;
+  return commands;
+}
+
+}  // namespace
+
+CommandRegistrar::CommandRegistrar(int order, CommandSetup setup) {
+  registry().emplace_back(order, setup);
+}
+
+std::vector<CommandSetup> registeredCommands() {
+  auto sorted = registry();
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<CommandSetup> result;
+  for (const auto& entry : sorted) result.push_back(entry.second);
+  return result;
+}
+
+}  // namespace pvo::cli
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::cout << "usage: pvorvano-cli <command> ...\n";
+  CLI::App app{"PV Orvano command-line tool: photovoltaic system calculations and file tools",
+               "pvorvano-cli"};
+  app.require_subcommand(1);
+  for (auto setup : pvo::cli::registeredCommands()) setup(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    // A sub-command's --help arrives here too, as a CallForHelp raised inside the sub-command.
+    if (e.get_exit_code() == 0) {
+      return app.exit(e);
+    }
+    std::cerr << "pvorvano-cli: " << e.what() << " (see --help)\n";
     return 1;
+  } catch (const pvo::cli::UsageError& e) {
+    std::cerr << "pvorvano-cli: " << e.what() << " (see --help)\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "pvorvano-cli: " << e.what() << "\n";
+    return 2;
   }
-  return 1;
+  return 0;
 }
