@@ -1,0 +1,140 @@
+#include "core/model/bytes.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace pvo::model {
+namespace {
+
+std::string shortReadMessage(const std::string& source, std::size_t offset, std::size_t wanted,
+                             std::size_t available) {
+  std::string message;
+  if (!source.empty()) message = source + ": ";
+  message += "unexpected end of data at byte " + std::to_string(offset) + " (needed " +
+             std::to_string(wanted) + " bytes, " + std::to_string(available) + " left)";
+  return message;
+}
+
+}  // namespace
+
+ShortReadError::ShortReadError(const std::string& source, std::size_t offset, std::size_t wanted,
+                               std::size_t available)
+    : pvo::FileError(source, shortReadMessage(source, offset, wanted, available)),
+      offset_(offset) {}
+
+ByteReader::ByteReader(std::span<const std::uint8_t> data, std::string source)
+    : data_(data), source_(std::move(source)) {}
+
+void ByteReader::need(std::size_t n) const {
+  if (n > remaining()) throw ShortReadError(source_, pos_, n, remaining());
+}
+
+void ByteReader::seek(std::size_t offset) {
+  if (offset > data_.size()) throw ShortReadError(source_, offset, 0, 0);
+  pos_ = offset;
+}
+
+void ByteReader::skip(std::size_t n) {
+  need(n);
+  pos_ += n;
+}
+
+std::uint8_t ByteReader::readU8() {
+  need(1);
+  return data_[pos_++];
+}
+
+std::int16_t ByteReader::readI16() {
+  need(2);
+  const auto v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+  pos_ += 2;
+  return static_cast<std::int16_t>(v);
+}
+
+std::int32_t ByteReader::readI32() {
+  need(4);
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+  pos_ += 4;
+  return static_cast<std::int32_t>(v);
+}
+
+double ByteReader::readF64() {
+  need(8);
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+  pos_ += 8;
+  return std::bit_cast<double>(v);
+}
+
+Real48 ByteReader::readReal48() {
+  Real48 r;
+  r.bytes = readArray<6>();
+  return r;
+}
+
+MonthArray ByteReader::readMonthArray() {
+  need(13 * 6);
+  MonthArray a;
+  for (auto& value : a) value = readReal48();
+  return a;
+}
+
+std::span<const std::uint8_t> ByteReader::readBytes(std::size_t n) {
+  need(n);
+  const auto view = data_.subspan(pos_, n);
+  pos_ += n;
+  return view;
+}
+
+std::string ByteReader::readCountedString(std::size_t capacity) {
+  const auto raw = readBytes(capacity + 1);
+  const std::size_t length = std::min<std::size_t>(raw[0], capacity);
+  return std::string(raw.begin() + 1, raw.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+}
+
+void ByteWriter::writeU8(std::uint8_t v) {
+  out_.push_back(v);
+}
+
+void ByteWriter::writeI16(std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  out_.push_back(static_cast<std::uint8_t>(u & 0xFF));
+  out_.push_back(static_cast<std::uint8_t>(u >> 8));
+}
+
+void ByteWriter::writeI32(std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void ByteWriter::writeF64(double v) {
+  const auto u = std::bit_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void ByteWriter::writeReal48(const Real48& v) {
+  writeBytes(v.bytes);
+}
+
+void ByteWriter::writeMonthArray(const MonthArray& v) {
+  for (const auto& value : v) writeReal48(value);
+}
+
+void ByteWriter::writeBytes(std::span<const std::uint8_t> bytes) {
+  out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
+
+void ByteWriter::writeZeros(std::size_t n) {
+  out_.insert(out_.end(), n, 0);
+}
+
+void ByteWriter::writeCountedString(std::string_view text, std::size_t capacity) {
+  const std::size_t length = std::min(text.size(), capacity);
+  writeU8(static_cast<std::uint8_t>(length));
+  for (std::size_t i = 0; i < length; ++i) writeU8(static_cast<std::uint8_t>(text[i]));
+  writeZeros(capacity - length);
+}
+
+}  // namespace pvo::model
