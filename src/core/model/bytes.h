@@ -110,4 +110,11 @@ class ByteWriter {
   std::vector<std::uint8_t>& out_;
 };
 
+/// Converts Windows-1252 text (as stored in files) to UTF-8 (as shown). The five unassigned
+/// codes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the control characters of the same number.
+std::string windows1252ToUtf8(std::string_view text);
+/// Converts UTF-8 text to Windows-1252 for storing; a character the code page lacks, and any
+/// malformed UTF-8 byte, becomes "?".
+std::string utf8ToWindows1252(std::string_view text);
+
 }  // namespace pvo::model

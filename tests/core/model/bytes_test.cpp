@@ -109,3 +109,25 @@ TEST(ByteReader, EveryReadKindChecksBounds) {
 
 }  // namespace
 }  // namespace pvo::model
+
+namespace pvo::model {
+namespace {
+
+TEST(Windows1252, ConvertsBothWays) {
+  const std::string stored =
+      "\x80\xB0"
+      "C \xE9\x9D";
+  const std::string shown =
+      "\xE2\x82\xAC\xC2\xB0"
+      "C \xC3\xA9\xC2\x9D";  // euro, degree, e-acute
+  EXPECT_EQ(windows1252ToUtf8(stored), shown);
+  EXPECT_EQ(utf8ToWindows1252(shown), stored);
+  EXPECT_EQ(utf8ToWindows1252("\xE6\x97\xA5"), "?");  // not in the code page
+  EXPECT_EQ(utf8ToWindows1252("a\xC3"), "a?");        // cut in the middle of a character
+  EXPECT_EQ(utf8ToWindows1252("\xFF"
+                              "b"),
+            "?b");  // not UTF-8 at all
+}
+
+}  // namespace
+}  // namespace pvo::model

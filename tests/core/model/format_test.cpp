@@ -1,0 +1,229 @@
+#include "core/model/format.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace pvo::model {
+namespace {
+
+constexpr DecForm fixed(int digits) {
+  return {DecStyle::FixedDecimal, std::int16_t(digits)};
+}
+constexpr DecForm floating(int digits) {
+  return {DecStyle::FloatDecimal, std::int16_t(digits)};
+}
+constexpr DecForm kAuto{DecStyle::Auto, 0};
+
+TEST(FormatNum, RoundsHalvesAwayFromZeroOnTheExactValue) {
+  struct Case {
+    DecForm form;
+    long double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {fixed(2), 3.14159, "3.14"},
+      {fixed(2), -0.004, "-0.00"},  // the sign of the unrounded value
+      {fixed(0), 2.5, "3"},
+      {fixed(0), -2.5, "-3"},
+      {fixed(0), 0.5, "1"},
+      {fixed(0), 0.49999999999999994, "0"},
+      {fixed(2), 0.125, "0.13"},       // exactly half: away from zero, not to even
+      {fixed(2), 2.675, "2.67"},       // the double nearest 2.675 lies just below it
+      {fixed(2), 999.995, "1000.00"},  // the double nearest 999.995 lies just above it
+      {fixed(3), 0.0, "0.000"},
+      {fixed(0), 0.0, "0"},
+      {fixed(4), 0.00001, "0.0000"},
+      {fixed(2), 123456789.0, "123456789.00"},
+      {fixed(-3), 7.6, "8"},
+      {fixed(2), 1e36, "1.000000000000E+0036"},  // at or above 2^119: exponential
+      {fixed(2), -1e-36, "-1.000000000000E-0036"},
+      {fixed(1), 1e99, "inf"},
+      {floating(3), 12345.678, "1.235E+04"},
+      {floating(3), 0.00012, "1.200E-04"},
+      {floating(3), -1e99, "-inf"},
+      {floating(0), 1940, "1E+03"},  // the dropped decimal does not round the digit
+      {floating(0), 1960, "2E+03"},
+      {floating(4), 1234.56, "1.2346E+03"},
+      {floating(3), 9.9996, "1.000E+01"},  // rounding carries into the exponent
+      {floating(2), 1e123, "1.00E+123"},
+      {floating(2), 1e-123, "1.00E-123"},
+      {floating(2), 1e1234L, "1.00E+1234"},
+      {floating(2), 0.0, "0.00E+00"},
+      {floating(1), -0.5, "-5.0E-01"},
+      {floating(20), 1.0 / 3.0, "3.33333333333333315E-01"},  // at most 17 decimals
+      {{DecStyle::NoShow, 2}, 150, "1.50E+02"},
+      {{DecStyle::Auto, 2}, 150, "1.50E+02"},  // FormatNum treats Auto as exponential
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x=" << static_cast<double>(c.x) << " digits="
+                                    << c.form.Digits << " style=" << int(c.form.Style));
+    EXPECT_EQ(FormatNum(c.form, c.x), c.text);
+  }
+}
+
+TEST(FormatAuto, FourSignificantDigits) {
+  struct Case {
+    long double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {123.456, "123.5"},
+      {-123.456, "-123.5"},
+      {0.05, "0.05"},
+      {0.1, "0.1"},
+      {12.5, "12.5"},
+      {10, "10"},
+      {100, "100"},
+      {1000, "1000"},
+      {1234.5, "1235"},
+      {999.9, "1000"},  // ln x / 2.3025 (not ln 10) leaves no decimal here
+      {1e6, "1000000"},
+      {2500000, "2.500E+06"},
+      {0.0000005, "5.000E-07"},
+      {0.00001, "0.00001"},
+      {1e99, "infinity"},
+      {-1e99, "-infinity"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(FormatAuto(kAuto, c.x, '.'), c.text);
+  }
+}
+
+TEST(FormatAuto, OtherStylesAreFormatNum) {
+  EXPECT_EQ(FormatAuto(fixed(2), 123.456, ','), "123.46");
+  EXPECT_EQ(FormatAuto(floating(0), 1940, '.'), "1E+03");
+}
+
+TEST(FormatAuto, CommaLocaleReplacesTheFirstPoint) {
+  EXPECT_EQ(FormatAuto(kAuto, 123.456, ','), "123,5");
+  EXPECT_EQ(FormatAuto(kAuto, 2500000, ','), "2,500E+06");
+  EXPECT_EQ(FormatAuto(kAuto, 1234.5, ','), "1235");
+
+  // The overload without a separator follows the process setting.
+  EXPECT_EQ(FormatAuto(kAuto, 123.456), "123.5");
+  setLocaleDecimalSeparator(',');
+  EXPECT_EQ(FormatAuto(kAuto, 123.456), "123,5");
+  setLocaleDecimalSeparator('.');
+}
+
+TEST(ChooseAutoForm, PicksNotationAndDecimals) {
+  struct Case {
+    long double x;
+    bool fixed;
+    int digits;
+  };
+  const Case cases[] = {
+      {0, true, 2},      {1e-7, false, 3}, {-1e-7, false, 3}, {123.456, true, 1},
+      {0.05, true, 5},   {5000, true, 0},  {99999, true, 0},  {1000, true, 0},
+      {2.5e6, false, 3}, {1e6, true, 0},   {1.5, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    const AutoForm form = ChooseAutoForm(c.x, 4);
+    EXPECT_EQ(form.fixed, c.fixed);
+    EXPECT_EQ(form.digits, c.digits);
+  }
+}
+
+TEST(ParseNumber, AcceptsTheTypedNumberSyntaxOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},     {"   12", true, 12},    {"-1.5e3", true, -1500},
+      {"+4", true, 4},      {"1E-2", true, 0.01L},  {"1e+05", true, 1e5},
+      {".5", true, 0.5},    {"5.", true, 5},        {"inf", true, 1e99L},
+      {"Inf", true, 1e99L}, {"-iNF", true, -1e99L}, {"1e-99999", true, 0},  // underflows to zero
+      {"12 ", false, 0},    {"12a", false, 0},      {"1,5", false, 0},
+      {"1e", false, 0},     {"1e+", false, 0},      {".", false, 0},
+      {"", false, 0},       {" ", false, 0},        {"e5", false, 0},
+      {"--1", false, 0},    {"+inf", false, 0},     {" inf", false, 0},
+      {"0x10", false, 0},   {"1 2", false, 0},      {"1e99999", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedNumber n = ParseNumber(c.text);
+    EXPECT_EQ(n.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(n.value, c.value);
+    }
+  }
+}
+
+TEST(ReadNumber, TestsTheValueByKind) {
+  struct Case {
+    const char* text;
+    int kind;
+    long double lower, upper;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0", 5, 0, 1, false},    {"1", 5, 0, 1, false},    {"0.5", 5, 0, 1, true},
+      {"5", -1, 0, 10, false},  {"2", 1, 2, 0, false},    {"2.1", 1, 2, 0, true},
+      {"2", 2, 2, 0, true},     {"1.9", 2, 2, 0, false},  {"2", 3, 1, 2, true},
+      {"2.01", 3, 1, 2, false}, {"0.99", 6, 1, 2, false}, {"3", 4, 0, 3, true},
+      {"3.5", 4, 0, 3, false},  {"0", 7, 0, 1, true},     {"1", 7, 0, 1, false},
+      {"-1e30", 0, 0, 0, true}, {"7", 9, 0, 1, true},     {"abc", 0, 0, 0, false},
+      {"", 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" kind " << c.kind);
+    const ParsedNumber n = ReadNumber(c.text, c.kind, c.lower, c.upper);
+    EXPECT_EQ(n.ok, c.ok);
+    EXPECT_EQ(n.value, c.ok ? ParseNumber(c.text).value : 0);
+  }
+}
+
+TEST(TextHelpers, UpperTrimAndErrorText) {
+  EXPECT_EQ(UpperStr("abc XYZ 1\xC3\xA9"), "ABC XYZ 1\xC3\xA9");  // only a..z change
+  EXPECT_EQ(TrimStr("  ab c  ", 255), "ab c");
+  EXPECT_EQ(TrimStr("   abcdef ", 3), "abc");
+  EXPECT_EQ(TrimStr("\tx ", 10), "\tx");  // only blanks are trimmed
+  EXPECT_EQ(TrimStr("    ", 10), "");
+  EXPECT_EQ(ErrorText(404), "Error #404");
+}
+
+TEST(TextHelpers, FileExistsOK) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto file = dir / ("pvo-exists-" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(FileExistsOK(file.string()));
+  EXPECT_FALSE(FileExistsOK(""));
+  EXPECT_FALSE(FileExistsOK(dir.string()));  // a folder is not a file
+  std::filesystem::remove(file);
+  EXPECT_FALSE(FileExistsOK(file.string()));
+}
+
+TEST(MathHelpers, UseTheProgramsConstants) {
+  EXPECT_NEAR(PowerOf(2, 10), 1024, 1e-12);
+  EXPECT_NEAR(PowerOf(10, -2), 0.01, 1e-17);
+  EXPECT_EQ(PowerOf(0, 2), 0);
+  EXPECT_EQ(PowerOf(-8, 1.0 / 3.0), 0);
+
+  // ln 100 / 2.3025851 = 2 * 2.302585093 / 2.3025851 = 1.99999999392
+  EXPECT_NEAR(Log10Of(100), 1.99999999392, 1e-11);
+
+  // 1.5708 - arctan(x / sqrt(1 - x^2)); acos(0.5) would be 1.0471976
+  EXPECT_NEAR(ArcCosOf(0), 1.5708, 1e-15);
+  EXPECT_NEAR(ArcCosOf(0.5), 1.5708 - 0.5235987756, 1e-10);
+  // Clamped at +-0.9999999999999: 1.5708 - (pi/2 - 4.472e-7) = 4.1205e-6, never NaN.
+  EXPECT_NEAR(ArcCosOf(1), 4.1205e-6, 1e-9);
+  EXPECT_EQ(ArcCosOf(3), ArcCosOf(1));
+  EXPECT_NEAR(ArcCosOf(-1), 3.14159588, 1e-8);  // 1.5708 + pi/2 - 4.472e-7
+
+  EXPECT_EQ(IntPowerOf(2, 10), 1024);
+  EXPECT_EQ(IntPowerOf(2, -2), 0.25);
+  EXPECT_EQ(IntPowerOf(0, 0), 1);
+  EXPECT_EQ(IntPowerOf(-3, 3), -27);
+}
+
+}  // namespace
+}  // namespace pvo::model
