@@ -1,2 +1,0 @@
-// Placeholder translation unit until the frame window lands.
-namespace pvo::gui {}

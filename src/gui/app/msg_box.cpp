@@ -1,0 +1,73 @@
+#include "gui/app/msg_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+#include <vector>
+
+#include "core/model/messages.h"
+
+namespace pvo::gui {
+
+namespace {
+
+MsgBoxResponder& responder() {
+  static MsgBoxResponder instance;
+  return instance;
+}
+
+QMessageBox::ButtonRole roleOf(model::MsgResult button) {
+  switch (button) {
+    case model::MsgResult::OK:
+      return QMessageBox::AcceptRole;
+    case model::MsgResult::Cancel:
+      return QMessageBox::RejectRole;
+    case model::MsgResult::Yes:
+      return QMessageBox::YesRole;
+    case model::MsgResult::No:
+      return QMessageBox::NoRole;
+  }
+  return QMessageBox::AcceptRole;
+}
+
+}  // namespace
+
+MsgBoxResponder setMsgBoxResponder(MsgBoxResponder newResponder) {
+  return std::exchange(responder(), std::move(newResponder));
+}
+
+int MsgBox(const QString& text, int kind, bool beep) {
+  const model::MsgBoxKind& info = model::msgBoxKind(kind);
+  const QString caption =
+      QString::fromUtf8(info.caption.data(), static_cast<int>(info.caption.size()));
+  if (responder()) return responder()(MsgBoxRequest{text, kind, beep, caption});
+
+  if (beep) QApplication::beep();
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(caption);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setIcon(QMessageBox::NoIcon);
+  std::vector<std::pair<QAbstractButton*, model::MsgResult>> buttons;
+  for (const model::MsgResult button : info.buttons()) {
+    const std::string_view label = model::msgButtonLabel(button);
+    QPushButton* b = box.addButton(QString::fromUtf8(label.data(), static_cast<int>(label.size())),
+                                   roleOf(button));
+    buttons.emplace_back(b, button);
+    if (button == info.closeResult) box.setEscapeButton(b);
+  }
+  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [button, result] : buttons) {
+    if (button == clicked) return static_cast<int>(result);
+  }
+  return static_cast<int>(info.closeResult);
+}
+
+void ShowErrorReport(const QString& text) {
+  MsgBox(text, 0, true);
+}
+
+}  // namespace pvo::gui

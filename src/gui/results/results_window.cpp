@@ -1,0 +1,102 @@
+#include "gui/results/results_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <new>
+
+#include "core/model/format.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/ui_metrics.h"
+
+namespace pvo::gui {
+
+ResultsWindow::ResultsWindow(int windowNumber, const model::ProgramState& state, QWidget* parent)
+    : TGForm(windowNumber, CloseAction::Minimise, parent), state_(state) {}
+
+void ResultsWindow::buildContent(const QStringList& tabNames, GridSource source) {
+  auto* content = new QWidget;
+  content->setFont(uiFont());
+  tabs_ = new QTabBar(content);
+  tabs_->setExpanding(false);
+  tabs_->setDrawBase(true);
+  tabs_->setUsesScrollButtons(true);
+  for (const QString& name : tabNames) tabs_->addTab(name);
+  grid_ = new ResultsGrid(std::move(source), content);
+
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tabs_);
+  layout->addWidget(grid_, 1);
+  setWidget(content);
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
+    applyTab(tab);
+    tabSelected(tab);
+    grid_->viewport()->update();
+  });
+}
+
+int ResultsWindow::currentTab() const {
+  return tabs_->currentIndex();
+}
+
+void ResultsWindow::setCurrentTab(int tab) {
+  if (tab == tabs_->currentIndex())
+    applyTab(tab);
+  else
+    tabs_->setCurrentIndex(tab);
+}
+
+void ResultsWindow::CopytoClip() {
+  const ResultsGrid::Rect r = grid_->selectionRect();
+  std::string text;
+  try {
+    text = copyText({r.left, r.top, r.right, r.bottom});
+  } catch (const std::bad_alloc&) {
+    MsgBox(QString::fromStdString(model::ErrorText(results::kCopyFailedMessage)), 0, false);
+    return;
+  }
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+  grid_->selectRect(r);
+  grid_->viewport()->update();
+}
+
+void ResultsWindow::CopyWindow() {
+  grid_->selectAllCells();
+  CopytoClip();
+}
+
+void ResultsWindow::resultsChanged() {
+  applyTab(currentTab());
+}
+
+void ResultsWindow::updateSizeLimit(bool limitWidth) {
+  // The window never grows past its grid: title bar, frame, tab row and every row (and, for
+  // the performance window, every column) of the current tab.
+  const QMargins frame = contentsMargins();
+  const int gridFrame = 2 * grid_->frameWidth();
+  const int height = frame.top() + frame.bottom() + tabs_->sizeHint().height() +
+                     grid_->contentHeight() + gridFrame;
+  const int width = frame.left() + frame.right() + grid_->contentWidth() + gridFrame +
+                    grid_->verticalScrollBar()->sizeHint().width();
+  limit_ = QSize(limitWidth ? width : QWIDGETSIZE_MAX, height);
+  if (!isMaximized() && !isMinimized()) setMaximumSize(limit_);
+}
+
+void ResultsWindow::changeEvent(QEvent* event) {
+  TGForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    // Maximised and minimised windows are not limited.
+    if (isMaximized() || isMinimized())
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    else if (limit_.isValid())
+      setMaximumSize(limit_);
+  }
+}
+
+}  // namespace pvo::gui
