@@ -1,0 +1,44 @@
+#pragma once
+// The rules of the load editor: a tab strip with the "Chg. All" profile (tab 0) and the twelve
+// months (tabs 1..12), each showing the 24 hourly loads of an average day in W.
+//
+// A value typed on the "Chg. All" tab goes to every month at once; OK on that tab makes every
+// month equal to the "Chg. All" profile; Cancel restores the table as it was at activation.
+// Load edits clear ResultsValid but never set Modified.
+
+#include <string>
+#include <string_view>
+
+#include "core/model/state.h"
+
+namespace pvo::input {
+
+/// Tab index of the "Chg. All" profile.
+inline constexpr int kChangeAllTab = 0;
+
+/// The text an hour field shows: FormatAuto((Auto, 4), Load[tab][hour]).
+std::string loadFieldText(const model::TLoad& load, int tab, int hour);
+
+/// Stores a value typed for hour `hour` (1..24) of tab `tab`: Load[tab][hour], and on the
+/// "Chg. All" tab also that hour of every month.
+void setLoadValue(model::TLoad& load, int tab, int hour, double valueW);
+
+/// What committing an hour field did.
+enum class LoadFieldCommit {
+  Unchanged,  // the text is what the field showed on entry: nothing happened
+  Invalid,    // not a number: beep, select the text and keep the focus; nothing stored
+  Stored,     // the value is in the table
+};
+
+/// An hour field losing the focus with `text`, having shown `holdText` when it got the focus.
+/// A changed text clears ResultsValid (the caller hides the results windows) whether or not it
+/// is a number; a number (optional leading blanks, sign, digits, point, exponent, nothing after)
+/// is stored with setLoadValue.
+LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
+                                std::string_view text, std::string_view holdText);
+
+/// OK: on the "Chg. All" tab all 25 elements of Load[0] are copied into every month (index 0
+/// included); on a month tab nothing more happens.
+void acceptLoadEditor(model::TLoad& load, int tab);
+
+}  // namespace pvo::input

@@ -1,0 +1,258 @@
+// The monthly-values rules: slot reservation, OK, Constant, Cancel and the schedule row.
+#include "core/input/monthly_slots.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model/errors.h"
+
+namespace pvo::input {
+namespace {
+
+using model::ProgramState;
+using model::Real48;
+
+double ownerOf(const ProgramState& s, int slot) {
+  return (*s.MonthData[static_cast<std::size_t>(slot)])[0].toDouble();
+}
+
+std::array<std::string, 12> boxes(std::initializer_list<const char*> texts) {
+  std::array<std::string, 12> out;
+  std::size_t i = 0;
+  for (const char* t : texts) out[i++] = t;
+  return out;
+}
+
+/// Battery-storage system window (slot kind 2) with economics on; the fields are plain numbers
+/// showing two decimals unless a test changes them.
+class MonthlySlots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.WType[1] = 2;
+    state.WType[2] = 1;
+    state.Modified = false;
+    state.ResultsValid = true;
+  }
+  MonthlyField plainField(int item, const char* text, int window = 1) {
+    state.Params.set(window, state.slotKind(window), item, std::atof(text));
+    return MonthlyField{window, item, 8, 2, false, 0, text};
+  }
+  double param(const MonthlyField& f) const {
+    return state.Params.get(f.W, state.slotKind(f.W), f.ItemNo);
+  }
+
+  ProgramState state;
+};
+
+TEST_F(MonthlySlots, PlainFieldOpensWithItsValueInEveryMonthAndOkMakesItMonthly) {
+  MonthlyField field = plainField(3, "2.5");
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_EQ(edit.rowCount(), 12);
+  EXPECT_EQ(edit.rowLabel(1), "Jan");
+  EXPECT_EQ(edit.rowLabel(12), "Dec");
+  EXPECT_EQ(edit.slot(), 1);
+  ASSERT_TRUE(edit.initialTexts());
+  for (const std::string& t : *edit.initialTexts()) EXPECT_EQ(t, "2.50");
+  EXPECT_LE(ownerOf(state, 1), 0) << "reserving does not take ownership yet";
+
+  auto values = *edit.initialTexts();
+  values[6] = "7.25";
+  EXPECT_EQ(edit.accept(values, field), std::nullopt);
+  EXPECT_EQ(field.Text, "Monthly");
+  EXPECT_TRUE(field.IsMonthly);
+  EXPECT_EQ(field.EXNo, 1);
+  EXPECT_EQ(param(field), -991);
+  EXPECT_EQ(ownerOf(state, 1), 1203);  // window 1, kind 2, item 3
+  EXPECT_EQ((*state.MonthData[1])[7].toDouble(), 7.25);
+  EXPECT_EQ((*state.MonthData[1])[1].toDouble(), 2.5);
+  EXPECT_FALSE(state.Modified);
+  EXPECT_TRUE(state.ResultsValid);
+
+  // Reopened: the stored months; Constant with 3 in January frees the slot.
+  MonthlyValuesEdit again(state, field);
+  EXPECT_EQ(again.slot(), 1);
+  ASSERT_TRUE(again.initialTexts());
+  EXPECT_EQ((*again.initialTexts())[6], "7.25");
+  EXPECT_EQ(again.makeConstant("3", field), std::nullopt);
+  EXPECT_EQ(field.Text, "3");
+  EXPECT_FALSE(field.IsMonthly);
+  EXPECT_EQ(field.EXNo, 0);
+  EXPECT_EQ(param(field), 3);
+  EXPECT_EQ(ownerOf(state, 1), -1);
+}
+
+TEST_F(MonthlySlots, FreedSlotIsReusedByTheNextField) {
+  MonthlyField a = plainField(3, "1"), b = plainField(4, "2"), c = plainField(5, "3");
+  MonthlyValuesEdit editA(state, a);
+  ASSERT_EQ(editA.accept(*editA.initialTexts(), a), std::nullopt);
+  MonthlyValuesEdit editB(state, b);
+  ASSERT_EQ(editB.accept(*editB.initialTexts(), b), std::nullopt);
+  EXPECT_EQ(a.EXNo, 1);
+  EXPECT_EQ(b.EXNo, 2);
+
+  MonthlyValuesEdit constantA(state, a);
+  ASSERT_EQ(constantA.makeConstant(" 1.5", a), std::nullopt);
+  EXPECT_EQ(a.Text, " 1.5") << "shown exactly as typed";
+
+  MonthlyValuesEdit editC(state, c);
+  EXPECT_EQ(editC.slot(), 1);
+  ASSERT_EQ(editC.accept(*editC.initialTexts(), c), std::nullopt);
+  EXPECT_EQ(param(c), -991);
+  EXPECT_EQ(ownerOf(state, 1), 1205);
+  EXPECT_EQ(ownerOf(state, 2), 1204);
+}
+
+TEST_F(MonthlySlots, CancelLeavesAPlainFieldPlainAndTheSlotFree) {
+  MonthlyField field = plainField(3, "2.5");
+  const MonthlyField before = field;
+  {
+    MonthlyValuesEdit edit(state, field);  // opened, then cancelled: no call
+  }
+  EXPECT_EQ(field.EXNo, before.EXNo);
+  EXPECT_EQ(field.Text, before.Text);
+  EXPECT_EQ(param(field), 2.5);
+  EXPECT_LE(ownerOf(state, 1), 0);
+  MonthlyField other = plainField(6, "1");
+  EXPECT_EQ(MonthlyValuesEdit(state, other).slot(), 1);
+}
+
+TEST_F(MonthlySlots, BadBoxKeepsEverythingAsItWas) {
+  MonthlyField field = plainField(3, "2.5");
+  MonthlyValuesEdit edit(state, field);
+  const auto monthsBefore = *state.MonthData[1];
+  struct Case {
+    int box;
+    const char* text;
+  };
+  const Case cases[] = {{5, "abc"}, {1, ""}, {12, "1,5"}, {3, "1e39"}, {2, "inf"}, {7, "12 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto values = *edit.initialTexts();
+    values[static_cast<std::size_t>(c.box - 1)] = c.text;
+    EXPECT_EQ(edit.accept(values, field), c.box);
+    EXPECT_EQ(field.Text, "2.5");
+    EXPECT_EQ(field.EXNo, 0);
+    EXPECT_EQ(param(field), 2.5);
+    EXPECT_EQ(*state.MonthData[1], monthsBefore);
+  }
+}
+
+TEST_F(MonthlySlots, ConstantRefusesWhatTheStoreCannotHoldAsAPlainValue) {
+  MonthlyField field = plainField(3, "2.5");
+  for (const char* text : {"x", "", "-990", "-995", "1e39", "-inf"}) {
+    SCOPED_TRACE(text);
+    MonthlyValuesEdit edit(state, field);
+    EXPECT_EQ(edit.makeConstant(text, field), 1);
+    EXPECT_EQ(param(field), 2.5);
+    EXPECT_EQ(field.Text, "2.5");
+  }
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_EQ(edit.makeConstant("-989.5", field), std::nullopt);
+  EXPECT_EQ(param(field), -989.5);
+}
+
+TEST_F(MonthlySlots, FieldTextThatIsNoNumberOpensWithoutFilling) {
+  MonthlyField field = plainField(3, "2.5");
+  field.Text = "2.5x";
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_FALSE(edit.initialTexts());
+  ASSERT_TRUE(state.MonthData[1]);
+  EXPECT_EQ((*state.MonthData[1])[1].toDouble(), 0) << "the reserved slot is not filled";
+  // OK with typed values still works.
+  EXPECT_EQ(
+      edit.accept(boxes({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}), field),
+      std::nullopt);
+  EXPECT_EQ((*state.MonthData[1])[12].toDouble(), 12);
+}
+
+TEST_F(MonthlySlots, ScheduleRowUsesTheTenYearSchedule) {
+  state.Schedules[2][11] = Real48::fromDouble(77);  // unused elements are kept
+  MonthlyField field{2, 29, kScheduleTestType, 1, false, 0, "10.0"};
+  state.Params.set(2, 1, 29, 10);
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_EQ(edit.rowCount(), 10);
+  EXPECT_TRUE(edit.isSchedule());
+  EXPECT_EQ(edit.rowLabel(1), "Year 1");
+  EXPECT_EQ(edit.rowLabel(10), "Year 10");
+  EXPECT_EQ(edit.rowLabel(11), "");
+  ASSERT_TRUE(edit.initialTexts());
+  EXPECT_EQ((*edit.initialTexts())[0], "0.0") << "the schedule's own values, not the constant";
+  for (const auto& slot : state.MonthData) EXPECT_FALSE(slot) << "no monthly slot is reserved";
+
+  auto values = boxes({"20", "32", "19.2", "11.52", "11.52", "5.76", "0", "0", "0", "0"});
+  values[10] = "junk";  // hidden rows are not read
+  EXPECT_EQ(edit.accept(values, field), std::nullopt);
+  EXPECT_EQ(field.Text, "Schedule");
+  EXPECT_EQ(field.EXNo, 18);
+  EXPECT_TRUE(field.IsMonthly);
+  EXPECT_EQ(state.Params.get(2, 1, 29), -1008);
+  EXPECT_EQ(state.Schedules[2][2].toDouble(), 32);
+  EXPECT_NEAR(state.Schedules[2][4].toDouble(), 11.52, 1e-9);
+  EXPECT_EQ(state.Schedules[2][11].toDouble(), 77);
+  EXPECT_FALSE(state.MonthData[18]);
+
+  MonthlyValuesEdit again(state, field);
+  EXPECT_EQ((*again.initialTexts())[1], "32.0");
+  EXPECT_EQ(again.makeConstant("15", field), std::nullopt);
+  EXPECT_EQ(state.Params.get(2, 1, 29), 15);
+  EXPECT_EQ(field.EXNo, 0);
+  EXPECT_FALSE(state.MonthData[18]);
+}
+
+TEST_F(MonthlySlots, OkFreesOtherSlotsOfTheSameField) {
+  // A file left a second, older slot owned by the same field (window 2, kind 1, item 7).
+  MonthlyField field = plainField(7, "1", 2);
+  state.MonthData[4].emplace();
+  (*state.MonthData[4])[0] = Real48::fromDouble(2107);
+  state.MonthData[9].emplace();
+  (*state.MonthData[9])[0] = Real48::fromDouble(2107);
+  state.Params.set(2, 1, 7, -999);
+  field.EXNo = 9;
+  field.IsMonthly = true;
+  field.Text = "Monthly";
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_EQ(edit.slot(), 9);
+  ASSERT_EQ(edit.accept(*edit.initialTexts(), field), std::nullopt);
+  EXPECT_EQ(ownerOf(state, 9), 2107);
+  EXPECT_EQ(ownerOf(state, 4), -1);
+}
+
+TEST_F(MonthlySlots, AllSlotsOwnedByOthersIsRefusedWithoutSharing) {
+  for (int k = 1; k <= 18; ++k) {
+    state.MonthData[static_cast<std::size_t>(k)].emplace();
+    (*state.MonthData[static_cast<std::size_t>(k)])[0] = Real48::fromDouble(2100 + k);
+  }
+  const auto before = state.MonthData;
+  MonthlyField field = plainField(3, "2.5");
+  try {
+    MonthlyValuesEdit edit(state, field);
+    FAIL() << "a slot was shared";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("constant"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(state.MonthData, before);
+  EXPECT_EQ(param(field), 2.5);
+
+  // A slot the field itself still owns (left over by a file) is its own to use.
+  (*state.MonthData[6])[0] = Real48::fromDouble(1203);
+  MonthlyValuesEdit own(state, field);
+  EXPECT_EQ(own.slot(), 6);
+
+  // And once another field is set back to constant its slot is free for this one.
+  (*state.MonthData[6])[0] = Real48::fromDouble(2106);
+  (*state.MonthData[13])[0] = Real48::fromDouble(-1);
+  EXPECT_EQ(MonthlyValuesEdit(state, field).slot(), 13);
+}
+
+TEST_F(MonthlySlots, MonthlyFieldWhoseSlotIsMissingOpensWithZeros) {
+  MonthlyField field{1, 4, 8, 1, true, 5, ""};
+  state.Params.set(1, 2, 4, -995);
+  MonthlyValuesEdit edit(state, field);
+  EXPECT_EQ(edit.slot(), 5);
+  ASSERT_TRUE(edit.initialTexts());
+  EXPECT_EQ((*edit.initialTexts())[0], "0.0");
+  ASSERT_EQ(edit.accept(*edit.initialTexts(), field), std::nullopt);
+  EXPECT_EQ(ownerOf(state, 5), 1204);
+}
+
+}  // namespace
+}  // namespace pvo::input
