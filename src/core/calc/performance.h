@@ -1,0 +1,107 @@
+#pragma once
+// The performance calculation: twelve average days of 24 hours. Each hour the radiation on the
+// array becomes electrical output through a cell-temperature-dependent efficiency; the part of
+// the output above the hour's load (the hourly utilizability averaged over the load's spread)
+// is sold or dumped, the rest serves the load directly. Battery-storage months are then
+// corrected by the storage correlation; the year is summed from the months.
+
+#include <array>
+
+#include "core/calc/calc_inputs.h"
+#include "core/calc/solar.h"
+#include "core/calc/storage.h"
+#include "core/calc/utilizability.h"
+#include "core/model/state.h"
+
+namespace pvo::calc {
+
+/// The parameters of one month in the units the calculation works in (W/m², °C, m², W, kWh).
+struct MonthParams {
+  int month = 1;              // 1..12
+  double daysFactor = 0.031;  // N' = N_m / 1000 [days / 1000]: W per hour of day -> kWh
+  ArrayGeometry array;
+  double areaM2 = 0;                  // array area [m²]
+  double noctRatio = 0;               // E_N: irradiance per cell temperature rise [W/m² per °C]
+  double temperatureRiseFactor = 0;   // beta / E_N [1/(W/m²)]; 0 when NOCT is the reference
+                                      // ambient (no temperature rise)
+  double refEfficiency = 0;           // eta_r [-]
+  double refTemperatureC = 25;        // T_r [°C]
+  double tempCoeffPerC = 0;           // beta [1/°C]
+  double trackingEfficiency = 1;      // eta_pt [-]
+  double conditioningEfficiency = 1;  // eta_pc [-]
+  double loadStdDevPercent = 0;       // sigma [%]
+  double batteryCapacityWh = 0;       // C_b [Wh] (battery storage)
+  double batteryEfficiency = 1;       // eta_b [-] (battery storage)
+};
+
+/// Month constants from the month's system row (items as stored, in `units`).
+/// In English units: temperatures in °F become °C, the coefficient per °F becomes per °C and
+/// the area in ft² becomes m² (factor 0.0929); E_N = (200 + 600 C) u / (NOCT - T_N) with
+/// u = 1.8, T_N = 68 °F (English) or u = 1, T_N = 20 °C (SI).
+MonthParams monthParams(const ParamVector& p, SystemKind system, ArrayKind array,
+                        model::UnitSystemType units, int month);
+
+/// The daily course of ambient temperature as four harmonics of the time of day; the
+/// amplitude grows with the month's clearness index.
+/// T_a = T-bar + (25.8 K-bar_T - 5.21) [0.4632 cos(t* - 3.805) + 0.0984 cos(2t* - 0.36)
+///       + 0.0168 cos(3t* - 0.822) + 0.0138 cos(4t* - 3.513)], t* = 2 pi (t - 1) / 24,
+/// with T-bar the month's mean in `units`; the result is in °C.
+double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, int hour,
+                           model::UnitSystemType units);
+
+/// One hour of one month.
+struct HourResult {
+  bool sunlit = false;  // the array received radiation (I_T > 0)
+  double solarKWh = 0;  // Q: incident energy on the aperture over the month's days [kWh]
+  double outputW = 0;   // P: array output after power tracking [W]
+  double excessW = 0;   // E_s: conditioned output in excess of the load [W]
+  double directW = 0;   // E_d: conditioned output used by the load [W]
+  double fraction = 1;  // f_h: fraction of the load met [-]
+  double areaM2 = 0;    // the array area for the rest of the month [m²]
+};
+
+/// The hour with radiation `rad`, ambient temperature `ambientC` and load `loadW`, for an array
+/// of area `areaM2`. The output used directly never exceeds the load: the rest of the
+/// conditioned output is excess (sold or dumped), so f_h <= 1 and nothing is bought in an hour
+/// without load. An area of 0 or less is taken as 1e-6 m² from the hour on (after the hour's
+/// output is found), keeping the critical level finite.
+HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const HourRadiation& rad,
+                        double ambientC, double loadW, double areaM2);
+
+/// Results of one month.
+struct MonthResult {
+  std::array<model::PerfResultRec, 25> rows{};  // [0] month totals, [1..24] hours of the day
+  std::array<double, 25> soldKWh{};             // [0] sum, [1..24] hours
+  std::array<double, 25> boughtKWh{};           // [0] sum, [1..24] hours
+  double loadKWh = 0;                           // the month's load [kWh]
+  double directKWh = 0;                         // E_D [kWh]
+  double excessKWh = 0;                         // E_S [kWh]
+  double directFraction = 1;                    // f_d [-]
+  double clearnessIndex = 0;                    // K-bar_T [-]
+  double areaM2 = 0;                            // the area at the end of the month [m²]
+};
+
+/// Inputs of one month besides its parameters.
+struct MonthClimate {
+  MonthSunInput sun;           // declination, horizontal radiation, reflectance
+  double meanTemperature = 0;  // T-bar of the month in the current unit system
+  model::UnitSystemType units = model::UnitSystemType::SI;
+};
+
+/// The month loop's steps 5 to 8: the month step, the 24 hours and the month totals.
+/// `loadW` is the month's load row, [1..24] in W.
+MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthClimate& climate,
+                          const std::array<double, 25>& loadW);
+
+/// Runs the performance calculation for the system kind `CalcSystemType` and the array kind
+/// `ArrayType` of `state`, with the current location and the load table, and fills
+/// PerfResults (months 1..12 with their hours, the year in [13][0]), SoldTable and
+/// BoughtTable (months 1..12), Load column 0 (the months' load in kWh), AnnualLoad,
+/// AnnualBought and ArrayArea (the last month's area in m²).
+///
+/// Monthly values are put into the store month by month and the store holds what it held
+/// before when the calculation ends. An input the calculation cannot use throws
+/// pvo::InputError before any table is changed (see checkSystemRow, checkLocation).
+void CalcPerformance(model::ProgramState& state);
+
+}  // namespace pvo::calc

@@ -1,0 +1,43 @@
+#include "core/calc/utilizability.h"
+
+#include <cmath>
+
+namespace pvo::calc {
+
+UtilizabilityCurve utilizabilityCurve(const HourRadiation& hour, double cosDeclination) {
+  const double kt = hour.clearness;
+  UtilizabilityCurve c;
+  c.xm = 1.85 + (0.169 * hour.flatRatio - 0.0696 * hour.cosSlope) / (kt * kt) -
+         0.981 * kt / (cosDeclination * cosDeclination);
+  c.g = c.xm == 2 ? 0 : (c.xm - 1) / (2 - c.xm);  // see excessFraction for X_m = 2
+  c.meanLevel = hour.extraterrestrialHorizontal * kt * hour.totalRatio;
+  return c;
+}
+
+double excessFraction(const UtilizabilityCurve& curve, double criticalLevel) {
+  const double xc = criticalLevel / curve.meanLevel;
+  if (xc < 0) return 1;
+  if (xc >= curve.xm) return 0;
+  const double a = 1 - xc / curve.xm;
+  // At X_m = 2 the shape factor g is infinite; the curve tends to (1 - X_c/X_m)² from
+  // either side, which is what the hour gets.
+  if (curve.xm == 2) return a * a;
+  const double g = curve.g;
+  return std::abs(std::abs(g) - std::sqrt(g * g + (1 + 2 * g) * a * a));
+}
+
+double loadAveragedExcessFraction(const UtilizabilityCurve& curve, double criticalLevel,
+                                  double loadStdDevPercent) {
+  const double at = excessFraction(curve, criticalLevel);
+  if (loadStdDevPercent < 0) return at;
+  constexpr double kWeights[] = {1.0 / 6, 1.0 / 6, 1.0 / 12};
+  double phi = at / 6;
+  for (int k = 1; k <= 3; ++k) {
+    const double step = k * loadStdDevPercent / 300;
+    phi += kWeights[k - 1] * (excessFraction(curve, criticalLevel * (1 + step)) +
+                              excessFraction(curve, criticalLevel * (1 - step)));
+  }
+  return phi;
+}
+
+}  // namespace pvo::calc
