@@ -38,18 +38,18 @@ struct InputRow {
   // ---- from the definition row ----
   int RowNo = 0;  // 1-based row number; also the item index in the slot
   RowKind Kind = RowKind::Numeric;
-  std::string Label;   // exact label text, trailing blanks included
-  int UnitNo = 0;      // unit kind 1..38
+  std::string Label;                    // exact label text, trailing blanks included
+  int UnitNo = 0;                       // unit kind 1..38
   std::array<std::string, 2> UnitText;  // [0] SI name, [1] English name
   double UnitAdd = 0;                   // offset of the unit kind: SI = (Eng - UnitAdd) * UnitMult
   double UnitMult = 1;                  // factor of the unit kind
-  int Style = 0;    // signed test type (style code) of the definition row
-  int ParamId = 0;  // parameter id
-  int HelpNo = 0;   // help topic: ParamId + 1000
+  int Style = 0;                        // signed test type (style code) of the definition row
+  int ParamId = 0;                      // parameter id
+  int HelpNo = 0;                       // help topic: ParamId + 1000
 
   // ---- numeric rows ----
-  int TestType = 0;  // |Style|: the validation rule
-  int FWidth = 0;    // decimals shown
+  int TestType = 0;           // |Style|: the validation rule
+  int FWidth = 0;             // decimals shown
   model::DecForm form{};      // (FixedDecimal, FWidth)
   bool CanBeMonthly = false;  // Style >= 0: Edit > Monthly may be used on this row
   bool IsMonthly = false;     // the field stands for monthly values or the schedule
@@ -72,12 +72,12 @@ struct InputRow {
 
 /// The rows of one input window.
 struct InputWindow {
-  int W = 0;            // window number: 1 system, 2 economics
-  int T = 0;            // kind of the slot the window edits (WType[1] for window 1, 1 for 2)
-  std::string Caption;  // "Utility Interface System", "Battery Storage System",
-                        // "Stand-Alone System" or "Economics Parameters"
-  int NInfo = 0;        // rows of the window's own table (= RowCount of (W, T))
-  int NExtra = 0;       // array rows appended (window 1 only)
+  int W = 0;                   // window number: 1 system, 2 economics
+  int T = 0;                   // kind of the slot the window edits (WType[1] for window 1, 1 for 2)
+  std::string Caption;         // "Utility Interface System", "Battery Storage System",
+                               // "Stand-Alone System" or "Economics Parameters"
+  int NInfo = 0;               // rows of the window's own table (= RowCount of (W, T))
+  int NExtra = 0;              // array rows appended (window 1 only)
   std::vector<InputRow> Info;  // Info[r - 1] is row r; NInfo + NExtra rows
 
   int rowCount() const { return static_cast<int>(Info.size()); }
@@ -110,8 +110,9 @@ bool InputWindowExists(const model::ProgramState& state, int w);
 /// is activated as it appears; with SettingUp on during SetupWindows nothing is stored).
 InputWindow BuildInputWindow(model::ProgramState& state, int w);
 
-/// Re-reads every row's Text (and choice selection) from the store, for example after the
-/// monthly-values dialog or the location changed a row. Enabled states and HasError are kept.
+/// Re-reads every row's Text, Unit (for Units) and choice selection from the store, for
+/// example after the monthly-values dialog or the location changed a row; a numeric field then
+/// shows its stored value, so its HasError is cleared. Enabled states are kept.
 void RefreshRowTexts(const model::ProgramState& state, InputWindow& window);
 
 /// Text a numeric field shows for stored value v: FormatNum((FixedDecimal, FWidth), v); for a
@@ -173,8 +174,8 @@ CommitResult CommitNumericField(model::ProgramState& state, InputWindow& window,
 
 /// Outcome of a choice row's handlers.
 struct ChoiceResult {
-  bool resultsInvalidated = false;  // ResultsValid was cleared: hide the results windows
-  std::vector<int> enablingChanged; // numeric rows whose Enabled the rule set (re-read them)
+  bool resultsInvalidated = false;   // ResultsValid was cleared: hide the results windows
+  std::vector<int> enablingChanged;  // numeric rows whose Enabled the rule set (re-read them)
 };
 
 /// A choice box losing the focus: unless SettingUp is on, stores ItemIndex + 1 as item r; sets
