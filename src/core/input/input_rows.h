@@ -65,7 +65,9 @@ struct InputRow {
 
   // ---- what the row shows ----
   std::string Text;     // field text: the number, "Monthly", "Schedule", "", or LocationName;
-                        // for a choice row the selected entry ("" when none)
+                        // for a choice row the selected entry ("" when none). The window keeps
+                        // it equal to what the field shows (typed text included). All texts
+                        // are UTF-8 except LocationName, which is held in Windows-1252.
   std::string Unit;     // unit label for the current unit system
   bool Enabled = true;  // the field (numeric rows) is enabled; choice boxes are never disabled
 };
