@@ -1,0 +1,417 @@
+#include "core/params/param_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/model/errors.h"
+
+namespace pvo::params {
+namespace {
+
+namespace fs = std::filesystem;
+using model::MonthArray;
+using model::ProgramState;
+using model::Real48;
+using model::UnitSystemType;
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- an independent little writer: bytes laid out by hand from the file layout --------------
+
+void put16(Bytes& b, int v) {
+  b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void put32(Bytes& b, std::int64_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+}
+void putF64(Bytes& b, double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, 8);
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+/// Six-byte real of a whole number |v| < 2^39: exponent byte 129 + e, fraction (|v| - 2^e)
+/// shifted to 39 bits, sign in bit 7 of the last byte.
+void putR48Int(Bytes& b, std::int64_t v) {
+  if (v == 0) {
+    b.insert(b.end(), 6, 0);
+    return;
+  }
+  const bool negative = v < 0;
+  const std::uint64_t m = static_cast<std::uint64_t>(negative ? -v : v);
+  int e = 0;
+  while ((m >> (e + 1)) != 0) ++e;
+  const std::uint64_t fraction = (m - (std::uint64_t{1} << e)) << (39 - e);
+  b.push_back(static_cast<std::uint8_t>(129 + e));
+  for (int i = 0; i < 5; ++i) b.push_back(static_cast<std::uint8_t>(fraction >> (8 * i)));
+  if (negative) b.back() |= 0x80;
+}
+void putHalf(Bytes& b) {  // 0.5 = 80 00 00 00 00 00
+  b.push_back(0x80);
+  b.insert(b.end(), 5, 0);
+}
+void putStr(Bytes& b, const std::string& s, std::size_t capacity) {
+  b.push_back(static_cast<std::uint8_t>(s.size()));
+  b.insert(b.end(), s.begin(), s.end());
+  b.insert(b.end(), capacity - s.size(), 0);
+}
+
+/// A file as another program might write it: English units, stand-alone system with
+/// economics, all locations of a weather file whose name carries leading control characters,
+/// monthly slots 2 and 5 owned by the same item, a schedule, and one plot record to ignore.
+Bytes handWrittenFile() {
+  Bytes b;
+  const std::string version = "5.80";
+  b.insert(b.end(), version.begin(), version.end());
+  b.insert(b.end(), 12, 0);
+  b.push_back(1);                  // English
+  for (int m = 0; m <= 12; ++m) {  // load, month-major
+    for (int h = 0; h <= 24; ++h) putF64(b, m * 1000 + h + 0.5);
+  }
+  put16(b, 2);  // economics window active
+  put16(b, 3);  // window 1: stand-alone
+  b.push_back(1);
+  put16(b, 10), put16(b, 20), put16(b, 300), put16(b, 400), put16(b, 0);
+  put16(b, 1);  // window 2: economics on, hidden
+  b.push_back(0);
+  put16(b, -5), put16(b, 6), put16(b, 7), put16(b, 8), put16(b, 0);
+  EXPECT_EQ(b.size(), 2645u);
+  put16(b, -1);  // all locations
+  putStr(b, "\x01\x13SAMPLE.WEA", 15);
+  put16(b, 77);  // weather record: CityNo
+  putStr(b, "DENVER", 32);
+  putR48Int(b, 40);                             // Latitude
+  for (int i = 0; i < 4; ++i) putR48Int(b, 0);  // DesignH/C/W, BaseTemp
+  for (int a = 0; a < 5; ++a) {                 // H9, T9, W9, T8, rho
+    for (int m = 0; m <= 12; ++m) putR48Int(b, a == 1 ? 30 + 10 * m : 0);
+  }
+  for (int i = 0; i < 26; ++i) putR48Int(b, i);  // the two carried arrays
+  putR48Int(b, 85);
+  putR48Int(b, 36);
+  EXPECT_EQ(b.size(), 3286u);
+  Bytes params(3348, 0);
+  auto at = [](int w, int t, int i) { return (w - 1) * 1674 + (t - 1) * 186 + i * 6; };
+  {
+    Bytes v;
+    putHalf(v);
+    std::copy(v.begin(), v.end(), params.begin() + at(1, 3, 2));
+    v.clear();
+    putR48Int(v, -1008);
+    std::copy(v.begin(), v.end(), params.begin() + at(2, 1, 20));
+    v.clear();
+    putR48Int(v, -995);
+    std::copy(v.begin(), v.end(), params.begin() + at(1, 3, 4));
+    v.clear();
+    putR48Int(v, 1);
+    std::copy(v.begin(), v.end(), params.begin() + at(1, 3, 0));
+  }
+  b.insert(b.end(), params.begin(), params.end());
+  put16(b, 3);  // three monthly slots
+  put16(b, 2);
+  putR48Int(b, 1304);
+  for (int m = 1; m <= 12; ++m) putR48Int(b, 100 + m);
+  put16(b, 5);
+  putR48Int(b, 1304);
+  for (int m = 1; m <= 12; ++m) putR48Int(b, 200 + m);
+  put16(b, 9);
+  putR48Int(b, 1210);
+  for (int m = 1; m <= 12; ++m) putR48Int(b, m);
+  for (int s = 0; s < 3; ++s) {  // schedules 16, 17, 18
+    for (int i = 0; i <= 12; ++i) putR48Int(b, s == 2 && i >= 1 && i <= 10 ? 10 * i : 0);
+  }
+  EXPECT_EQ(b.size(), 6870u + 3 * 80);
+  put32(b, 1);  // one plot: never read
+  b.insert(b.end(), 941, 0xEE);
+  return b;
+}
+
+// ---- fixtures ------------------------------------------------------------------------------
+
+class ParamFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pvo-param-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static void writeBytes(const std::string& p, const Bytes& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  static Bytes readBytes(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+/// A state with something distinctive in every saved part.
+ProgramState richState() {
+  ProgramState s;
+  s.Units = UnitSystemType::Eng;
+  for (int m = 0; m <= 12; ++m) {
+    for (int h = 0; h <= 24; ++h) s.Load[m][h] = m * 100 + h + 0.125;
+  }
+  s.WType = {0, 2, 1};
+  s.ActiveInputWindow = 2;
+  s.WindowPlacement[1] = {2, true, 11, 22, 333, 444};
+  s.WindowPlacement[2] = {1, false, -3, 4, 500, 600};
+  s.CurrentCityNo = 12;
+  s.WDFile = "CITIES.WEA";
+  s.CurrentDataRec.CityNo = 4;
+  s.CurrentDataRec.setName("GRAND JUNCTION CO");
+  s.CurrentDataRec.Latitude = Real48::fromDouble(39.1);
+  s.CurrentDataRec.T9[7] = Real48::fromDouble(-3.25);
+  s.CarriedArray1[4] = Real48::fromDouble(1e20);
+  s.CarriedArray2[0] = Real48::fromDouble(-7);
+  s.AnnualTempMean = Real48::fromDouble(52.5);
+  s.AnnualTempStdDev = Real48::fromDouble(17.75);
+  s.Params.set(1, 2, 0, 1);
+  s.Params.set(1, 2, 3, 0.125);
+  s.Params.set(1, 2, 16, -995);
+  s.Params.set(2, 1, 20, -1008);
+  s.Params.raw(2, 9, 30).bytes = {0, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};  // junk in an unused slot
+  MonthArray monthly{};
+  monthly[0] = Real48::fromDouble(1216);
+  for (int m = 1; m <= 12; ++m) monthly[m] = Real48::fromDouble(m * 1.5);
+  s.MonthData[5] = monthly;
+  MonthArray freed{};
+  freed[0] = Real48::fromDouble(-1);
+  s.MonthData[3] = freed;
+  s.MonthData[18] = monthly;
+  s.MonthData[18]->at(0) = Real48::fromDouble(2130);
+  for (int i = 0; i <= 12; ++i) s.Schedules[2][i] = Real48::fromDouble(i * 7.0);
+  s.Schedules[0][11] = Real48::fromDouble(0.3);
+  s.LocationName = "GRAND JUNCTION CO";
+  return s;
+}
+
+// ---- tests ---------------------------------------------------------------------------------
+
+TEST_F(ParamFileTest, EmptyStoreWritesTheFixedLayout) {
+  ProgramState s;
+  s.WType = {0, 1, 0};
+  s.WindowPlacement[2] = {0, true, 1, 2, 3, 4};  // economics off: placement not written
+  s.Modified = true;
+  const std::string p = path("EMPTY.PVO");
+  WriteParamFile(s, p);
+  EXPECT_FALSE(s.Modified);
+  const Bytes b = readBytes(p);
+  ASSERT_EQ(b.size(), 6874u);
+  const Bytes version = {'5', '.', '8', '0', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Bytes(b.begin(), b.begin() + 16), version);
+  EXPECT_EQ(Bytes(b.end() - 4, b.end()), (Bytes{0, 0, 0, 0}));
+  // Window block: active 1, window 1 kind 1 (not visible, zero placement), window 2 all zero.
+  const Bytes windows = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Bytes(b.begin() + 2617, b.begin() + 2645), windows);
+  EXPECT_EQ(b[6634], 0);  // no monthly arrays
+  EXPECT_EQ(b[6635], 0);
+}
+
+TEST_F(ParamFileTest, RoundTripRestoresEverythingSaved) {
+  ProgramState original = richState();
+  const std::string p = path("RICH.PVO");
+  WriteParamFile(original, p);
+  EXPECT_EQ(readBytes(p).size(), 6874u + 3 * 80);
+
+  ProgramState back;
+  back.ArrayType = 3;
+  back.Modified = true;
+  back.ResultsValid = true;
+  back.MonthData[1] = MonthArray{};  // replaced: only the file's slots are present afterwards
+  ReadParamFile(back, p);
+
+  EXPECT_EQ(back.Units, original.Units);
+  EXPECT_EQ(back.Load, original.Load);
+  EXPECT_EQ(back.WType, original.WType);
+  EXPECT_EQ(back.ActiveInputWindow, 2);
+  EXPECT_EQ(back.WindowPlacement[1], original.WindowPlacement[1]);
+  EXPECT_EQ(back.WindowPlacement[2], original.WindowPlacement[2]);
+  EXPECT_EQ(back.CurrentCityNo, 12);
+  EXPECT_EQ(back.WDFile, "CITIES.WEA");
+  EXPECT_EQ(back.CurrentDataRec, original.CurrentDataRec);
+  EXPECT_EQ(back.CarriedArray1, original.CarriedArray1);
+  EXPECT_EQ(back.CarriedArray2, original.CarriedArray2);
+  EXPECT_EQ(back.AnnualTempMean, original.AnnualTempMean);
+  EXPECT_EQ(back.AnnualTempStdDev, original.AnnualTempStdDev);
+  EXPECT_EQ(back.Params, original.Params);
+  EXPECT_EQ(back.MonthData, original.MonthData);
+  EXPECT_EQ(back.Schedules, original.Schedules);
+  EXPECT_EQ(back.LocationName, "GRAND JUNCTION CO");
+  // Not restored: the array kind and Modified; results are invalid after a read.
+  EXPECT_EQ(back.ArrayType, 3);
+  EXPECT_TRUE(back.Modified);
+  EXPECT_FALSE(back.ResultsValid);
+
+  EXPECT_EQ(encodeParamFile(back), encodeParamFile(original));
+}
+
+TEST_F(ParamFileTest, ReadsAFileLaidOutByHand) {
+  const std::string p = path("HAND.PVO");
+  writeBytes(p, handWrittenFile());
+  ProgramState s;
+  ReadParamFile(s, p);
+
+  EXPECT_EQ(s.Units, UnitSystemType::Eng);
+  EXPECT_EQ(s.Load[0][0], 0.5);
+  EXPECT_EQ(s.Load[3][5], 3005.5);
+  EXPECT_EQ(s.Load[12][24], 12024.5);
+  EXPECT_EQ(s.WType[1], 3);
+  EXPECT_EQ(s.WType[2], 1);
+  EXPECT_EQ(s.WindowPlacement[1], (model::WindowRecord{3, true, 10, 20, 300, 400}));
+  EXPECT_EQ(s.WindowPlacement[2], (model::WindowRecord{1, false, -5, 6, 7, 8}));
+  EXPECT_EQ(s.CurrentCityNo, -1);
+  EXPECT_EQ(s.WDFile, "SAMPLE.WEA");  // leading control characters removed
+  EXPECT_EQ(s.LocationName, "All in SAMPLE.WEA");
+  EXPECT_EQ(s.CurrentDataRec.CityNo, 77);
+  EXPECT_EQ(s.CurrentDataRec.name(), "DENVER");
+  EXPECT_EQ(s.CurrentDataRec.Latitude.toDouble(), 40);
+  EXPECT_EQ(s.CurrentDataRec.T9[12].toDouble(), 150);
+  EXPECT_EQ(s.CarriedArray2[12].toDouble(), 25);
+  EXPECT_EQ(s.AnnualTempMean.toDouble(), 85);
+  EXPECT_EQ(s.AnnualTempStdDev.toDouble(), 36);
+  EXPECT_EQ(s.Params.get(1, 3, 0), 1);
+  EXPECT_EQ(s.Params.get(1, 3, 2), 0.5);
+  EXPECT_EQ(s.Params.get(1, 3, 4), -995);
+  EXPECT_EQ(s.Params.get(2, 1, 20), -1008);
+
+  // Slots 2 and 5 have the same owner (item 4 of window 1, kind 3): slot 2 is released.
+  for (int k : {1, 3, 4, 6, 7, 8, 10, 18}) EXPECT_FALSE(s.MonthData[k].has_value()) << k;
+  ASSERT_TRUE(s.MonthData[2] && s.MonthData[5] && s.MonthData[9]);
+  EXPECT_EQ((*s.MonthData[2])[0].toDouble(), -1);
+  EXPECT_EQ((*s.MonthData[2])[1].toDouble(), 101);  // its values stay
+  EXPECT_EQ((*s.MonthData[5])[0].toDouble(), 1304);
+  EXPECT_EQ((*s.MonthData[5])[12].toDouble(), 212);
+  EXPECT_EQ((*s.MonthData[9])[0].toDouble(), 1210);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(s.Schedules[2][i].toDouble(), 10 * i);
+  EXPECT_EQ(s.Schedules[2][11].toDouble(), 0);
+}
+
+TEST_F(ParamFileTest, BadFilesAreRefusedAndLeaveTheStateUntouched) {
+  const Bytes good = handWrittenFile();
+  auto with = [&](std::size_t offset, std::initializer_list<std::uint8_t> bytes) {
+    Bytes b = good;
+    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+    return b;
+  };
+  auto cut = [&](std::size_t length) { return Bytes(good.begin(), good.begin() + length); };
+  const std::size_t firstSlot = 6636;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* problem;  // part of the message
+  };
+  const Case cases[] = {
+      {"empty", {}, "too short"},
+      {"cut in the parameters", cut(5000), "too short"},
+      {"cut in the schedules", cut(6870 + 3 * 80 - 1), "ends inside"},
+      {"count beyond the data", with(6634, {20, 0}), "ends inside"},
+      {"negative count", with(6634, {0xFF, 0xFF}), "number of monthly arrays is -1"},
+      {"letter in the version", with(0, {'5', '.', '8', 'a'}), "version text \"5.8a\""},
+      {"empty version", with(0, {0}), "version text \"\""},
+      {"units byte", with(16, {2}), "units byte is 2"},
+      {"system kind 0", with(2619, {0, 0}), "system kind is 0"},
+      {"system kind 4", with(2619, {4, 0}), "system kind is 4"},
+      {"economics kind 2", with(2632, {2, 0}), "economics kind is 2"},
+      {"economics kind -1", with(2632, {0xFF, 0xFF}), "economics kind is -1"},
+      {"slot 0", with(firstSlot + 80, {0, 0}), "slot number 0"},
+      {"slot 19", with(firstSlot + 160, {19, 0}), "slot number 19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = path("BAD.PVO");
+    writeBytes(p, c.bytes);
+    ProgramState s = richState();
+    s.ResultsValid = true;
+    s.ArrayType = 2;
+    const Bytes before = encodeParamFile(s);
+    try {
+      ReadParamFile(s, p);
+      ADD_FAILURE() << "accepted";
+    } catch (const pvo::FileError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(e.path(), p);
+      EXPECT_NE(message.find(p), std::string::npos) << message;
+      EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+    EXPECT_EQ(encodeParamFile(s), before);
+    EXPECT_EQ(s.LocationName, "GRAND JUNCTION CO");
+    EXPECT_TRUE(s.ResultsValid);
+    EXPECT_EQ(s.ArrayType, 2);
+  }
+}
+
+TEST_F(ParamFileTest, MissingFileNamesTheCause) {
+  ProgramState s;
+  const std::string p = path("NONE.PVO");
+  try {
+    ReadParamFile(s, p);
+    FAIL() << "accepted";
+  } catch (const pvo::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot read " + p + ": No such file or directory");
+  }
+  try {
+    ReadParamFile(s, dir_.string());
+    FAIL() << "accepted a folder";
+  } catch (const pvo::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ParamFileTest, PlotWriterFillsThePlotBlock) {
+  ProgramState s = richState();
+  const std::string p = path("PLOTS.PVO");
+  WriteParamFile(s, p, [](model::ByteWriter& out) {
+    out.writeI32(1);
+    out.writeZeros(941);  // one plot without curves
+  });
+  const Bytes b = readBytes(p);
+  ASSERT_EQ(b.size(), 6870u + 3 * 80 + 4 + 941);
+  EXPECT_EQ(b[6870 + 3 * 80], 1);
+  ProgramState back;
+  EXPECT_NO_THROW(ReadParamFile(back, p));
+  EXPECT_EQ(back.Params, s.Params);
+}
+
+TEST_F(ParamFileTest, FailedSaveKeepsTheOldFileAndModified) {
+  ProgramState s = richState();
+  const std::string p = path("KEEP.PVO");
+  WriteParamFile(s, p);
+  const Bytes old = readBytes(p);
+
+  s.Params.set(1, 2, 3, 0.5);
+  s.Modified = true;
+  // A plot value the six-byte format cannot hold fails the save with the file's name.
+  try {
+    WriteParamFile(s, p, [](model::ByteWriter& out) {
+      out.writeI32(1);
+      out.writeReal48(Real48::fromDouble(1e300));
+    });
+    FAIL() << "saved";
+  } catch (const pvo::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot write " + p + ": "), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(s.Modified);
+  EXPECT_EQ(readBytes(p), old);
+
+  const std::string nowhere = path("no/such/folder/X.PVO");
+  EXPECT_THROW(WriteParamFile(s, nowhere), pvo::FileError);
+  EXPECT_TRUE(s.Modified);
+}
+
+}  // namespace
+}  // namespace pvo::params
