@@ -1,0 +1,138 @@
+// pvorvano-cli weather list / import-epw, run as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/weather/synthetic_epw.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pvo::testing;
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WeatherCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pvo-cliwea-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  CliResult cli(const std::vector<std::string>& args) {
+    std::string command = std::string("'") + PVORVANO_BIN_DIR + "/pvorvano-cli'";
+    for (const auto& a : args) command += " '" + a + "'";
+    const fs::path errFile = dir_ / "stderr.txt";
+    command += " 2>'" + errFile.string() + "'";
+    CliResult run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = slurp(errFile);
+    return run;
+  }
+
+  /// An EPW file of a steady climate: 10 °C, and 500 Wh/m² in each of six midday hours.
+  fs::path writeEpw(const std::string& fileName, const std::string& location) {
+    const auto steady = [](int, int, int h) {
+      Hour v;
+      v.dryBulbC = 10;
+      v.globalWh = (h >= 10 && h <= 15) ? 500 : 0;
+      return v;
+    };
+    const fs::path path = dir_ / fileName;
+    std::ofstream(path, std::ios::binary) << joinLines(epwLines(steady, false, location));
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WeatherCommandTest, ImportsAppendsAndLists) {
+  const fs::path north = writeEpw("USA_CO_Testville-North.Field.999001_TMY3.epw",
+                                  "LOCATION,Testville N,CO,USA,TMY3,999001,39.74,-105.18,-7,1000");
+  const fs::path south = writeEpw("USA_CO_Testville-South.999002_TMY3.epw",
+                                  "LOCATION,Testville S,CO,USA,TMY3,999002,39.50,-105.00,-7,1000");
+  const fs::path other =
+      writeEpw("elsewhere.epw", "LOCATION,LA_FE/CENTRO,-,CUB,SWERA,783210,-21.73,-82.75,-5,10");
+  const std::string wea = (dir_ / "TEST.WEA").string();
+
+  CliResult run = cli({"weather", "import-epw", wea, north.string(), south.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Both stations would be "Testville CO": each keeps its station to be told apart.
+  EXPECT_NE(run.out.find("added     1  Testville North CO"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("added     2  Testville South CO"), std::string::npos) << run.out;
+
+  run = cli({"weather", "import-epw", wea, other.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(wea), 3u * 455u);
+
+  run = cli({"weather", "list", wea});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // 10 °C = 50 °F; 6 x 500 Wh/m² = 3000 Wh/m² a day = 3000 / 3.15459075 = 951.0 Btu/ft².
+  EXPECT_EQ(run.out,
+            "    1  Testville North CO                lat   39.74  T   50.0 F  H   951.0 "
+            "Btu/ft2/day\n"
+            "    2  Testville South CO                lat   39.50  T   50.0 F  H   951.0 "
+            "Btu/ft2/day\n"
+            "    3  La Fe CUB                         lat  -21.73  T   50.0 F  H   951.0 "
+            "Btu/ft2/day\n");
+  EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST_F(WeatherCommandTest, RefusesWithoutTouchingTheFile) {
+  const fs::path good = writeEpw("good.epw", kLocation);
+  const std::string wea = (dir_ / "KEEP.WEA").string();
+  ASSERT_EQ(cli({"weather", "import-epw", wea, good.string()}).status, 0);
+  const std::string before = slurp(wea);
+
+  // A truncated second input: nothing is appended, not even the good first one.
+  auto lines = epwLines([](int, int, int) { return Hour{}; });
+  lines.resize(5000);
+  const fs::path bad = dir_ / "bad.epw";
+  std::ofstream(bad, std::ios::binary) << joinLines(lines);
+  CliResult run = cli({"weather", "import-epw", wea, good.string(), bad.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pvorvano-cli: " + bad.string() +
+                         ": line 5001: the file ends after 4992 hourly lines; a full year has "
+                         "8760\n");
+  EXPECT_EQ(slurp(wea), before);
+
+  // A name the program would cut to 15 characters is refused before anything is read.
+  const std::string longName = (dir_ / "SIXTEEN_CHARS.WEA").string();
+  run = cli({"weather", "import-epw", longName, good.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("\"SIXTEEN_CHARS.WEA\" has 17 characters"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(longName));
+
+  run = cli({"weather", "list", (dir_ / "NONE.WEA").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pvorvano-cli: Cannot open " + (dir_ / "NONE.WEA").string() +
+                         ": No such file or directory\n");
+  EXPECT_TRUE(run.out.empty());
+}
+
+}  // namespace
