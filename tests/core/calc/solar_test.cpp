@@ -90,7 +90,7 @@ TEST(RadiationHourStep, HorizontalPlateReceivesTheHorizontalRadiation) {
     for (int month : {1, 6, 9}) {
       const MonthSolar m = solarMonthStep(site, monthInput(month, 15000));
       for (int t = 8; t <= 17; ++t) {
-        SCOPED_TRACE(testing::Message() << "lat " << lat << " month " << month << " hour " << t);
+        SCOPED_TRACE(::testing::Message() << "lat " << lat << " month " << month << " hour " << t);
         const HourRadiation h = radiationHourStep(site, m, flat(0), hourAngle(t));
         ASSERT_GT(h.incident, 0);
         EXPECT_NEAR(h.beamRatio, 1, 1e-12);
@@ -157,7 +157,7 @@ TEST(RadiationHourStep, OneAxisTrackingMatchesClosedForms) {
     ArrayGeometry horizontal = polar;
     horizontal.axisSlopeDeg = 0;
     for (int t = 9; t <= 16; ++t) {
-      SCOPED_TRACE(testing::Message() << "month " << month << " hour " << t);
+      SCOPED_TRACE(::testing::Message() << "month " << month << " hour " << t);
       const HourAngle w = hourAngle(t);
       const HourRadiation hp = radiationHourStep(site, m, prepareSurface(polar), w);
       EXPECT_NEAR(hp.cosIncidence, m.cosDeclination, 1e-4);
