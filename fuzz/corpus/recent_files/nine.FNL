@@ -1,0 +1,9 @@
+/data/projects/site1.PVO
+/data/projects/site2.PVO
+/data/projects/site3.PVO
+/data/projects/site4.PVO
+/data/projects/site5.PVO
+/data/projects/site6.PVO
+/data/projects/site7.PVO
+/data/projects/site8.PVO
+/data/projects/site9.PVO

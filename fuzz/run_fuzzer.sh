@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs one fuzz target with the limits that define a fault: a run over 1 s, more than 256 MB.
+#   fuzz/run_fuzzer.sh <fuzz build dir> <target> [seconds, default 600] [more libFuzzer options]
+# Targets: param_file weather_file epw_import epw_gzip load_file recent_files.
+# New inputs go to fuzz-out/<target>/corpus (the committed seeds in fuzz/corpus/<target> are
+# only read); a crashing input is saved as fuzz-out/<target>/crash-*, timeout-* or oom-*, and
+# the whole output to fuzz-out/<target>/log. Runs at the lowest priority.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ $# -lt 2 ]; then
+  sed -n '2,8p' "$0"
+  exit 1
+fi
+build="$(cd "$1" && pwd)"
+target="$2"
+seconds="${3:-600}"
+shift $(($# < 3 ? $# : 3))
+binary="$build/bin/fuzz_$target"
+[ -x "$binary" ] || { echo "run_fuzzer.sh: $binary not built" >&2; exit 1; }
+
+out="$root/fuzz-out/$target"
+mkdir -p "$out/corpus"
+dict=()
+case "$target" in epw_*) dict=(-dict="$root/fuzz/epw.dict") ;; esac
+
+# A small allocator quarantine: freed blocks AddressSanitizer keeps back to catch use after
+# free would otherwise count against the 256 MB that the reader itself may use.
+export ASAN_OPTIONS="quarantine_size_mb=32:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+nice -n 19 "$binary" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 \
+  -print_final_stats=1 -artifact_prefix="$out/" "${dict[@]}" "$@" \
+  "$out/corpus" "$root/fuzz/corpus/$target" 2>&1 | tee "$out/log"
