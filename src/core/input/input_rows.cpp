@@ -300,7 +300,8 @@ CommitResult CommitNumericField(ProgramState& state, InputWindow& window, int r,
                                 std::string_view text) {
   CommitResult result;
   InputRow& row = window.row(r);
-  if (row.Kind == RowKind::Choice) return result;
+  // The location field is read-only and choice boxes store through their own handlers.
+  if (row.Kind != RowKind::Numeric) return result;
   row.Text = std::string(text);
   row.HasError = false;
   const FieldCheck check =

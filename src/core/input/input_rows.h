@@ -160,15 +160,16 @@ FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double 
 
 /// Outcome of committing a field.
 struct CommitResult {
-  std::string message;  // "" when accepted; else show it (caption "Parameter Input Error"
-                        // is not used: an error box with OK), beep and select the field's text
+  std::string message;  // "" when accepted; otherwise beep, select the field's whole text and
+                        // show the message in an error box with an OK button
   bool stored = false;  // a value was stored: Modified set, ResultsValid cleared; the window
                         // hides the results windows
 };
 
 /// Commits the text of numeric row r of `window` (the field losing the focus, or the main
 /// window committing the current field): sets the row's Text and HasError, and when the value
-/// is accepted and differs, stores it, sets Modified and clears ResultsValid.
+/// is accepted and differs, stores it, sets Modified and clears ResultsValid. The location and
+/// choice rows are left alone.
 CommitResult CommitNumericField(model::ProgramState& state, InputWindow& window, int r,
                                 std::string_view text);
 
