@@ -10,7 +10,6 @@ namespace pvo::input {
 
 namespace {
 constexpr double kReferenceLimit = -990;
-constexpr int kScheduleTest = 18;
 constexpr int kLocationTestType = 10;
 constexpr int kUnconvertedTestType = 16;
 }  // namespace
@@ -64,10 +63,10 @@ SlotConversion planSlotConversion(model::ProgramState& state, int w, int t,
       continue;
     }
     // Monthly values are held in the unit system of their slot and convert with it. The
-    // schedule (test type 18) is a list of percentages and stays; a slot owned by another row
-    // (or absent) is not this row's to convert.
+    // schedules (test types 16..18) stay; a slot owned by another row (or absent) is not this
+    // row's to convert.
     const int ownerCode = w * 1000 + t * 100 + row.item;
-    if (std::abs(row.style) == kScheduleTest || row.style < 0 || ref.slot == 0) continue;
+    if (params::isScheduleTest(std::abs(row.style)) || row.style < 0 || ref.slot == 0) continue;
     auto& slot = state.MonthData[static_cast<std::size_t>(ref.slot)];
     if (!slot.has_value() || (*slot)[0].toDouble() != ownerCode) continue;
     for (std::size_t m = 1; m <= 12; ++m) {
