@@ -105,6 +105,8 @@ TEST(EpwImport, RefusesFilesThatAreNotAFullYear) {
        "line 8669: the file ends after 8660 hourly lines"},
       {"letters as temperature", [](auto& l) { setField(l[999], 6, "abc"); },
        "line 1000: dry-bulb temperature (field 7) 'abc' is not a number"},
+      {"not a finite number", [](auto& l) { setField(l[2999], 9, "nan"); },
+       "line 3000: station pressure (field 10) 'nan' is not a number"},
       {"trailing text after radiation", [](auto& l) { setField(l[1999], 13, "0 Wh"); },
        "line 2000: global horizontal radiation (field 14) '0 Wh' is not a number"},
       {"month out of order", [](auto& l) { setField(l[8], 1, "13"); },
