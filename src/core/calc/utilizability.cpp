@@ -1,5 +1,6 @@
 #include "core/calc/utilizability.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pvo::calc {
@@ -37,7 +38,9 @@ double loadAveragedExcessFraction(const UtilizabilityCurve& curve, double critic
     phi += kWeights[k - 1] * (excessFraction(curve, criticalLevel * (1 + step)) +
                               excessFraction(curve, criticalLevel * (1 - step)));
   }
-  return phi;
+  // A weighted mean of fractions of at most 1 is at most 1; the weights' rounding could
+  // otherwise leave 1 + 2e-16, a negative direct use of a large output.
+  return std::min(phi, 1.0);
 }
 
 }  // namespace pvo::calc
