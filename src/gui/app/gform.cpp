@@ -36,12 +36,22 @@ void TGForm::BringToFront() {
 }
 
 void TGForm::setClientSize(QSize client) {
+  designClient_ = client;
   const QMargins m = contentsMargins();
   resize(client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
 }
 
 QSize TGForm::clientSize() const {
   return contentsRect().size();
+}
+
+bool TGForm::event(QEvent* event) {
+  const bool handled = QMdiSubWindow::event(event);
+  if (event->type() == QEvent::ParentChange && designClient_.isValid()) {
+    const QSize client = designClient_;
+    setClientSize(client);
+  }
+  return handled;
 }
 
 void TGForm::closeEvent(QCloseEvent* event) {

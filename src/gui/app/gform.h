@@ -33,7 +33,8 @@ class TGForm : public QMdiSubWindow {
   /// The window is shown (kept by Show and Hide).
   bool IsVisible = false;
 
-  /// Sets the client (content) size; the frame around it is added.
+  /// Sets the client (content) size; the frame around it is added (again when the window is
+  /// placed in the frame's area, whose title bar and borders it then gets).
   void setClientSize(QSize client);
   QSize clientSize() const;
 
@@ -42,6 +43,7 @@ class TGForm : public QMdiSubWindow {
   void closedByUser(pvo::gui::TGForm* form);
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -51,6 +53,7 @@ class TGForm : public QMdiSubWindow {
  private:
   int tag_;
   CloseAction closeAction_;
+  QSize designClient_;
 };
 
 }  // namespace pvo::gui

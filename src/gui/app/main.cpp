@@ -1,8 +1,29 @@
 // PV Orvano: the desktop program.
 #include <QApplication>
+#include <QLocale>
+#include <exception>
+
+#include "core/model/format.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/orvano_app.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PV Orvano"));
-  return 0;
+  pvo::model::setLocaleDecimalSeparator(QLocale().decimalPoint().at(0).toLatin1());
+
+  pvo::gui::TORVANOApp frame;
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  try {
+    frame.StartUp(arguments);
+  } catch (const std::exception& e) {
+    // Without its parameter file the program has nothing to show: say why and end.
+    pvo::gui::ShowErrorReport(QString::fromStdString(e.what()));
+    return 1;
+  }
+  frame.showMaximized();
+  frame.ShowAboutBox();
+  frame.ShowLastInputForm();
+  return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <new>
 
+#include "core/model/bytes.h"
 #include "core/model/state.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
@@ -236,7 +237,8 @@ void TInputForm::buildRows() {
     unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     widgets.UnitCtl = unit;
   }
-  rowsArea_->resize(scaled(kWindowWidth, this), rows * Hite + scaled(2, this));
+  // Wide enough for the longest row (the unit names end there), tall enough for all rows.
+  rowsArea_->resize(rowsArea_->childrenRect().right() + 1, rows * Hite + scaled(2, this));
 }
 
 void TInputForm::showRow(int r) {
@@ -248,7 +250,10 @@ void TInputForm::showRow(int r) {
     widgets.ToggleCtl->setCurrentIndex(row.ItemIndex);
     return;
   }
-  if (widgets.EditCtl->text() != qs(row.Text)) widgets.EditCtl->setText(qs(row.Text));
+  // The location name is held as stored in the files (Windows-1252).
+  const QString text =
+      row.Kind == input::RowKind::Location ? qs(model::windows1252ToUtf8(row.Text)) : qs(row.Text);
+  if (widgets.EditCtl->text() != text) widgets.EditCtl->setText(text);
   widgets.EditCtl->setEnabled(row.Enabled);
 }
 
@@ -261,11 +266,11 @@ void TInputForm::reloadRows() {
   refreshFromRows();
 }
 
-void TInputForm::setLocationText(const QString& name) {
+void TInputForm::setLocationText(const std::string& locationName) {
   for (int r = 1; r <= rowCount(); ++r) {
     input::InputRow& row = window_.row(r);
     if (row.Kind != input::RowKind::Location) continue;
-    row.Text = name.toStdString();
+    row.Text = locationName;
     showRow(r);
   }
 }
@@ -416,7 +421,12 @@ void TInputForm::FormDeactivate() {
 
 void TInputForm::CopyWindow() {
   try {
-    const std::string text = input::CopyWindowText(state_, window_);
+    // The location name is held in Windows-1252; everything else in the rows is UTF-8.
+    input::InputWindow copy = window_;
+    for (input::InputRow& row : copy.Info) {
+      if (row.Kind == input::RowKind::Location) row.Text = model::windows1252ToUtf8(row.Text);
+    }
+    const std::string text = input::CopyWindowText(state_, copy);
     QApplication::clipboard()->setText(qs(text));
   } catch (const std::bad_alloc&) {
     QApplication::beep();

@@ -130,8 +130,8 @@ class TInputForm : public TGForm {
   void refreshFromRows();
   /// Reads every row's text from the store again, then refreshFromRows.
   void reloadRows();
-  /// Puts the location name into the City row (window 1).
-  void setLocationText(const QString& name);
+  /// Puts the location name (as the state holds it, Windows-1252) into the City row.
+  void setLocationText(const std::string& locationName);
 
   /// Commits numeric field r as if it lost the focus. Returns false when its text is in error
   /// (the message has been shown).

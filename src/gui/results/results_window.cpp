@@ -88,6 +88,15 @@ void ResultsWindow::updateSizeLimit(bool limitWidth) {
   if (!isMaximized() && !isMinimized()) setMaximumSize(limit_);
 }
 
+bool ResultsWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ParentChange) return TGForm::event(event);
+  // Placed in the frame's area: the title bar and borders change the limit.
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const bool handled = TGForm::event(event);
+  applyTab(currentTab());
+  return handled;
+}
+
 void ResultsWindow::changeEvent(QEvent* event) {
   TGForm::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {

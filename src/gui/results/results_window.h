@@ -52,6 +52,7 @@ class ResultsWindow : public TGForm {
   /// Recomputes the size limit from the grid's content; `limitWidth` limits the width too.
   void updateSizeLimit(bool limitWidth);
 
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
   const model::ProgramState& state_;

@@ -1,0 +1,211 @@
+#pragma once
+// The frame window: menus, the area that holds the child windows, the program state, and the
+// commands of the menus.
+//
+// Child windows by number: 1 system input, 2 economics input, 3 system performance results,
+// 4 economic results, 6 plots. Input windows are rebuilt when a file is opened and when the
+// system kind, the array kind or economics changes; every other window lives for the run.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <array>
+#include <functional>
+
+#include "core/model/state.h"
+#include "core/params/recent_files.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace pvo::gui {
+
+class TAboutBox;
+class TEconOutU;
+class TGForm;
+class TInputForm;
+class TMyEdit;
+class TResults;
+
+/// A file dialog as a command asks for it.
+struct FileDialogRequest {
+  bool save = false;
+  QString title;
+  QString filter;         // Qt filter list, ";;"-separated
+  QString defaultSuffix;  // without the dot
+  QString directory;
+};
+
+/// Answers file dialogs in tests: returns the chosen file, or "" for Cancel. Installing an
+/// empty function restores the real dialog; returns the previous responder.
+using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
+FileDialogResponder setFileDialogResponder(FileDialogResponder responder);
+
+class TORVANOApp : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// `programDir` is the folder of the program's files (Defaults.PVO, weather files, the
+  /// recent-file list); empty: the folder of the executable.
+  explicit TORVANOApp(const QString& programDir = QString(), QWidget* parent = nullptr);
+  ~TORVANOApp() override;
+
+  model::ProgramState& state() { return state_; }
+  const model::ProgramState& state() const { return state_; }
+
+  // ---- start-up ----------------------------------------------------------------------------
+  /// The start-up file name from the command-line arguments (without the program name): all
+  /// arguments joined by single blanks, or "" when there are none.
+  static QString StartUpFileName(const QStringList& arguments);
+  /// Reads the start-up file and builds the input windows (the file named by the arguments,
+  /// else Defaults.PVO); the Save item reads "Save". Throws when the file cannot be read.
+  void StartUp(const QStringList& arguments);
+  /// Shows the About box modally.
+  void ShowAboutBox();
+  /// Shows the input window activated last.
+  void ShowLastInputForm();
+
+  /// Makes `aFileName` (or the default file when it is empty) the current file, reads it and
+  /// rebuilds input windows 1 and 2. Throws when the file cannot be read; the current file and
+  /// the windows then stay as they were.
+  void SetupWindows(const QString& aFileName);
+
+  // ---- program state of the frame ----------------------------------------------------------
+  QString FileName;                           // the current parameter file
+  QString DefaultFileName;                    // ProgramDir + "Defaults.PVO"
+  params::FileNameList FileNameList;          // recent files, oldest first
+  int WNo = 0;                                // number of the child window being created
+  std::array<QPointer<TGForm>, 10> ChildWin;  // [1..9] by window number
+  QPointer<TMyEdit> FocusedEdit;              // the numeric field that had the focus last
+  QPointer<TGForm> ActiveChild;               // the child window activated last
+  QPointer<TInputForm> LastInputForm;         // the input window activated last
+
+  TInputForm* inputForm(int w) const;
+  TResults* resultsForm() const;
+  TEconOutU* econForm() const;
+  QMdiArea* mdiArea() const { return mdi_; }
+  TAboutBox* aboutBox() const { return AboutBox; }
+
+  // ---- menus ---------------------------------------------------------------------------------
+  QMenu *File1, *Edit1, *Preferences1, *System1, *Load1, *Weather1, *RunPlot1, *Windows1, *Help1;
+  QAction *Open1, *Save1, *SaveAs1, *Print1, *PrinterSetup1, *Exit1;
+  QAction *Cut1, *Copy1, *Paste1, *Monthly1, *CopyWindow1;
+  QAction *SIUnits1, *EnglishUnits1, *EconomicsOn1, *EconomicsOff1;
+  QAction *UtilityInterface1, *BatteryStorage1, *StandAlone1;
+  QAction *FlatPlateArray1, *CPCArray1, *OneAxisTrackingArray1, *TwoAxisTrackingArray1;
+  QAction *ChangeViewLoad1, *OpenLoadFile1, *SaveLoadFile1;
+  QAction *SelectDataLocation1, *ChangeViewData1, *AddNewData1, *CreateNewDataFile1;
+  QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1;
+  QAction *SystemParameters1, *EconomicsParameters1, *SystemPerformance1, *EconomicsPerformance1,
+      *Plots1, *Tile1, *Cascade1;
+  QAction *HelpIndex1, *UsingHelp1, *Manual1, *AboutPVOrvano1, *OrvanoWebSite1;
+
+  /// Connects a menu item whose command another part of the program provides: the item runs
+  /// `command` and from now on follows the menu's enabling rules (until then it stays
+  /// disabled). Errors thrown by the command are reported like those of every other command.
+  void connectCommand(QAction* item, std::function<void()> command);
+  /// Whether the item has a command (built in, or connected by connectCommand).
+  bool hasCommand(QAction* item) const { return !withoutCommand_.contains(item); }
+
+  /// Rebuilds the recent-file items at the end of the File menu from FileNameList.
+  void FixFileNameList();
+  /// Records a file opened or saved in the recent-file list.
+  void RecordFileName(const QString& name);
+  /// Writes the recent-file list to the program folder; errors are ignored.
+  void WriteFileNameList();
+
+  /// Enables the Load menu by the rule of the commands that open a file: enabled when the
+  /// economics window is on.
+  void enableLoadMenu(bool enabled);
+
+  /// Commits the text of FocusedEdit as if it lost the focus. Returns false (after its message)
+  /// when the text is in error; the field's window is then brought to the front.
+  bool CommitCurrentField();
+
+  /// Hides both results windows (a stored parameter changed).
+  void hideResults();
+
+  /// The Exit question and the recent-file list; false when the user cancelled (the program
+  /// keeps running). Used by Exit and by every other way the frame is closed.
+  bool QueryEnd();
+
+ public slots:
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Exit1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void CopyWindow1Click();
+  void SIUnits1Click();
+  void EnglishUnits1Click();
+  void EconomicsOn1Click();
+  void EconomicsOff1Click();
+  void SystemKindClick(int kind);
+  void ArrayKindClick(int arrayKind);
+  void Calculate1Click();
+  void SystemParameters1Click();
+  void EconomicsParameters1Click();
+  void SystemPerformance1Click();
+  void EconomicsPerformance1Click();
+  void Tile1Click();
+  void Cascade1Click();
+  void About1Click();
+
+ signals:
+  /// The City row of the system window was clicked (the location dialog opens from here).
+  void locationFieldClicked(pvo::gui::TInputForm* form);
+  /// A field showing "Monthly" or "Schedule" was clicked.
+  void monthlyFieldClicked(pvo::gui::TInputForm* form, int row);
+  /// A numeric field received the focus (its label and unit name the monthly dialog).
+  void inputFieldFocused(pvo::gui::TMyEdit* edit);
+  /// Input window w was built (start-up, Open, kind and economics commands).
+  void inputFormCreated(pvo::gui::TInputForm* form);
+  /// A recent-file item was chosen; `position` is its entry's position in FileNameList.
+  void recentFileChosen(int position);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createMenus();
+  QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {});
+  void markWithoutCommand(QAction* item);
+  void enableItem(QAction* item, bool enabled);
+  void runCommand(const std::function<void()>& command);
+
+  TInputForm* createInputForm(int w);
+  void destroyInputForm(int w);
+  void placeInputForm(TInputForm* form);
+  void fillWindowRecords();
+  void writeParamFile(const QString& fileName);
+  void setSaveCaption(const QString& caption);
+  void updateChecks();
+  void subWindowActivated(QMdiSubWindow* window);
+  void childClosed(TGForm* form);
+
+  void EditMenuShow();
+  void PreferencesMenuShow();
+  void SystemMenuShow();
+  void WeatherMenuShow();
+  void RunPlotMenuShow();
+  void WindowsMenuShow();
+  bool commitBeforeMenu(QMenu* menu);
+
+  QString fileDialog(const FileDialogRequest& request);
+
+  model::ProgramState state_;
+  QMdiArea* mdi_ = nullptr;
+  TAboutBox* AboutBox = nullptr;
+  QPointer<TInputForm> activeInput_;  // the input window shown active (for deactivation)
+  QSet<QAction*> withoutCommand_;
+  QList<QAction*> windowListItems_;
+  QList<QAction*> recentItems_;
+  bool everActive_ = false;
+  bool endConfirmed_ = false;
+};
+
+}  // namespace pvo::gui
