@@ -135,6 +135,10 @@ void LocationChooser::clickFile(int index) {
   fillLocationList();
 }
 
+void LocationChooser::selectFile(int index) {
+  selectedFile_ = (index >= 0 && index < static_cast<int>(files_.size())) ? index : -1;
+}
+
 void LocationChooser::setSort(LocationSort sort) {
   sort_ = sort;
   fillLocationList();

@@ -78,6 +78,9 @@ class LocationChooser {
   /// remembered across openings.
   void clickFile(int index);
 
+  /// The weather-file dialog's selection moved to file entry `index` (nothing is read).
+  void selectFile(int index);
+
   /// "City" or "State" clicked: the location list is refilled in that order.
   void setSort(LocationSort sort);
 

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers for driving the dialogs offscreen: focus moves with their events delivered, message
+// boxes answered and recorded, and temporary folders.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/app/msg_box.h"
+
+namespace pvo::gui::testing {
+
+/// Gives `widget` the focus inside its (shown, active) window and delivers the focus events.
+inline void focusTo(QWidget* widget) {
+  widget->window()->activateWindow();
+  QApplication::setActiveWindow(widget->window());
+  widget->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+}
+
+/// Records every message box and answers it with OK.
+class MessageRecorder {
+ public:
+  MessageRecorder() {
+    previous_ = setMsgBoxResponder([this](const MsgBoxRequest& request) {
+      messages.push_back(request);
+      return 1;
+    });
+  }
+  ~MessageRecorder() { setMsgBoxResponder(previous_); }
+  std::vector<MsgBoxRequest> messages;
+
+ private:
+  MsgBoxResponder previous_;
+};
+
+/// Runs `action` on the dialog once its modal loop is running (it should close the dialog).
+template <typename Action>
+void whenModal(QDialog* dialog, Action action) {
+  QTimer::singleShot(0, dialog, [dialog, action] {
+    if (dialog->isVisible()) action();
+  });
+}
+
+/// A fresh folder under the system's temporary folder, removed at the end of the test.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("pvo_gui_" + name)) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace pvo::gui::testing
