@@ -56,7 +56,13 @@ bool isFrameShortcut(const QKeyEvent* key) {
 // ---- TMyEdit ----------------------------------------------------------------------------------
 
 TMyEdit::TMyEdit(TInputForm* form, int itemNo, QWidget* parent)
-    : QLineEdit(parent), ItemNo(itemNo), W(form->W), form_(form) {}
+    : QLineEdit(parent), ItemNo(itemNo), W(form->W), form_(form) {
+  // The row keeps what the field shows, typed text included (the window's text copy uses it).
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    input::InputRow& row = form_->window_.row(ItemNo);
+    if (row.Kind == input::RowKind::Numeric) row.Text = text.toStdString();
+  });
+}
 
 const input::InputRow& TMyEdit::row() const {
   return form_->rows().row(ItemNo);
@@ -174,7 +180,11 @@ TInputForm::TInputForm(model::ProgramState& state, int w, QWidget* parent)
   const QScreen* scr = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   const int screenHeight = scr != nullptr ? scr->availableGeometry().height() : 768;
   while (h > Hite && top + 4 * Hite + h > screenHeight) h -= Hite;
-  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96, h + 10));
+  // A window shortened to fit the screen scrolls vertically: it is made wider by the scroll
+  // bar, so that the rows never need a horizontal one as well.
+  const int fullHeight = rows * (Hite + 1);
+  const int bar = h < fullHeight ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96 + bar, h + 10));
 
   // The window is activated as it appears: the choice rows apply their enabling rules (with
   // SettingUp on, nothing is stored).
@@ -439,7 +449,10 @@ void TInputForm::resizeEvent(QResizeEvent* event) {
   // The height snaps to whole rows (plus the horizontal scroll bar when the rows are wider
   // than the window).
   const QSize client = clientSize();
-  const bool horizontalBar = rowsArea_->width() > client.width();
+  const bool verticalBar = rowsArea_->height() > client.height();
+  const int visibleWidth =
+      client.width() - (verticalBar ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
+  const bool horizontalBar = rowsArea_->width() > visibleWidth;
   const int bar = horizontalBar ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
   const int n = std::max(0, (client.height() - bar) / Hite);
   const int snapped = n * Hite + 2 + bar;
