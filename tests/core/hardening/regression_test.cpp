@@ -1,0 +1,123 @@
+// Files that once broke a reader (found by fuzzing the readers), kept with the outcome each
+// must have now: accepted, or refused with pvo::FileError naming the file and the problem. Any
+// other exception, or a crash or sanitizer report, is the old fault come back. The files are
+// in tests/data/regress/<reader>/.
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include "core/input/load_file.h"
+#include "core/model/errors.h"
+#include "core/model/real48.h"
+#include "core/model/state.h"
+#include "core/params/param_file.h"
+#include "core/params/recent_files.h"
+#include "core/weather/epw_import.h"
+#include "core/weather/weather_file.h"
+
+namespace pvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRegressDir = fs::path(PVORVANO_TEST_DATA) / "regress";
+
+// ---------------------------------------------------------------- the readers, as the program
+// calls them
+
+void openParamFile(const fs::path& file) {
+  model::ProgramState state;
+  params::ReadParamFile(state, file.string());
+}
+
+/// The location dialogs: count the records, list them all, load the first as current (SI).
+[[maybe_unused]] void openWeatherFile(const fs::path& file) {
+  (void)weather::countRecords(file);
+  (void)weather::readAllRecords(file);
+  model::ProgramState state;
+  state.ProgramDir = file.parent_path().string() + "/";
+  state.WType[1] = 1;
+  state.Units = model::UnitSystemType::SI;
+  weather::LoadLocation(state, file.filename().string(), 1);
+}
+
+[[maybe_unused]] void importEpwFile(const fs::path& file) {
+  (void)weather::importEpw(file.string());
+}
+
+[[maybe_unused]] void openLoadFile(const fs::path& file) {
+  model::TLoad load{};
+  (void)input::readLoadFile(file, load);
+}
+
+[[maybe_unused]] void openRecentList(const fs::path& file) {
+  (void)params::readFileNameList(file.string());
+}
+
+enum class Expect { Accepted, Refused };
+
+struct RegressionCase {
+  const char* file;  // under tests/data/regress/
+  std::function<void(const fs::path&)> open;
+  Expect expect;
+  const char* inMessage;  // besides the file name, for a refusal
+  const char* fault;      // what the input did before it was fixed
+};
+
+const RegressionCase kCases[] = {
+    {"param_file/owner_code_beyond_int.PVO", openParamFile, Expect::Accepted, "",
+     "a monthly slot owner code of 9.2e37 was rounded into an int (undefined behaviour)"},
+};
+
+TEST(ReaderRegression, EveryOnceFailingFileHasItsOutcome) {
+  for (const RegressionCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.file) + " (" + c.fault + ")");
+    const fs::path file = kRegressDir / c.file;
+    ASSERT_TRUE(fs::exists(file));
+    try {
+      c.open(file);
+      EXPECT_EQ(c.expect, Expect::Accepted) << "accepted, but should be refused";
+    } catch (const FileError& e) {
+      EXPECT_EQ(c.expect, Expect::Refused) << "refused: " << e.what();
+      const std::string message = e.what();
+      EXPECT_EQ(e.path(), file.string());
+      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.inMessage), std::string::npos) << message;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "neither accepted nor refused with pvo::FileError: " << typeid(e).name()
+                    << ": " << e.what();
+    }
+  }
+}
+
+/// Every file in the regression folders has its row, so a saved input cannot be forgotten.
+TEST(ReaderRegression, EveryStoredFileIsInTheTable) {
+  for (const auto& entry : fs::recursive_directory_iterator(kRegressDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), kRegressDir).generic_string();
+    bool listed = false;
+    for (const RegressionCase& c : kCases) listed = listed || relative == c.file;
+    EXPECT_TRUE(listed) << relative << " has no row in kCases";
+  }
+}
+
+// ---------------------------------------------------------------- what accepted files give
+
+TEST(ReaderRegression, HugeOwnerCodeIsKeptAsStored) {
+  // Slot 3 holds the owner code 9.2e37 (a number, if no item's), slot 7 a freed slot. Both are
+  // kept as stored; the huge code releases nothing.
+  model::ProgramState state;
+  params::ReadParamFile(state, (kRegressDir / "param_file/owner_code_beyond_int.PVO").string());
+  ASSERT_TRUE(state.MonthData[3].has_value());
+  ASSERT_TRUE(state.MonthData[7].has_value());
+  EXPECT_GT((*state.MonthData[3])[0].toDouble(), 9e37);
+  EXPECT_EQ((*state.MonthData[7])[0].toDouble(), -1.0);
+}
+
+}  // namespace
+}  // namespace pvo
