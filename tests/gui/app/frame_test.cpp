@@ -1,0 +1,469 @@
+// The frame window driven through its commands: start-up, files, the exit question, units,
+// system, array and economics commands, the menu rules and the window records of saved files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+
+#include "core/model/errors.h"
+#include "core/params/param_file.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
+
+namespace pvo::gui::testing {
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(StartUpFileName, JoinsTheArgumentsWithSingleBlanks) {
+  struct Case {
+    QStringList arguments;
+    QString expected;
+  };
+  const Case cases[] = {
+      {{}, QString()},
+      {{QStringLiteral("/data/a.PVO")}, QStringLiteral("/data/a.PVO")},
+      {{QStringLiteral("/data/My"), QStringLiteral("Files/a.PVO")},
+       QStringLiteral("/data/My Files/a.PVO")},
+      {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, QStringLiteral("a b c")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TORVANOApp::StartUpFileName(c.arguments), c.expected) << c.expected.toStdString();
+}
+
+TEST(StartUp, PathWithABlankSplitAcrossTwoArguments) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("My Files")));
+  const QString file = dir.path() + QStringLiteral("/My Files/sys.PVO");
+  writeStandardFile(file.toStdString(), 2, 0);
+  MsgBoxRecorder boxes;
+  TORVANOApp frame(dir.path());
+  frame.StartUp({dir.path() + QStringLiteral("/My"), QStringLiteral("Files/sys.PVO")});
+  EXPECT_EQ(frame.FileName, file);
+  ASSERT_NE(frame.inputForm(1), nullptr);
+  EXPECT_EQ(frame.inputForm(1)->windowTitle(), QStringLiteral("Battery Storage System"));
+  EXPECT_EQ(frame.inputForm(2), nullptr);
+  EXPECT_FALSE(frame.state().SettingUp);
+}
+
+TEST(StartUp, UnreadableFileIsRefusedWithItsNameAndBuildsNothing) {
+  QTemporaryDir dir;
+  const QString shortFile = dir.path() + QStringLiteral("/short.PVO");
+  {
+    QFile f(shortFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("5.80", 4);
+  }
+  for (const QString& name : {dir.path() + QStringLiteral("/missing.PVO"), shortFile}) {
+    SCOPED_TRACE(name.toStdString());
+    TORVANOApp frame(dir.path());
+    try {
+      frame.StartUp({name});
+      ADD_FAILURE() << "the start-up file was accepted";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(QFileInfo(name).fileName().toStdString()),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(frame.inputForm(1), nullptr);
+    EXPECT_FALSE(frame.state().SettingUp);
+  }
+}
+
+class AppTest : public FrameTest {
+ protected:
+  /// A fresh frame on the same program folder (the fixture's frame is replaced).
+  void restart() {
+    frame = std::make_unique<TORVANOApp>(programDir);
+    frame->resize(1400, 900);
+    frame->StartUp({});
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    QApplication::processEvents();
+  }
+  QString listFile() const { return programDir + QStringLiteral("PVORVANO.FNL"); }
+};
+
+TEST_F(AppTest, StartsWithTheDefaultFile) {
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano"));
+  EXPECT_EQ(frame->DefaultFileName, programDir + QStringLiteral("Defaults.PVO"));
+  EXPECT_EQ(frame->FileName, frame->DefaultFileName);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save"));
+  ASSERT_NE(input(1), nullptr);
+  ASSERT_NE(input(2), nullptr);
+  EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System"));
+  EXPECT_EQ(input(2)->windowTitle(), QStringLiteral("Economics Parameters"));
+  EXPECT_EQ(input(1)->rowCount(), 11);
+  EXPECT_EQ(input(2)->rowCount(), 29);
+  EXPECT_EQ(field(1, 1)->text(),
+            QString::fromStdString(model::windows1252ToUtf8(state().LocationName)));
+  EXPECT_EQ(frame->ChildWin[3]->tag(), 3);
+  EXPECT_EQ(frame->ChildWin[4]->tag(), 4);
+  EXPECT_TRUE(frame->ChildWin[3]->isHidden());
+  EXPECT_FALSE(state().Modified);
+  EXPECT_TRUE(frame->UtilityInterface1->isChecked());
+  EXPECT_TRUE(frame->FlatPlateArray1->isChecked());
+  emit frame->Preferences1->aboutToShow();
+  EXPECT_TRUE(frame->SIUnits1->isChecked());
+  EXPECT_TRUE(frame->EconomicsOn1->isChecked());
+  EXPECT_FALSE(frame->EconomicsOff1->isChecked());
+}
+
+TEST_F(AppTest, MenuCaptionsAndShortcuts) {
+  struct Case {
+    QAction* item;
+    const char* caption;
+    const char* shortcut;
+  };
+  const Case cases[] = {
+      {frame->Open1, "&Open", ""},
+      {frame->SaveAs1, "&Save as", ""},
+      {frame->Print1, "&Print", "Ctrl+P"},
+      {frame->Exit1, "E&xit", "Ctrl+Q"},
+      {frame->Cut1, "Cu&t", ""},
+      {frame->Copy1, "&Copy", "Ctrl+X"},
+      {frame->Paste1, "&Paste", "Ctrl+V"},
+      {frame->Monthly1, "&Monthly", "Ctrl+M"},
+      {frame->CopyWindow1, "Copy &Window", ""},
+      {frame->EconomicsOff1, "Economics O&ff", ""},
+      {frame->OneAxisTrackingArray1, "1-Axis Tracking Array", ""},
+      {frame->Calculate1, "&Calculate", "F2"},
+      {frame->UsingHelp1, "Using Help in Windows 7", ""},
+      {frame->AboutPVOrvano1, "&About PV Orvano", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.item->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(c.item->shortcut().toString(), QString::fromUtf8(c.shortcut)) << c.caption;
+  }
+  EXPECT_EQ(frame->Save1->shortcut().toString(), QStringLiteral("Ctrl+S"));
+  // Commands of other parts of the program are present but disabled until connected.
+  for (QAction* item : {frame->Print1, frame->Monthly1, frame->SelectDataLocation1,
+                        frame->ChangeViewLoad1, frame->ParametricPlot1, frame->HelpIndex1})
+    EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+}
+
+TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
+  typeAndLeave(1, 2, QStringLiteral("50"));
+  const model::ParamBlock saved = state().Params;
+  const QString path = dir.path() + QStringLiteral("/saved.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+  ASSERT_TRUE(boxes.requests.empty());
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].title, QStringLiteral("Save Orvano File"));
+  EXPECT_EQ(files.requests[0].filter, QStringLiteral("PV Orvano Files (*.PVO)"));
+  EXPECT_EQ(files.requests[0].defaultSuffix, QStringLiteral("PVO"));
+  EXPECT_TRUE(QFileInfo::exists(path));
+  EXPECT_FALSE(state().Modified);
+  EXPECT_EQ(frame->FileName, path);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + path);
+  EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System - ") + path);
+  ASSERT_FALSE(frame->FileNameList.empty());
+  EXPECT_EQ(QString::fromStdString(frame->FileNameList.back()), path);
+
+  typeAndLeave(1, 2, QStringLiteral("60"));
+  frame->EconomicsOff1Click();
+  files.answers = {path};
+  frame->Open1Click();
+  ASSERT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(files.requests.back().title, QStringLiteral("Open Orvano File"));
+  EXPECT_EQ(files.requests.back().filter,
+            QStringLiteral("PV Orvano Files (*.PVO);;All Files (*.*)"));
+  EXPECT_TRUE(state().Params == saved);
+  EXPECT_EQ(field(1, 2)->text(), QStringLiteral("50.0"));
+  ASSERT_NE(input(2), nullptr);
+  EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System"));
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + path);
+  // Reading a file keeps Modified: the typed 60 is still unsaved work.
+  EXPECT_TRUE(state().Modified);
+}
+
+TEST_F(AppTest, FailedOpenKeepsTheCurrentFileAndWindows) {
+  const QString bad = dir.path() + QStringLiteral("/bad.PVO");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100, 'x'));
+  }
+  TInputForm* before = input(1);
+  files.answers = {bad};
+  frame->Open1Click();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("Error"));
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("bad.PVO")));
+  EXPECT_EQ(frame->FileName, frame->DefaultFileName);
+  EXPECT_EQ(input(1), before);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save"));
+  EXPECT_FALSE(state().SettingUp);
+  // Fields still store what is typed into them.
+  typeAndLeave(1, 2, QStringLiteral("51"));
+  EXPECT_DOUBLE_EQ(stored(1, 2), 51);
+}
+
+TEST_F(AppTest, SavingOverTheDefaultFileAsksFirst) {
+  typeAndLeave(1, 2, QStringLiteral("50"));
+  const QByteArray original = fileBytes(frame->DefaultFileName);
+
+  boxes.answers = {2};  // Cancel
+  frame->Save1Click();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text,
+            QStringLiteral("Save the current parameters in the default file?"));
+  EXPECT_EQ(boxes.requests[0].kind, 6);
+  EXPECT_TRUE(boxes.requests[0].beep);
+  EXPECT_EQ(fileBytes(frame->DefaultFileName), original);
+  EXPECT_TRUE(state().Modified);
+
+  // Save as onto the default file's name asks the same; Cancel leaves it unwritten.
+  files.answers = {frame->DefaultFileName};
+  boxes.answers = {2};
+  frame->SaveAs1Click();
+  EXPECT_EQ(boxes.requests.size(), 2u);
+  EXPECT_EQ(frame->FileName, frame->DefaultFileName);
+  EXPECT_EQ(fileBytes(frame->DefaultFileName), original);
+
+  boxes.answers = {1};  // OK
+  frame->Save1Click();
+  EXPECT_NE(fileBytes(frame->DefaultFileName), original);
+  EXPECT_FALSE(state().Modified);
+}
+
+TEST_F(AppTest, WindowPositionsTravelThroughTheFile) {
+  input(1)->move(120, 70);
+  input(2)->move(600, 40);
+  input(2)->BringToFront();
+  const QString path = dir.path() + QStringLiteral("/placed.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+
+  model::ProgramState read;
+  params::ReadParamFile(read, path.toStdString());
+  EXPECT_EQ(read.ActiveInputWindow, 2);
+  EXPECT_EQ(read.WindowPlacement[1].left, 120);
+  EXPECT_EQ(read.WindowPlacement[1].top, 70);
+  EXPECT_TRUE(read.WindowPlacement[1].visible);
+  EXPECT_EQ(read.WindowPlacement[2].left, 600);
+  EXPECT_EQ(read.WindowPlacement[2].top, 40);
+
+  input(1)->move(0, 0);
+  files.answers = {path};
+  frame->Open1Click();
+  EXPECT_EQ(input(1)->pos(), QPoint(120, 70));
+  EXPECT_EQ(input(2)->pos(), QPoint(600, 40));
+}
+
+TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
+  struct Case {
+    const char* name;
+    bool byCloseBox;
+    std::deque<int> answers;  // message boxes
+    bool ends;
+  };
+  const Case cases[] = {
+      {"Exit, Cancel", false, {2}, false},
+      {"close box, Cancel", true, {2}, false},
+      {"Exit, No", false, {7}, true},
+      {"close box, No", true, {7}, true},
+      {"Exit, Yes and Save as cancelled", false, {6}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(listFile());
+    restart();
+    typeAndLeave(1, 2, QStringLiteral("50"));
+    boxes.requests.clear();
+    boxes.answers = c.answers;
+    files.answers = {QString()};
+    if (c.byCloseBox)
+      frame->close();
+    else
+      frame->Exit1Click();
+    QApplication::processEvents();
+    ASSERT_GE(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text,
+              QStringLiteral("Do you wish to save your current parameter file?"));
+    EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("Save File Confirmation"));
+    EXPECT_EQ(boxes.requests[0].kind, 5);
+    EXPECT_TRUE(boxes.requests[0].beep);
+    EXPECT_EQ(frame->isVisible(), !c.ends);
+    // The recent-file list is written whenever the run ends, however it is ended.
+    EXPECT_EQ(QFileInfo::exists(listFile()), c.ends);
+  }
+}
+
+TEST_F(AppTest, EndingAnUnchangedRunAsksNothing) {
+  frame->close();
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(listFile()));
+}
+
+TEST_F(AppTest, UnitSwitchThereAndBackReproducesTheValues) {
+  frame->Calculate1Click();
+  const double area = stored(1, 9);
+  const double cost = stored(2, 1);
+
+  frame->EnglishUnits1Click();
+  EXPECT_EQ(state().Units, model::UnitSystemType::Eng);
+  EXPECT_TRUE(state().Modified);
+  EXPECT_FALSE(state().ResultsValid);
+  EXPECT_TRUE(frame->resultsForm()->isHidden());
+  EXPECT_EQ(field(1, 2)->text(), QStringLiteral("113.0"));
+  EXPECT_EQ(input(1)->widgets(2).UnitCtl->text(), QStringLiteral("\u00B0F"));
+  EXPECT_EQ(input(2)->widgets(1).UnitCtl->text(), QStringLiteral("$/ft^2"));
+  EXPECT_DOUBLE_EQ(stored(1, 0), 1);
+
+  frame->SIUnits1Click();
+  EXPECT_EQ(field(1, 2)->text(), QStringLiteral("45.0"));
+  EXPECT_EQ(input(1)->widgets(2).UnitCtl->text(), QStringLiteral("\u00B0C"));
+  EXPECT_NEAR(stored(1, 2), 45, 45 * 1e-9);
+  EXPECT_NEAR(stored(1, 9), area, area * 1e-9);
+  EXPECT_NEAR(stored(2, 1), cost, cost * 1e-9);
+}
+
+TEST_F(AppTest, SwitchingToTheCurrentUnitsChangesNothing) {
+  frame->SIUnits1Click();
+  EXPECT_FALSE(state().Modified);
+}
+
+TEST_F(AppTest, SystemKindsKeepTheirOwnValues) {
+  typeAndLeave(1, 2, QStringLiteral("50"));
+  frame->SystemKindClick(2);
+  TInputForm* battery = input(1);
+  EXPECT_EQ(battery->windowTitle(), QStringLiteral("Battery Storage System"));
+  EXPECT_EQ(battery->rowCount(), 13);
+  EXPECT_EQ(field(1, 2)->text(), QStringLiteral("45.0"));
+  EXPECT_TRUE(frame->BatteryStorage1->isChecked());
+  EXPECT_FALSE(frame->UtilityInterface1->isChecked());
+
+  frame->SystemKindClick(2);  // the same kind again: no new window
+  EXPECT_EQ(input(1), battery);
+
+  frame->SystemKindClick(1);
+  EXPECT_EQ(field(1, 2)->text(), QStringLiteral("50.0"));
+  frame->SystemKindClick(3);
+  EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Stand-Alone System"));
+  EXPECT_EQ(input(1)->rowCount(), 11);
+}
+
+TEST_F(AppTest, ArrayKindsShareTheirItems) {
+  frame->ArrayKindClick(2);  // CPC
+  EXPECT_EQ(input(1)->rowCount(), 14);
+  EXPECT_TRUE(frame->CPCArray1->isChecked());
+  typeAndLeave(1, 10, QStringLiteral("30"));  // array slope
+  frame->ArrayKindClick(4);                   // two-axis
+  EXPECT_EQ(input(1)->rowCount(), 10);
+  EXPECT_EQ(input(1)->widgets(10).LabelCtl->text(), QStringLiteral("Concentration Ratio"));
+  EXPECT_EQ(field(1, 10)->text(), QStringLiteral("30"));
+  EXPECT_EQ(state().WType[1], 1);
+}
+
+TEST_F(AppTest, EconomicsOffAndOnRebuildsTheWindowFromTheStore) {
+  typeAndLeave(2, 2, QStringLiteral("1500"));
+  frame->EconomicsOff1Click();
+  EXPECT_EQ(input(2), nullptr);
+  EXPECT_EQ(state().WType[2], 0);
+  EXPECT_TRUE(frame->EconomicsOff1->isChecked());
+  frame->EconomicsOn1Click();
+  ASSERT_NE(input(2), nullptr);
+  EXPECT_EQ(state().WType[2], 1);
+  EXPECT_EQ(field(2, 2)->text(), QStringLiteral("1500.0"));
+  EXPECT_EQ(frame->mdiArea()->currentSubWindow(), input(2));
+}
+
+TEST_F(AppTest, LoadMenuFollowsTheOpenedFilesEconomics) {
+  const QString path = dir.path() + QStringLiteral("/noecon.PVO");
+  writeStandardFile(path.toStdString(), 1, 0);
+  files.answers = {path};
+  frame->Open1Click();
+  EXPECT_FALSE(frame->Load1->menuAction()->isEnabled());
+  frame->SystemKindClick(2);
+  EXPECT_FALSE(frame->Load1->menuAction()->isEnabled());
+  frame->SystemKindClick(3);
+  EXPECT_TRUE(frame->Load1->menuAction()->isEnabled());
+}
+
+TEST_F(AppTest, OpeningTheRunMenuCommitsTheFieldBeingEdited) {
+  TMyEdit* edit = field(1, 2);
+  edit->setFocus(Qt::MouseFocusReason);
+  edit->selectAll();
+  edit->insert(QStringLiteral("52"));
+  emit frame->RunPlot1->aboutToShow();
+  EXPECT_DOUBLE_EQ(stored(1, 2), 52);
+  EXPECT_TRUE(boxes.requests.empty());
+
+  edit->selectAll();
+  edit->insert(QStringLiteral("abc"));
+  emit frame->RunPlot1->aboutToShow();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text, QStringLiteral("Illegal characters have been entered."));
+  EXPECT_DOUBLE_EQ(stored(1, 2), 52);
+  EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(AppTest, EditMenuRules) {
+  TMyEdit* noct = field(1, 2);
+  noct->setFocus(Qt::MouseFocusReason);
+  noct->selectAll();
+  emit frame->Edit1->aboutToShow();
+  EXPECT_TRUE(frame->Cut1->isEnabled());
+  EXPECT_TRUE(frame->Copy1->isEnabled());
+  EXPECT_FALSE(frame->Monthly1->isEnabled());  // no monthly dialog connected
+
+  int monthlyRuns = 0;
+  frame->connectCommand(frame->Monthly1, [&] { ++monthlyRuns; });
+  emit frame->Edit1->aboutToShow();
+  EXPECT_TRUE(frame->Monthly1->isEnabled());
+  frame->Monthly1->trigger();
+  EXPECT_EQ(monthlyRuns, 1);
+
+  TMyEdit* area = field(1, 9);  // the array area takes no monthly values
+  area->setFocus(Qt::MouseFocusReason);
+  area->deselect();
+  emit frame->Edit1->aboutToShow();
+  EXPECT_FALSE(frame->Monthly1->isEnabled());
+  EXPECT_FALSE(frame->Cut1->isEnabled());
+  EXPECT_FALSE(frame->Copy1->isEnabled());
+
+  // With a results window active Copy is on, whatever the field.
+  frame->Calculate1Click();
+  frame->resultsForm()->BringToFront();
+  emit frame->Edit1->aboutToShow();
+  EXPECT_TRUE(frame->Copy1->isEnabled());
+}
+
+TEST_F(AppTest, ClosedInputWindowIsHiddenNotDestroyed) {
+  TInputForm* form = input(1);
+  form->BringToFront();
+  form->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isHidden());
+  EXPECT_FALSE(form->IsVisible);
+  EXPECT_EQ(input(1), form);
+  frame->SystemParameters1Click();
+  EXPECT_FALSE(form->isHidden());
+  EXPECT_EQ(frame->mdiArea()->currentSubWindow(), form);
+}
+
+TEST_F(AppTest, WindowsMenuEnablesResultsOnlyWhenValid) {
+  emit frame->Windows1->aboutToShow();
+  EXPECT_FALSE(frame->SystemPerformance1->isEnabled());
+  EXPECT_FALSE(frame->EconomicsPerformance1->isEnabled());
+  frame->Calculate1Click();
+  emit frame->Windows1->aboutToShow();
+  EXPECT_TRUE(frame->SystemPerformance1->isEnabled());
+  EXPECT_TRUE(frame->EconomicsPerformance1->isEnabled());
+  EXPECT_FALSE(frame->Plots1->isEnabled());
+}
+
+}  // namespace
+}  // namespace pvo::gui::testing
