@@ -28,13 +28,36 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
   if (!parsed.ok || model::isInfinityMarker(parsed.value)) return LoadFieldCommit::Invalid;
   const double valueW = static_cast<double>(parsed.value);
   if (!std::isfinite(valueW)) return LoadFieldCommit::Invalid;
+  const model::TLoad before = state.Load;
   setLoadValue(state.Load, tab, hour, valueW);
+  if (state.Load != before) state.Modified = true;
   return LoadFieldCommit::Stored;
 }
 
-void acceptLoadEditor(model::TLoad& load, int tab) {
+LoadEditorBackup backupLoadEditor(const model::ProgramState& state) {
+  return {state.Load, state.Modified};
+}
+
+void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup) {
+  state.Load = backup.load;
+  state.Modified = backup.modified;
+}
+
+void acceptLoadEditor(model::ProgramState& state, int tab) {
   if (tab != kChangeAllTab) return;
-  for (std::size_t m = 1; m <= 12; ++m) load[m] = load[0];
+  const model::TLoad before = state.Load;
+  for (std::size_t m = 1; m <= 12; ++m) state.Load[m] = state.Load[0];
+  if (state.Load != before) state.Modified = true;
+}
+
+LoadReadResult openLoadFile(model::ProgramState& state, const std::filesystem::path& path) {
+  const model::TLoad before = state.Load;
+  const LoadReadResult result = readLoadFile(path, state.Load);
+  if (state.Load != before) {
+    state.Modified = true;
+    state.ResultsValid = false;
+  }
+  return result;
 }
 
 }  // namespace pvo::input

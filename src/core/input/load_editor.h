@@ -4,11 +4,14 @@
 //
 // A value typed on the "Chg. All" tab goes to every month at once; OK on that tab makes every
 // month equal to the "Chg. All" profile; Cancel restores the table as it was at activation.
-// Load edits clear ResultsValid but never set Modified.
+// The load is saved in the parameter file, so a change of it sets Modified (the save question
+// at exit protects it) and clears ResultsValid.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "core/input/load_file.h"
 #include "core/model/state.h"
 
 namespace pvo::input {
@@ -33,12 +36,27 @@ enum class LoadFieldCommit {
 /// An hour field losing the focus with `text`, having shown `holdText` when it got the focus.
 /// A changed text clears ResultsValid (the caller hides the results windows) whether or not it
 /// is a number; a number (optional leading blanks, sign, digits, point, exponent, nothing after)
-/// is stored with setLoadValue.
+/// is stored with setLoadValue, and sets Modified when it changed the table.
 LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
                                 std::string_view text, std::string_view holdText);
 
+/// State of the editor at activation, for Cancel.
+struct LoadEditorBackup {
+  model::TLoad load{};
+  bool modified = false;
+};
+LoadEditorBackup backupLoadEditor(const model::ProgramState& state);
+/// Cancel: the table (and Modified) as they were at activation.
+void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup);
+
 /// OK: on the "Chg. All" tab all 25 elements of Load[0] are copied into every month (index 0
 /// included); on a month tab nothing more happens.
-void acceptLoadEditor(model::TLoad& load, int tab);
+/// Sets Modified when that changed the table.
+void acceptLoadEditor(model::ProgramState& state, int tab);
+
+/// The Open Load File command once a file is chosen: reads it into the load (readLoadFile);
+/// when the table changed, Modified is set and ResultsValid cleared. Throws pvo::FileError,
+/// leaving everything unchanged, when the file cannot be opened.
+LoadReadResult openLoadFile(model::ProgramState& state, const std::filesystem::path& path);
 
 }  // namespace pvo::input

@@ -98,6 +98,28 @@ MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyFi
   initial_ = texts;
 }
 
+/// What OK and Constant may change: the field's stored value, the slots and the schedule.
+struct MonthlyValuesEdit::Snapshot {
+  model::Real48 value;
+  std::array<std::optional<model::MonthArray>, model::kMonthSlots + 1> slots;
+  model::MonthArray schedule;
+};
+
+MonthlyValuesEdit::Snapshot MonthlyValuesEdit::snapshot(const MonthlyField& field) const {
+  return {state_.Params.raw(field.W, state_.slotKind(field.W), field.ItemNo), state_.MonthData,
+          state_.Schedules[kScheduleIndex]};
+}
+
+void MonthlyValuesEdit::noteChange(const Snapshot& before, const MonthlyField& field) {
+  const Snapshot after = snapshot(field);
+  changed_ = !(after.value == before.value && after.slots == before.slots &&
+               after.schedule == before.schedule);
+  if (changed_) {
+    state_.Modified = true;
+    state_.ResultsValid = false;
+  }
+}
+
 std::string MonthlyValuesEdit::rowLabel(int i) const {
   if (i < 1 || i > rowCount_) return {};
   if (isSchedule()) return "Year " + std::to_string(i);
@@ -113,6 +135,7 @@ std::optional<int> MonthlyValuesEdit::accept(const std::array<std::string, 12>& 
     values[static_cast<std::size_t>(i - 1)] = *value;
   }
 
+  const Snapshot before = snapshot(field);
   const int kind = state_.slotKind(field.W);
   field.IsMonthly = true;
   if (isSchedule()) {
@@ -121,6 +144,7 @@ std::optional<int> MonthlyValuesEdit::accept(const std::array<std::string, 12>& 
     state_.Params.set(field.W, kind, field.ItemNo, kScheduleCode);
     field.EXNo = model::kMonthSlots;
     field.Text = "Schedule";
+    noteChange(before, field);
     return std::nullopt;
   }
 
@@ -132,6 +156,7 @@ std::optional<int> MonthlyValuesEdit::accept(const std::array<std::string, 12>& 
   field.EXNo = slot_;
   field.Text = "Monthly";
   freeOtherSlots(state_, ownerCode_, slot_);
+  noteChange(before, field);
   return std::nullopt;
 }
 
@@ -139,6 +164,7 @@ std::optional<int> MonthlyValuesEdit::makeConstant(std::string_view box1, Monthl
   const auto value = storableNumber(box1);
   if (!value || value->toDouble() <= -990) return 1;
 
+  const Snapshot before = snapshot(field);
   state_.Params.raw(field.W, state_.slotKind(field.W), field.ItemNo) = *value;
   if (!isSchedule()) {
     auto& array = state_.MonthData[static_cast<std::size_t>(slot_)];
@@ -148,6 +174,7 @@ std::optional<int> MonthlyValuesEdit::makeConstant(std::string_view box1, Monthl
   field.Text = std::string(box1);
   field.IsMonthly = false;
   field.EXNo = 0;
+  noteChange(before, field);
   return std::nullopt;
 }
 

@@ -43,6 +43,11 @@ std::optional<int> findMonthlySlot(const model::ProgramState& state, int ownerCo
 /// One use of the monthly-values dialog on one field, from activation to OK, Constant or
 /// Cancel. Cancel needs no call: nothing is stored, and a slot reserved at activation stays
 /// free because its owner code was never set.
+///
+/// OK and Constant change stored parameters like any input field does: when they change
+/// anything, Modified is set (so the save question at exit protects the new values) and
+/// ResultsValid is cleared (the results no longer belong to the parameters; the caller hides
+/// the results windows, see changed()).
 class MonthlyValuesEdit {
  public:
   /// Activation. The rows are the twelve months, or the years 1..10 for the schedule. A field
@@ -78,12 +83,21 @@ class MonthlyValuesEdit {
   /// A value of -990 or below is refused: stored, it would read as a monthly reference.
   std::optional<int> makeConstant(std::string_view box1, MonthlyField& field);
 
+  /// Whether the last successful OK or Constant changed the store.
+  bool changed() const { return changed_; }
+
  private:
+  struct Snapshot;
+  Snapshot snapshot(const MonthlyField& field) const;
+  /// Sets Modified and clears ResultsValid when the store differs from `before`.
+  void noteChange(const Snapshot& before, const MonthlyField& field);
+
   model::ProgramState& state_;
   int ownerCode_ = 0;
   int rowCount_ = 12;
   int slot_ = 0;
   std::optional<std::array<std::string, 12>> initial_;
+  bool changed_ = false;
 };
 
 }  // namespace pvo::input

@@ -124,7 +124,8 @@ void TLoadForm::showEvent(QShowEvent* event) {
 }
 
 void TLoadForm::FormActivate() {
-  BackupLoad = state_.Load;
+  backup_ = input::backupLoadEditor(state_);
+  BackupLoad = backup_.load;
   im = tabs_->currentIndex();
   refusedHour_ = 0;
   FillFields();
@@ -198,7 +199,7 @@ void TLoadForm::OKBtnClick() {
     QApplication::beep();
     return;
   }
-  input::acceptLoadEditor(state_.Load, im);
+  input::acceptLoadEditor(state_, im);
   active_ = false;
   accept();
 }
@@ -208,7 +209,7 @@ void TLoadForm::CancelBtnClick() {
 }
 
 void TLoadForm::reject() {
-  if (active_) state_.Load = BackupLoad;
+  if (active_) input::cancelLoadEditor(state_, backup_);
   active_ = false;
   QDialog::reject();
 }
@@ -236,7 +237,7 @@ bool OpenLoadFile(model::ProgramState& state, const ChooseFile& chooseFile) {
   const QString chosen = chooseFile(openLoadFileRequest());
   if (chosen.isEmpty()) return false;
   const input::LoadReadResult result =
-      input::readLoadFile(QFile::encodeName(chosen).toStdString(), state.Load);
+      input::openLoadFile(state, QFile::encodeName(chosen).toStdString());
   for (int i = 0; i < result.badNumbers; ++i) QApplication::beep();
   return true;
 }

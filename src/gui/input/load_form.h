@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "core/input/load_editor.h"
 #include "core/model/state.h"
 #include "gui/app/orvano_app.h"
 
@@ -93,6 +94,7 @@ class TLoadForm : public QDialog {
   QTabBar* tabs_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  input::LoadEditorBackup backup_;
   bool active_ = false;  // between activation and closing: fields commit
   int refusedHour_ = 0;  // field whose text was refused last, 0 when none
 };
@@ -104,8 +106,9 @@ FileDialogRequest saveLoadFileRequest(const QString& directory = QString());
 /// Chooses a file name through a dialog request ("" when cancelled).
 using ChooseFile = std::function<QString(const FileDialogRequest&)>;
 
-/// "Open Load File": asks for a file and reads it into the load; each unreadable number costs a
-/// beep. A file that cannot be opened leaves the load unchanged and throws pvo::FileError.
+/// "Open Load File": asks for a file and reads it into the load (input::openLoadFile); each
+/// unreadable number costs a beep. A file that cannot be opened leaves the load unchanged and
+/// throws pvo::FileError.
 /// Returns whether a file was read.
 bool OpenLoadFile(model::ProgramState& state, const ChooseFile& chooseFile);
 /// "Save Load File": asks for a file and writes the load to it; throws pvo::FileError when the

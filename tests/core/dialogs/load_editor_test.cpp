@@ -28,7 +28,8 @@ TEST(LoadEditor, ChangeAllTabValueGoesToEveryMonth) {
   }
   EXPECT_EQ(loadFieldText(state.Load, 7, 7), "500");
   EXPECT_FALSE(state.ResultsValid);
-  EXPECT_FALSE(state.Modified);
+  // The load is saved with the parameters: a changed load must reach the save question.
+  EXPECT_TRUE(state.Modified);
 }
 
 TEST(LoadEditor, MonthTabValueStaysInItsMonth) {
@@ -48,14 +49,14 @@ TEST(LoadEditor, CommitOfUnchangedAndInvalidTexts) {
     bool resultsValidAfter;
   };
   const Case cases[] = {
-      {"1000", "1000", LoadFieldCommit::Unchanged, true},
+      {"5010", "5010", LoadFieldCommit::Unchanged, true},
       {"", "", LoadFieldCommit::Unchanged, true},
-      {"12a", "1000", LoadFieldCommit::Invalid, false},  // a changed text invalidates anyway
-      {"", "1000", LoadFieldCommit::Invalid, false},
-      {"1,5", "1000", LoadFieldCommit::Invalid, false},
-      {"inf", "1000", LoadFieldCommit::Invalid, false},
-      {"1e400", "1000", LoadFieldCommit::Invalid, false},
-      {"1000.0", "1000", LoadFieldCommit::Stored, false},
+      {"12a", "5010", LoadFieldCommit::Invalid, false},  // a changed text invalidates anyway
+      {"", "5010", LoadFieldCommit::Invalid, false},
+      {"1,5", "5010", LoadFieldCommit::Invalid, false},
+      {"inf", "5010", LoadFieldCommit::Invalid, false},
+      {"1e400", "5010", LoadFieldCommit::Invalid, false},
+      {"5010.0", "5010", LoadFieldCommit::Stored, false},  // the value the field held
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -68,17 +69,32 @@ TEST(LoadEditor, CommitOfUnchangedAndInvalidTexts) {
     if (c.outcome != LoadFieldCommit::Stored) {
       EXPECT_EQ(state.Load, before);
     }
+    EXPECT_FALSE(state.Modified) << "the table did not change";
   }
 }
 
 TEST(LoadEditor, OkOnChangeAllCopiesTheWholeProfileOnAMonthTabNothing) {
-  TLoad load = monthNumberedLoad();
-  acceptLoadEditor(load, 4);
-  EXPECT_EQ(load, monthNumberedLoad());
+  model::ProgramState state;
+  state.Load = monthNumberedLoad();
+  acceptLoadEditor(state, 4);
+  EXPECT_EQ(state.Load, monthNumberedLoad());
+  EXPECT_FALSE(state.Modified);
 
-  acceptLoadEditor(load, kChangeAllTab);
+  acceptLoadEditor(state, kChangeAllTab);
   for (int m = 1; m <= 12; ++m)
-    for (int h = 0; h <= 24; ++h) ASSERT_EQ(load[m][h], h) << m << "," << h;  // index 0 too
+    for (int h = 0; h <= 24; ++h) ASSERT_EQ(state.Load[m][h], h) << m << "," << h;  // index 0 too
+  EXPECT_TRUE(state.Modified);
+}
+
+TEST(LoadEditor, CancelRestoresTheTableAndTheModifiedFlag) {
+  model::ProgramState state;
+  state.Load = monthNumberedLoad();
+  const LoadEditorBackup backup = backupLoadEditor(state);
+  ASSERT_EQ(commitLoadField(state, 0, 3, "7", "3"), LoadFieldCommit::Stored);
+  ASSERT_TRUE(state.Modified);
+  cancelLoadEditor(state, backup);
+  EXPECT_EQ(state.Load, monthNumberedLoad());
+  EXPECT_FALSE(state.Modified);
 }
 
 TEST(LoadEditor, FieldTextUsesFourSignificantDigits) {

@@ -64,20 +64,33 @@ TEST_F(MonthlySlots, PlainFieldOpensWithItsValueInEveryMonthAndOkMakesItMonthly)
   EXPECT_EQ(ownerOf(state, 1), 1203);  // window 1, kind 2, item 3
   EXPECT_EQ((*state.MonthData[1])[7].toDouble(), 7.25);
   EXPECT_EQ((*state.MonthData[1])[1].toDouble(), 2.5);
+  // New values must reach the save question at exit, and old results no longer apply.
+  EXPECT_TRUE(edit.changed());
+  EXPECT_TRUE(state.Modified);
+  EXPECT_FALSE(state.ResultsValid);
+
+  // Reopened: the stored months; OK without a change changes nothing.
+  state.Modified = false;
+  state.ResultsValid = true;
+  MonthlyValuesEdit same(state, field);
+  ASSERT_TRUE(same.initialTexts());
+  EXPECT_EQ((*same.initialTexts())[6], "7.25");
+  EXPECT_EQ(same.accept(*same.initialTexts(), field), std::nullopt);
+  EXPECT_FALSE(same.changed());
   EXPECT_FALSE(state.Modified);
   EXPECT_TRUE(state.ResultsValid);
 
-  // Reopened: the stored months; Constant with 3 in January frees the slot.
+  // Constant with 3 in January frees the slot.
   MonthlyValuesEdit again(state, field);
   EXPECT_EQ(again.slot(), 1);
-  ASSERT_TRUE(again.initialTexts());
-  EXPECT_EQ((*again.initialTexts())[6], "7.25");
   EXPECT_EQ(again.makeConstant("3", field), std::nullopt);
   EXPECT_EQ(field.Text, "3");
   EXPECT_FALSE(field.IsMonthly);
   EXPECT_EQ(field.EXNo, 0);
   EXPECT_EQ(param(field), 3);
   EXPECT_EQ(ownerOf(state, 1), -1);
+  EXPECT_TRUE(state.Modified);
+  EXPECT_FALSE(state.ResultsValid);
 }
 
 TEST_F(MonthlySlots, FreedSlotIsReusedByTheNextField) {
@@ -133,6 +146,7 @@ TEST_F(MonthlySlots, BadBoxKeepsEverythingAsItWas) {
     EXPECT_EQ(field.EXNo, 0);
     EXPECT_EQ(param(field), 2.5);
     EXPECT_EQ(*state.MonthData[1], monthsBefore);
+    EXPECT_FALSE(state.Modified);
   }
 }
 

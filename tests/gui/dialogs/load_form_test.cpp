@@ -66,7 +66,7 @@ TEST_F(LoadEditor, ChangeAllValueReachesEveryMonth) {
   type(7, QStringLiteral("500"));  // hour "6 - 7"
   EXPECT_EQ(invalidated, 1);
   EXPECT_FALSE(state.ResultsValid);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_TRUE(state.Modified) << "the load is saved with the parameters";
   form.tabs()->setCurrentIndex(7);  // "Jul"
   EXPECT_EQ(form.EditBox(7)->text(), "500");
   for (int m = 0; m <= 12; ++m) EXPECT_EQ(state.Load[m][7], 500) << m;
@@ -99,9 +99,11 @@ TEST_F(LoadEditor, CancelRestoresEveryValue) {
   type(1, QStringLiteral("11"));
   form.tabs()->setCurrentIndex(12);
   type(24, QStringLiteral("-4"));
+  EXPECT_TRUE(state.Modified);
   form.cancelButton()->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(state.Load, monthNumberedLoad());
+  EXPECT_FALSE(state.Modified) << "nothing is left to save";
 }
 
 TEST_F(LoadEditor, UnchangedFieldDoesNotTouchTheResults) {
@@ -190,7 +192,10 @@ TEST_F(LoadFiles, WrittenAndReadBack) {
   EXPECT_EQ(slurp(file).substr(0, 28), "All\t 1.00000000000000E+0000\t");
 
   model::ProgramState other;
+  other.ResultsValid = true;
   ASSERT_TRUE(OpenLoadFile(other, choose(file)));
+  EXPECT_TRUE(other.Modified);
+  EXPECT_FALSE(other.ResultsValid);
   EXPECT_EQ(requests.back().title, "Open Load File");
   for (int m = 0; m <= 12; ++m)
     for (int h = 1; h <= 24; ++h) ASSERT_EQ(other.Load[m][h], state.Load[m][h]) << m << "," << h;
