@@ -78,16 +78,27 @@ MonthParams monthParams(const ParamVector& p, SystemKind system, ArrayKind array
   return mp;
 }
 
-double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, int hour,
-                           UnitSystemType units) {
+double temperatureShape(int hour) {
   const double t = 6.2831854 * (hour - 1) / 24;  // start of the hour [rad of the day]
+  return 0.4632 * std::cos(t - 3.805) + 0.0984 * std::cos(2 * t - 0.36) +
+         0.0168 * std::cos(3 * t - 0.822) + 0.0138 * std::cos(4 * t - 3.513);
+}
+
+double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, double shape,
+                           UnitSystemType units) {
   const double amplitude = 25.8 * clearnessIndex - 5.21;
-  double ta = monthlyMeanTemp +
-              amplitude * (0.4632 * std::cos(t - 3.805) + 0.0984 * std::cos(2 * t - 0.36) +
-                           0.0168 * std::cos(3 * t - 0.822) + 0.0138 * std::cos(4 * t - 3.513));
-  // In English units the swing is added to the mean in °F before the conversion.
+  double ta = monthlyMeanTemp + amplitude * shape;
   if (units == UnitSystemType::Eng) ta = (ta - 32) / 1.8;
   return ta;
+}
+
+DayShape makeDayShape() {
+  DayShape day;
+  for (int t = 1; t <= 24; ++t) {
+    day.hourAngles[static_cast<std::size_t>(t)] = hourAngle(t);
+    day.temperatureShape[static_cast<std::size_t>(t)] = temperatureShape(t);
+  }
+  return day;
 }
 
 HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const HourRadiation& rad,
@@ -131,7 +142,7 @@ HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const Ho
 }
 
 MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthClimate& climate,
-                          const std::array<double, 25>& loadW) {
+                          const DayShape& day, const std::array<double, 25>& loadW) {
   MonthResult out;
   const MonthSolar month = solarMonthStep(site, climate.sun);
   const ArraySurface surface = prepareSurface(mp.array);
@@ -144,11 +155,11 @@ MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthCl
   for (int t = 1; t <= 24; ++t) {
     const auto i = static_cast<std::size_t>(t);
     const double L = loadW[i];
-    const HourRadiation rad = radiationHourStep(site, month, surface, hourAngle(t));
-    const double ambient =
-        rad.incident > 0
-            ? ambientTemperatureC(climate.meanTemperature, month.clearnessIndex, t, climate.units)
-            : 0.0;
+    const HourRadiation rad = radiationHourStep(site, month, surface, day.hourAngles[i]);
+    const double ambient = rad.incident > 0
+                               ? ambientTemperatureC(climate.meanTemperature, month.clearnessIndex,
+                                                     day.temperatureShape[i], climate.units)
+                               : 0.0;
     const HourResult h = simulateHour(mp, month, rad, ambient, L, area);
     area = h.areaM2;
 
@@ -193,6 +204,7 @@ void CalcPerformance(model::ProgramState& state) {
   const UnitSystemType units = state.Units;
   const Site site = makeSite(state.CurrentDataRec.Latitude.toDouble());
 
+  const DayShape day = makeDayShape();
   std::array<MonthResult, 13> months;
   std::array<double, 13> fraction{};  // f_m, the month's final solar fraction
   {
@@ -216,7 +228,7 @@ void CalcPerformance(model::ProgramState& state) {
       climate.units = units;
 
       MonthResult& r = months[mi];
-      r = simulateMonth(site, mp, climate, state.Load[mi]);
+      r = simulateMonth(site, mp, climate, day, state.Load[mi]);
       fraction[mi] = r.directFraction;
 
       if (system == SystemKind::BatteryStorage) {

@@ -41,13 +41,23 @@ struct MonthParams {
 MonthParams monthParams(const ParamVector& p, SystemKind system, ArrayKind array,
                         model::UnitSystemType units, int month);
 
-/// The daily course of ambient temperature as four harmonics of the time of day; the
-/// amplitude grows with the month's clearness index.
-/// T_a = T-bar + (25.8 K-bar_T - 5.21) [0.4632 cos(t* - 3.805) + 0.0984 cos(2t* - 0.36)
-///       + 0.0168 cos(3t* - 0.822) + 0.0138 cos(4t* - 3.513)], t* = 2 pi (t - 1) / 24,
-/// with T-bar the month's mean in `units`; the result is in °C.
-double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, int hour,
+/// The daily course of ambient temperature: four harmonics of the time of day,
+/// 0.4632 cos(t* - 3.805) + 0.0984 cos(2t* - 0.36) + 0.0168 cos(3t* - 0.822)
+/// + 0.0138 cos(4t* - 3.513) with t* = 2 pi (t - 1) / 24, the start of hour t [-].
+double temperatureShape(int hour);
+
+/// Ambient temperature of an hour [°C]: T-bar + (25.8 K-bar_T - 5.21) x shape, with T-bar the
+/// month's mean in `units` (the swing grows with the month's clearness index). In English
+/// units the swing is added in °F before the conversion to °C.
+double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, double shape,
                            model::UnitSystemType units);
+
+/// What is the same for the hours of every month, computed once per calculation.
+struct DayShape {
+  std::array<HourAngle, 25> hourAngles{};     // [1..24] hour angle of the hour's middle
+  std::array<double, 25> temperatureShape{};  // [1..24] temperatureShape(t)
+};
+DayShape makeDayShape();
 
 /// One hour of one month.
 struct HourResult {
@@ -91,7 +101,7 @@ struct MonthClimate {
 /// The month loop's steps 5 to 8: the month step, the 24 hours and the month totals.
 /// `loadW` is the month's load row, [1..24] in W.
 MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthClimate& climate,
-                          const std::array<double, 25>& loadW);
+                          const DayShape& day, const std::array<double, 25>& loadW);
 
 /// Runs the performance calculation for the system kind `CalcSystemType` and the array kind
 /// `ArrayType` of `state`, with the current location and the load table, and fills

@@ -132,6 +132,19 @@ double arrayArea(const ProgramState& state) {
   return area;
 }
 
+/// Powers of one base, x^y = e^(y ln x) as Power computes them, with ln x taken once.
+class PowersOf {
+ public:
+  explicit PowersOf(double base) : positive_(base > 0), logBase_(positive_ ? std::log(base) : 0) {}
+  double operator()(double exponent) const {
+    return positive_ ? std::exp(exponent * logBase_) : 0.0;
+  }
+
+ private:
+  bool positive_;
+  double logBase_;
+};
+
 struct CashFlowResult {
   model::CashFlowTable rows{};  // rows 0..N+1 used
   double mortgagePayment = 0;   // [$ per year]
@@ -148,7 +161,10 @@ CashFlowResult cashFlow(const EconParams& p, double investment, const FirstYearV
   const double I = investment;
   const double t = p.incomeTaxPercent / 100;
   const double im = p.mortgageRatePercent / 100;
-  const double discount = 1 + p.discountRatePercent / 100;
+  const PowersOf discount(1 + p.discountRatePercent / 100);
+  const PowersOf maintInsGrowth(1 + p.maintInsGrowthPercent / 100);
+  const PowersOf propertyTaxGrowth(1 + p.propertyTaxGrowthPercent / 100);
+  const PowersOf priceGrowth(1 + p.priceGrowthPercent / 100);
   const double commercialShare = p.commercial ? 1 : 0;
 
   out.mortgagePayment = p.mortgageYears == 0 ? 0
@@ -167,11 +183,11 @@ CashFlowResult cashFlow(const EconParams& p, double investment, const FirstYearV
       row[5] = row[4];
     } else {
       const double payment = (y > p.mortgageYears || paidOff) ? 0 : out.mortgagePayment;
-      row[0] = I * p.maintInsPercent / 100 * Power(1 + p.maintInsGrowthPercent / 100, y - 1);
-      row[1] = I * p.propertyTaxPercent / 100 * Power(1 + p.propertyTaxGrowthPercent / 100, y - 1);
-      const double priceGrowth = Power(1 + p.priceGrowthPercent / 100, y - 1);
-      row[2] = (first.bought - first.sold) * priceGrowth;
-      const double costNoPV = first.costNoPV * taxFactor * priceGrowth;
+      row[0] = I * p.maintInsPercent / 100 * maintInsGrowth(y - 1);
+      row[1] = I * p.propertyTaxPercent / 100 * propertyTaxGrowth(y - 1);
+      const double priceFactor = priceGrowth(y - 1);
+      row[2] = (first.bought - first.sold) * priceFactor;
+      const double costNoPV = first.costNoPV * taxFactor * priceFactor;
 
       const double interest = principal * im;
       principal = (1 + im) * principal - payment;
@@ -189,11 +205,11 @@ CashFlowResult cashFlow(const EconParams& p, double investment, const FirstYearV
       }
       row[3] = t * (commercialShare * (row[2] + row[0]) + interest + row[1] + depreciation);
       row[4] = costNoPV - row[0] - row[1] - row[2] + row[3] - payment;
-      row[5] = row[4] / Power(discount, y);
+      row[5] = row[4] / discount(y);
     }
     if (y == n) {
       row[4] += out.resaleValue;
-      row[5] += out.resaleValue / Power(discount, n);
+      row[5] += out.resaleValue / discount(n);
     }
     if (y == 0) {
       row[4] -= downPayment;

@@ -95,13 +95,14 @@ TEST(AmbientTemperature, DailySwingAndEnglishConversion) {
   const double ts = 6.2831854 * 14 / 24;
   const double shape = 0.4632 * std::cos(ts - 3.805) + 0.0984 * std::cos(2 * ts - 0.36) +
                        0.0168 * std::cos(3 * ts - 0.822) + 0.0138 * std::cos(4 * ts - 3.513);
-  EXPECT_NEAR(ambientTemperatureC(20, 0.5, 15, UnitSystemType::SI), 20 + 7.69 * shape, 1e-12);
+  EXPECT_NEAR(ambientTemperatureC(20, 0.5, temperatureShape(15), UnitSystemType::SI),
+              20 + 7.69 * shape, 1e-12);
   // In English units the swing is added in °F, then converted: the °C swing is A / 1.8.
-  EXPECT_NEAR(ambientTemperatureC(68, 0.5, 15, UnitSystemType::Eng), 20 + 7.69 * shape / 1.8,
-              1e-12);
+  EXPECT_NEAR(ambientTemperatureC(68, 0.5, temperatureShape(15), UnitSystemType::Eng),
+              20 + 7.69 * shape / 1.8, 1e-12);
   // The afternoon is warmer than the early morning.
-  EXPECT_GT(ambientTemperatureC(20, 0.6, 15, UnitSystemType::SI),
-            ambientTemperatureC(20, 0.6, 5, UnitSystemType::SI));
+  EXPECT_GT(ambientTemperatureC(20, 0.6, temperatureShape(15), UnitSystemType::SI),
+            ambientTemperatureC(20, 0.6, temperatureShape(5), UnitSystemType::SI));
 }
 
 TEST(SimulateHour, DirectUseNeverExceedsTheLoad) {

@@ -1,0 +1,62 @@
+// Speed of the calculations: one performance calculation per system kind and array kind, one
+// economics run, and a ten-point parametric sweep (ten performance and economics runs).
+#include <benchmark/benchmark.h>
+
+#include "core/calc/calc_fixture.h"
+#include "core/calc/performance.h"
+#include "core/econ/economics.h"
+
+namespace {
+
+using pvo::model::ProgramState;
+
+/// The test state of a system kind and array kind, with array items every kind can use
+/// (two-axis: item R + 2 is its concentration ratio, so the slope of 1 reads as C = 1).
+ProgramState benchState(int kind, int array) {
+  pvo::testing::SystemValues v;
+  v.arrayItems =
+      array == 4 ? std::array<double, 5>{1, 0, 1, 1, 30} : std::array<double, 5>{40, 10, 1, 2, 30};
+  return pvo::testing::makeState(kind, array, v);
+}
+
+void BM_CalcPerformance(benchmark::State& st) {
+  ProgramState s = benchState(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+  for (auto _ : st) {
+    pvo::calc::CalcPerformance(s);
+    benchmark::DoNotOptimize(s.PerfResults[13][0]);
+  }
+}
+BENCHMARK(BM_CalcPerformance)
+    ->ArgNames({"system", "array"})
+    ->ArgsProduct({{1, 2, 3}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_CalcEconomics(benchmark::State& st) {
+  ProgramState s = benchState(static_cast<int>(st.range(0)), 1);
+  pvo::calc::CalcPerformance(s);
+  for (auto _ : st) {
+    pvo::econ::CalcEconomics(s);
+    benchmark::DoNotOptimize(s.EconResults);
+  }
+}
+BENCHMARK(BM_CalcEconomics)->ArgName("system")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+/// What a parametric study does for one curve: ten values of the array area, each with both
+/// calculations.
+void BM_ParametricSweep(benchmark::State& st) {
+  ProgramState s = benchState(1, 1);
+  const int areaItem = 9;  // utility interface: n_sys + 1
+  for (auto _ : st) {
+    for (int k = 0; k < 10; ++k) {
+      s.Params.set(1, 1, areaItem, 10.0 + 10.0 * k);
+      pvo::calc::CalcPerformance(s);
+      pvo::econ::CalcEconomics(s);
+      benchmark::DoNotOptimize(s.EconResults.LifeCycleSavings);
+    }
+  }
+}
+BENCHMARK(BM_ParametricSweep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
