@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/model/errors.h"
+#include "core/params/definitions.h"
 
 namespace pvo::calc {
 namespace {
@@ -13,46 +14,11 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// Labels of the system rows, items 1..10, and of the array rows by array kind, items
-// n_sys + 1 onward; as the input window shows them.
-constexpr std::array<std::string_view, 11> kSystemLabels = {"",
-                                                            "City",
-                                                            "Cell temperature at NOCT conditions",
-                                                            "Array reference efficiency",
-                                                            "Array reference temperature",
-                                                            "Array temperature coefficient * 1000",
-                                                            "Power tracking efficiency",
-                                                            "Power conditioning efficiency",
-                                                            "% standard deviation of load",
-                                                            "Effective battery capacity",
-                                                            "Battery efficiency"};
-constexpr std::array<std::string_view, 3> kFlatLabels = {"Array area (no. of panels X panel area)",
-                                                         "Array slope", "Array azimuth(South=0)"};
-constexpr std::array<std::string_view, 6> kCpcLabels = {"Array area (no. of panels X panel area)",
-                                                        "Array slope",
-                                                        "Array azimuth(South=0)",
-                                                        "Axis orientation (EW, NS)",
-                                                        "Concentration ratio",
-                                                        "Acceptance half-angle"};
-constexpr std::array<std::string_view, 4> kOneAxisLabels = {
-    "Array area (no. of panels X panel area)", "Array axis slope", "Array axis azimuth (South=0)",
-    "Concentration Ratio"};
-constexpr std::array<std::string_view, 2> kTwoAxisLabels = {
-    "Array area (no. of panels X panel area)", "Concentration Ratio"};
-
-std::string_view arrayLabel(ArrayKind array, int row) {
-  const auto i = static_cast<std::size_t>(row - 1);
-  switch (array) {
-    case ArrayKind::FlatPlate:
-      return i < kFlatLabels.size() ? kFlatLabels[i] : "";
-    case ArrayKind::Cpc:
-      return i < kCpcLabels.size() ? kCpcLabels[i] : "";
-    case ArrayKind::OneAxisTracking:
-      return i < kOneAxisLabels.size() ? kOneAxisLabels[i] : "";
-    case ArrayKind::TwoAxisTracking:
-      return i < kTwoAxisLabels.size() ? kTwoAxisLabels[i] : "";
-  }
-  return "";
+/// A definition row's label without its trailing blanks, for messages.
+std::string labelOf(int W, int T, int row) {
+  std::string label = params::parseParamDef(params::GetParamDef(W, T, row)).label;
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
 }
 
 /// Item of the concentration ratio within the array rows (1-based), 0 for the flat plate.
@@ -132,8 +98,8 @@ ArrayKind currentArrayKind(const model::ProgramState& state) {
 
 std::string systemRowLabel(SystemKind system, ArrayKind array, int item) {
   const int n = systemRowCount(system);
-  if (item >= 1 && item <= n) return std::string(kSystemLabels[static_cast<std::size_t>(item)]);
-  return std::string(arrayLabel(array, item - n));
+  if (item <= n) return labelOf(1, static_cast<int>(system), item);
+  return labelOf(0, static_cast<int>(array), item - n);
 }
 
 MonthlyValuesInStore::MonthlyValuesInStore(model::ProgramState& state) : state_(state) {

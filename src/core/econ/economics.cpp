@@ -8,6 +8,7 @@
 
 #include "core/calc/calc_inputs.h"
 #include "core/model/errors.h"
+#include "core/params/definitions.h"
 
 namespace pvo::econ {
 namespace {
@@ -18,40 +19,16 @@ constexpr int kEconWindow = 2;
 constexpr int kEconKind = 1;
 constexpr int kMaxYears = 39;  // the cash-flow table has rows 0..40: years 0..39 and totals
 
-// Labels of the economics rows 1..29 as the input window shows them, trailing blanks removed.
-constexpr std::array<std::string_view, 30> kLabels = {"",
-                                                      "Cost per unit area",
-                                                      "Area independent cost",
-                                                      "Period of economic analysis",
-                                                      "% Down payment",
-                                                      "Annual mortgage interest rate",
-                                                      "Term of mortgage",
-                                                      "Annual market discount rate",
-                                                      "% Extra insur. and maint. in year 1",
-                                                      "Annual % increase in insur. and maint.",
-                                                      "Eff Fed.+State income tax rate",
-                                                      "True % property tax rate",
-                                                      "Annual % increase in property tax",
-                                                      "% Resale value",
-                                                      "Consider rebates",
-                                                      "% Rebate rate in tier 1",
-                                                      "Maximum investment in tier 1",
-                                                      "% Rebate rate in tier 2",
-                                                      "Maximum investment in tier 2",
-                                                      "Commercial system?",
-                                                      "Commercial depreciation schedule",
-                                                      "Price of electricity",
-                                                      "Annual % increase in electricity",
-                                                      "Peak Rate Schedule (Yes, No)",
-                                                      "$On-peak / $Off-peak ratio",
-                                                      "Hour start on-peak rates (1..24)",
-                                                      "Hour stop on-peak rates (1..24)",
-                                                      "Month start on-peak rates",
-                                                      "Month stop on-peak rates",
-                                                      "$Sell/$Buy ratio"};
+/// A definition row's label in quotes, trailing blanks removed, for messages.
+std::string quotedLabel(int W, int T, int row) {
+  std::string label = params::parseParamDef(params::GetParamDef(W, T, row)).label;
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return "\"" + label + "\"";
+}
 
+/// The label of economics row `item`, quoted.
 std::string quoted(int item) {
-  return "\"" + std::string(kLabels[static_cast<std::size_t>(item)]) + "\"";
+  return quotedLabel(kEconWindow, kEconKind, item);
 }
 
 std::string formatValue(double v) {
@@ -125,9 +102,9 @@ double arrayArea(const ProgramState& state) {
   const int systemRows = kind == 2 ? 10 : 8;
   const double area = state.Params.get(1, kind, systemRows + 1);
   if (area <= kReference) {
-    throw InputError(
-        "\"Array area (no. of panels X panel area)\" refers to monthly values, which this row "
-        "cannot take; enter its value again.");
+    throw InputError(quotedLabel(0, 1, 1) +
+                     " refers to monthly values, which this row cannot take; enter its value "
+                     "again.");
   }
   return area;
 }
