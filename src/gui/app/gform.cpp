@@ -3,12 +3,15 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
+#include "gui/app/program_icon.h"
+
 namespace pvo::gui {
 
 TGForm::TGForm(int windowNumber, CloseAction closeAction, QWidget* parent)
     : QMdiSubWindow(parent), tag_(windowNumber), closeAction_(closeAction) {
   // The window object outlives every close: the frame keeps it in its window table.
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(programIcon());
 }
 
 QMdiArea* TGForm::area() const {

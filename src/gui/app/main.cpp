@@ -6,10 +6,12 @@
 #include "core/model/format.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
+#include "gui/app/program_icon.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PV Orvano"));
+  QApplication::setWindowIcon(pvo::gui::programIcon());
   pvo::model::setLocaleDecimalSeparator(QLocale().decimalPoint().at(0).toLatin1());
 
   pvo::gui::TORVANOApp frame;

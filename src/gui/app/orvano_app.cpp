@@ -25,6 +25,7 @@
 #include "core/results/results_text.h"
 #include "gui/app/about_box.h"
 #include "gui/app/msg_box.h"
+#include "gui/app/program_icon.h"
 #include "gui/app/ui_metrics.h"
 #include "gui/input/input_form.h"
 #include "gui/results/econ_out_form.h"
@@ -67,6 +68,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   state_.ProgramDir = nativePath(dir);
 
   setWindowTitle(QStringLiteral("PV Orvano"));
+  setWindowIcon(programIcon());
   setFont(uiFont());
   mdi_ = new QMdiArea(this);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,0 +1,162 @@
+#include "gui/app/dialog_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "core/model/errors.h"
+#include "core/model/format.h"
+#include "core/params/recent_files.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/orvano_app.h"
+#include "gui/input/input_form.h"
+#include "gui/input/monthly_dialog.h"
+#include "gui/weather/select_wea_dialog.h"
+
+namespace pvo::gui {
+
+namespace {
+
+QString realFileDialog(QWidget* parent, const FileDialogRequest& request) {
+  QFileDialog dialog(parent, request.title, request.directory, request.filter);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (request.save) dialog.selectFile(QStringLiteral("*.ELD"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+/// A menu caption showing a file name: "&" would be read as an access key.
+QString menuText(QString text) {
+  return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+/// Runs a command, reporting what it throws as the frame's commands do.
+template <typename Command>
+void reporting(Command command) {
+  try {
+    command();
+  } catch (const InputError& e) {
+    MsgBox(QString::fromStdString(e.what()), 4, true);
+  } catch (const std::exception& e) {
+    ShowErrorReport(QString::fromStdString(e.what()));
+  }
+}
+
+}  // namespace
+
+DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
+  model::ProgramState& state = app_.state();
+  monthly_ = new TMonthlyDlg(state, &app_);
+  load_ = new TLoadForm(state, &app_);
+  selectWEA_ = new TSelectWEADialog(state, &app_);
+  selectWEAFile_ = new TSelectWEAFileDlg(state, &app_);
+  chooseFile_ = [this](const FileDialogRequest& request) {
+    FileDialogRequest where = request;
+    if (where.directory.isEmpty()) where.directory = QDir::currentPath();
+    return realFileDialog(&app_, where);
+  };
+
+  connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
+  connect(selectWEA_, &TSelectWEADialog::locationChanged, this, [this] {
+    if (TInputForm* form = app_.inputForm(1)) form->setLocationText(app_.state().LocationName);
+  });
+
+  app_.connectCommand(app_.Monthly1, [this] { Monthly1Click(); });
+  app_.connectCommand(app_.ChangeViewLoad1, [this] { ChangeViewLoad1Click(); });
+  app_.connectCommand(app_.OpenLoadFile1, [this] { OpenLoadFile1Click(); });
+  app_.connectCommand(app_.SaveLoadFile1, [this] { SaveLoadFile1Click(); });
+  app_.connectCommand(app_.SelectDataLocation1, [this] { SelectDataLocation1Click(); });
+  connect(&app_, &TORVANOApp::locationFieldClicked, this,
+          [this](TInputForm*) { SelectDataLocation1Click(); });
+  connect(&app_, &TORVANOApp::monthlyFieldClicked, this,
+          [this](TInputForm* form, int row) { EditMonthly(form, row); });
+  connect(&app_, &TORVANOApp::recentFileChosen, this, &DialogCommands::OpenFileItem);
+  // The recent-file items read at start-up can now be chosen.
+  app_.FixFileNameList();
+}
+
+void DialogCommands::Monthly1Click() {
+  TMyEdit* edit = app_.FocusedEdit.data();
+  if (edit == nullptr) return;
+  EditMonthly(edit->form(), edit->ItemNo);
+}
+
+void DialogCommands::EditMonthly(TInputForm* form, int row) {
+  if (form == nullptr || row < 1 || row > form->rowCount()) return;
+  input::InputRow& info = form->rows().row(row);
+  TMyEdit* edit = form->widgets(row).EditCtl;
+  // Only numeric rows that may hold monthly values (or already do) have them.
+  if (info.Kind != input::RowKind::Numeric || edit == nullptr ||
+      !(info.CanBeMonthly || info.IsMonthly))
+    return;
+
+  input::MonthlyField field{form->W,
+                            row,
+                            info.TestType,
+                            info.FWidth,
+                            info.IsMonthly,
+                            info.EXNo,
+                            edit->text().toStdString()};
+  monthly_->SetCaption = QString::fromStdString(info.Label);
+  monthly_->SetUnits = QString::fromStdString(info.Unit);
+  if (monthly_->run(field) == TMonthlyDlg::Outcome::Cancelled) return;
+
+  info.IsMonthly = field.IsMonthly;
+  info.EXNo = field.EXNo;
+  info.Text = field.Text;
+  info.HasError = false;
+  form->refreshFromRows();
+  if (monthly_->storeChanged()) app_.hideResults();
+  edit->setFocus();
+  edit->selectAll();
+}
+
+void DialogCommands::ChangeViewLoad1Click() {
+  load_->exec();
+}
+
+void DialogCommands::OpenLoadFile1Click() {
+  if (OpenLoadFile(app_.state(), chooseFile_) && !app_.state().ResultsValid) app_.hideResults();
+}
+
+void DialogCommands::SaveLoadFile1Click() {
+  SaveLoadFile(app_.state(), chooseFile_);
+}
+
+void DialogCommands::SelectDataLocation1Click() {
+  selectWEA_->exec();
+}
+
+void DialogCommands::OpenFileItem(int position) {
+  model::ProgramState& state = app_.state();
+  state.ResultsValid = false;
+  const auto entry = params::fileNameAt(app_.FileNameList, static_cast<std::size_t>(position));
+  if (!entry) return;
+  const QString name = QString::fromStdString(*entry);
+  if (!model::FileExistsOK(QFile::encodeName(name).toStdString())) {
+    // The current file stays the current one: Save keeps writing where its caption says.
+    MsgBox(QString::fromStdString(params::noLongerExistsMessage(*entry)), 0, true);
+    params::removeFileNameAt(app_.FileNameList, static_cast<std::size_t>(position));
+    app_.FixFileNameList();
+    return;
+  }
+  reporting([&] {
+    const QString folder = QFileInfo(name).absolutePath();
+    if (!QDir::setCurrent(folder)) {
+      throw FileError(folder.toStdString(), "Cannot change to the folder " + folder.toStdString());
+    }
+    app_.SetupWindows(name);
+    app_.hideResults();
+    app_.Save1->setText(menuText(QStringLiteral("Save ") + app_.FileName));
+    app_.enableLoadMenu(state.WType[2] != 0);
+  });
+}
+
+DialogCommands* connectDialogCommands(TORVANOApp& app) {
+  return new DialogCommands(app);
+}
+
+}  // namespace pvo::gui
