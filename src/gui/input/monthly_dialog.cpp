@@ -76,6 +76,7 @@ TMonthlyDlg::Outcome TMonthlyDlg::run(input::MonthlyField& field) {
 
 bool TMonthlyDlg::FormActivate() {
   outcome_ = Outcome::Cancelled;
+  storeChanged_ = false;
   edit_.reset();
   if (!CurrentEdit) return false;
   try {
@@ -124,6 +125,7 @@ void TMonthlyDlg::OKBtnClick() {
     return;
   }
   outcome_ = Outcome::Monthly;
+  storeChanged_ = edit_->changed();
   edit_.reset();
   accept();
 }
@@ -135,6 +137,7 @@ void TMonthlyDlg::ConstantBtnClick() {
     return;
   }
   outcome_ = Outcome::Constant;
+  storeChanged_ = edit_->changed();
   edit_.reset();
   accept();
 }

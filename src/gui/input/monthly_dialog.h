@@ -56,6 +56,8 @@ class TMonthlyDlg : public QDialog {
   QPushButton* constantButton() const { return constant_; }
   QPushButton* cancelButton() const { return cancel_; }
   Outcome outcome() const { return outcome_; }
+  /// Whether the last OK or Constant changed the store (the results then no longer apply).
+  bool storeChanged() const { return storeChanged_; }
 
  public slots:
   void OKBtnClick();
@@ -75,6 +77,7 @@ class TMonthlyDlg : public QDialog {
   QPushButton* constant_ = nullptr;
   QPushButton* cancel_ = nullptr;
   Outcome outcome_ = Outcome::Cancelled;
+  bool storeChanged_ = false;
 };
 
 }  // namespace pvo::gui
