@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/model/format.h"
+#include "gui/app/dialog_commands.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/program_icon.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   pvo::model::setLocaleDecimalSeparator(QLocale().decimalPoint().at(0).toLatin1());
 
   pvo::gui::TORVANOApp frame;
+  // Monthly values, load, location and recent-file dialogs, created once with the frame.
+  pvo::gui::connectDialogCommands(frame);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   try {
