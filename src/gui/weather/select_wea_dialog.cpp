@@ -108,7 +108,7 @@ TSelectWEADialog::TSelectWEADialog(model::ProgramState& state, QWidget* parent)
   connect(stateSort_, &QRadioButton::clicked, this, &TSelectWEADialog::SortClick);
   connect(ok_, &QPushButton::clicked, this, &TSelectWEADialog::OKBtnClick);
   connect(cancel_, &QPushButton::clicked, this, &TSelectWEADialog::CancelBtnClick);
-  resize(scaled(520), scaled(330));
+  resize(scaled(560), scaled(440));
 }
 
 template <typename Step>
