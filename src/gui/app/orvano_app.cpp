@@ -168,6 +168,12 @@ void TORVANOApp::createMenus() {
   connectItem(Exit1, &TORVANOApp::Exit1Click);
   markWithoutCommand(Print1);
   markWithoutCommand(PrinterSetup1);
+  connect(File1, &QMenu::aboutToShow, this, [this] {
+    // The recent-file items open files once something handles them.
+    const bool canOpen =
+        isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
+    for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);
+  });
 
   Edit1 = bar->addMenu(tr("&Edit"));
   Cut1 = addItem(Edit1, tr("Cu&t"));
