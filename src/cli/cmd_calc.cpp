@@ -1,0 +1,228 @@
+// pvorvano-cli calc: runs the Calculate command on a parameter file and prints the results.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "cli/commands.h"
+#include "core/calc/performance.h"
+#include "core/econ/economics.h"
+#include "core/input/window_setup.h"
+#include "core/model/errors.h"
+#include "core/model/state.h"
+#include "core/params/param_file.h"
+#include "core/results/results_text.h"
+
+namespace pvo::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using model::PerfResultRec;
+using model::ProgramState;
+
+struct CalcOptions {
+  std::string path;
+  std::string array = "flat";
+  std::string system;     // empty: the file's system kind
+  std::string economics;  // empty: the file's economics kind
+  bool hourly = false;
+  std::string format = "json";
+};
+
+const std::map<std::string, int> kArrayKinds = {
+    {"flat", 1}, {"cpc", 2}, {"one-axis", 3}, {"two-axis", 4}};
+const std::map<std::string, int> kSystemKinds = {
+    {"utility", 1}, {"battery", 2}, {"stand-alone", 3}};
+
+/// A double with 17 significant digits, enough to read back the same value.
+std::string number17(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+/// Writes the document with every floating-point number in 17 significant digits (the JSON
+/// library would write the shortest text that reads back, which may have fewer).
+void writeJson(std::ostream& out, const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::object: {
+      out << '{';
+      bool first = true;
+      for (const auto& [key, value] : j.items()) {
+        if (!first) out << ", ";
+        first = false;
+        out << Json(key).dump() << ": ";
+        writeJson(out, value);
+      }
+      out << '}';
+      break;
+    }
+    case Json::value_t::array: {
+      out << '[';
+      bool first = true;
+      for (const auto& value : j) {
+        if (!first) out << ", ";
+        first = false;
+        writeJson(out, value);
+      }
+      out << ']';
+      break;
+    }
+    case Json::value_t::number_float:
+      out << number17(j.get<double>());
+      break;
+    default:
+      out << j.dump();
+      break;
+  }
+}
+
+Json resultFields(Json object, const PerfResultRec& r) {
+  object["Solar"] = r.Solar;
+  object["Efficiency"] = r.Efficiency;
+  object["Load"] = r.Load;
+  object["f"] = r.f;
+  object["Sell"] = r.Sell;
+  object["Buy"] = r.Buy;
+  return object;
+}
+
+Json economicsJson(const ProgramState& s) {
+  const model::EconResultsRec& e = s.EconResults;
+  Json j = Json::object();
+  j["FirstYearCostNoPV"] = e.FirstYearCostNoPV;
+  j["FirstYearCostPV"] = e.FirstYearCostPV;
+  j["FirstYearSoldValue"] = e.FirstYearSoldValue;
+  j["Investment"] = e.Investment;
+  j["DownPaymentNet"] = e.DownPaymentNet;
+  j["MortgagePayment"] = e.MortgagePayment;
+  j["ResaleValue"] = e.ResaleValue;
+  j["AnnualizedPayment"] = e.AnnualizedPayment;
+  j["LifeCycleSavings"] = e.LifeCycleSavings;
+  j["LCCElectricity"] = e.LCCElectricity;
+  j["LCCEquipment"] = e.LCCEquipment;
+  j["LCCTotal"] = e.LCCTotal;
+  j["DownPayment"] = e.DownPayment;
+  j["PWMortgage"] = e.PWMortgage;
+  j["PWMaintIns"] = e.PWMaintIns;
+  j["PWPropertyTax"] = e.PWPropertyTax;
+  j["PWInterest"] = e.PWInterest;
+  j["PWDepreciation"] = e.PWDepreciation;
+  j["TaxCredit"] = e.TaxCredit;
+  Json rows = Json::array();
+  const int years = results::EconPeriodYears(s);
+  for (int y = 0; y <= years + 1; ++y) {
+    Json row = Json::array();
+    for (double v : s.CashFlow[static_cast<std::size_t>(y)]) row.push_back(v);
+    rows.push_back(row);
+  }
+  j["CashFlow"] = rows;
+  return j;
+}
+
+Json resultsJson(const ProgramState& s, bool hourly, bool economics) {
+  Json doc = Json::object();
+  doc["units"] = s.Units == model::UnitSystemType::SI ? "SI" : "English";
+  doc["system"] = static_cast<int>(s.CalcSystemType);
+  doc["array"] = static_cast<int>(s.ArrayType);
+  Json months = Json::array();
+  for (int m = 1; m <= 13; ++m) {
+    months.push_back(
+        resultFields(Json{{"month", m}}, s.PerfResults[static_cast<std::size_t>(m)][0]));
+  }
+  doc["months"] = months;
+  if (hourly) {
+    Json hours = Json::array();
+    for (int m = 1; m <= 12; ++m) {
+      Json day = Json::array();
+      for (int h = 1; h <= 24; ++h) {
+        day.push_back(
+            resultFields(Json{{"hour", h}},
+                         s.PerfResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]));
+      }
+      hours.push_back(day);
+    }
+    doc["hours"] = hours;
+  }
+  doc["economics"] = economics ? economicsJson(s) : Json(nullptr);
+  return doc;
+}
+
+void printTsv(std::ostream& out, const ProgramState& s, bool hourly, bool economics) {
+  out << results::MonthlyTableTsv(s);
+  if (hourly) {
+    for (int m = 1; m <= 12; ++m) out << '\n' << results::HourlyTableTsv(s, m);
+  }
+  if (economics) {
+    out << '\n' << results::EconSummaryTsv(s);
+    out << '\n' << results::CashFlowTsv(s, results::EconPeriodYears(s));
+  }
+}
+
+void runCalc(const CalcOptions& o) {
+  ProgramState state;
+  // Open: read the file, then build the input windows of the chosen configuration, which
+  // converts each window's slot to the file's unit system where it is held in the other one.
+  params::ReadParamFile(state, o.path);
+  state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(o.array));
+  if (!o.system.empty()) state.WType[1] = static_cast<std::int16_t>(kSystemKinds.at(o.system));
+  if (!o.economics.empty()) state.WType[2] = o.economics == "on" ? 1 : 0;
+  input::SetupInputSlots(state);
+
+  // Calculate.
+  state.CalcSystemType = state.WType[1];
+  const bool economics = state.WType[2] == 1;
+  try {
+    calc::CalcPerformance(state);
+    state.ResultsValid = true;
+    if (economics) econ::CalcEconomics(state);
+  } catch (const InputError& e) {
+    throw InputError(o.path + ": " + e.what());
+  }
+
+  std::ostringstream out;
+  if (o.format == "tsv") {
+    printTsv(out, state, o.hourly, economics);
+  } else {
+    writeJson(out, resultsJson(state, o.hourly, economics));
+    out << '\n';
+  }
+  std::cout << out.str();
+}
+
+void setup(CLI::App& app) {
+  auto* calc =
+      app.add_subcommand("calc", "Calculate a parameter file (.PVO) and print the results");
+  calc->footer(
+      "Opens the file as the program does (its input windows' values converted to the file's "
+      "unit system where a slot is held in the other one) and runs Calculate: the performance "
+      "calculation and, when economics is on, the economics. A parameter file does not record "
+      "the array kind: --array gives it (default flat). JSON prints the monthly results "
+      "(months 1..12 and 13 for the year), with --hourly each month's 24 hours, and the "
+      "economics (null when off) with every number in 17 significant digits; tsv prints the "
+      "results windows' tables as tab-separated text. An unreadable file or an input the "
+      "calculation refuses ends with status 2.");
+  static CalcOptions options;
+  calc->add_option("FILE", options.path, "parameter file (.PVO)")->required();
+  calc->add_option("--array", options.array, "array kind: flat, cpc, one-axis, two-axis")
+      ->check(CLI::IsMember({"flat", "cpc", "one-axis", "two-axis"}))
+      ->capture_default_str();
+  calc->add_option("--system", options.system,
+                   "system kind (default: the file's): utility, battery, stand-alone")
+      ->check(CLI::IsMember({"utility", "battery", "stand-alone"}));
+  calc->add_option("--economics", options.economics, "economics on or off (default: the file's)")
+      ->check(CLI::IsMember({"on", "off"}));
+  calc->add_flag("--hourly", options.hourly, "also print each month's hours");
+  calc->add_option("--format", options.format, "output format: json or tsv")
+      ->check(CLI::IsMember({"json", "tsv"}))
+      ->capture_default_str();
+  calc->callback([] { runCalc(options); });
+}
+
+}  // namespace
+
+static CommandRegistrar registrar(30, setup);
+
+}  // namespace pvo::cli
