@@ -62,8 +62,10 @@ bool versionIsNumber(std::span<const std::uint8_t> field, std::string& text) {
   return true;
 }
 
-int roundedCode(const Real48& value) {
-  return static_cast<int>(std::nearbyint(value.toDouble()));
+/// An owner code rounded to a whole number. Kept a double: a damaged file may hold any
+/// six-byte value (up to 1.7e38), far beyond an int, and such codes must still compare.
+double roundedCode(const Real48& value) {
+  return std::nearbyint(value.toDouble());
 }
 
 /// Everything the file sets, decoded and checked before the state changes.
@@ -158,7 +160,7 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
     auto& slot = d.monthData[static_cast<std::size_t>(k)];
     slot = in.readMonthArray();
     // Of two slots owned by the same item, the later one in the file is kept.
-    const int owner = roundedCode((*slot)[0]);
+    const double owner = roundedCode((*slot)[0]);
     if (owner > 0) {
       for (int j = 1; j < k; ++j) {
         auto& lower = d.monthData[static_cast<std::size_t>(j)];

@@ -374,16 +374,23 @@ EpwLocation parseLocation(std::string_view line, const std::string& path) {
 /// "Cooling" (after the hottest month and the mean daily range). 0 when absent.
 void parseDesignConditions(std::string_view line, double& heatingC, double& coolingC,
                            bool& haveHeating, bool& haveCooling) {
+  // A design temperature outside what air takes (the same bounds as the hourly dry-bulb
+  // values) is no value at all; left in, a huge one would not even fit the weather record.
+  const auto temperature = [](std::string_view field) -> std::optional<double> {
+    const auto v = parseNumber(field);
+    if (v && *v > -70.0 && *v < 70.0) return v;
+    return std::nullopt;
+  };
   const auto f = splitFields(line);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const std::string key = lower(trim(f[i]));
     if (key == "heating" && i + 2 < f.size()) {
-      if (const auto v = parseNumber(f[i + 2])) {
+      if (const auto v = temperature(f[i + 2])) {
         heatingC = *v;
         haveHeating = true;
       }
     } else if (key == "cooling" && i + 3 < f.size()) {
-      if (const auto v = parseNumber(f[i + 3])) {
+      if (const auto v = temperature(f[i + 3])) {
         coolingC = *v;
         haveCooling = true;
       }

@@ -46,7 +46,7 @@ void openParamFile(const fs::path& file) {
   weather::LoadLocation(state, file.filename().string(), 1);
 }
 
-[[maybe_unused]] void importEpwFile(const fs::path& file) {
+void importEpwFile(const fs::path& file) {
   (void)weather::importEpw(file.string());
 }
 
@@ -72,6 +72,9 @@ struct RegressionCase {
 const RegressionCase kCases[] = {
     {"param_file/owner_code_beyond_int.PVO", openParamFile, Expect::Accepted, "",
      "a monthly slot owner code of 9.2e37 was rounded into an int (undefined behaviour)"},
+    {"epw_import/design_temperature_1e300.epw.gz", importEpwFile, Expect::Accepted, "",
+     "a heating design temperature of 1e300 escaped as a six-byte real overflow, without the "
+     "file's name"},
 };
 
 TEST(ReaderRegression, EveryOnceFailingFileHasItsOutcome) {
@@ -117,6 +120,31 @@ TEST(ReaderRegression, HugeOwnerCodeIsKeptAsStored) {
   ASSERT_TRUE(state.MonthData[7].has_value());
   EXPECT_GT((*state.MonthData[3])[0].toDouble(), 9e37);
   EXPECT_EQ((*state.MonthData[7])[0].toDouble(), -1.0);
+}
+
+TEST(ReaderRegression, SlotsWithTheSameHugeOwnerCodeKeepOnlyTheLaterOne) {
+  // Owner codes far beyond an int still compare as numbers: of slots 2 and 5 that both claim
+  // the owner 1e30, slot 2 is released as for any shared owner.
+  model::ProgramState written;
+  written.WType = {0, 1, 0};
+  model::MonthArray claim{};
+  claim[0] = model::Real48::fromDouble(1e30);
+  written.MonthData[2] = claim;
+  written.MonthData[5] = claim;
+  model::ProgramState read;
+  params::decodeParamFile(read, params::encodeParamFile(written), "SHARED.PVO");
+  ASSERT_TRUE(read.MonthData[2] && read.MonthData[5]);
+  EXPECT_EQ((*read.MonthData[2])[0].toDouble(), -1.0);
+  EXPECT_EQ((*read.MonthData[5])[0], claim[0]);
+}
+
+TEST(ReaderRegression, ImpossibleDesignTemperatureCountsAsAbsent) {
+  // The heating design value 1e300 °C is left out like any impossible value; the cooling one
+  // (35.1 °C) is kept, in °F.
+  const auto imported =
+      weather::importEpw((kRegressDir / "epw_import/design_temperature_1e300.epw.gz").string());
+  EXPECT_EQ(imported.record.DesignH.toDouble(), 0.0);
+  EXPECT_NEAR(imported.record.DesignC.toDouble(), 35.1 * 1.8 + 32.0, 1e-9);
 }
 
 }  // namespace
