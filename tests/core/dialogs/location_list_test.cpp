@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -65,9 +66,9 @@ TEST(BuildLocationList, SortedWithoutCaseKeepingRecordNumbers) {
 class LocationChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("pvo_loc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() /
+           ("pvo_loc_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     createWeatherFile(dir_ / "EAST.WEA", {place("PORTVILLE XY", 41), place("ALBANY NY", 42.7),

@@ -2,6 +2,7 @@
 // Helpers for driving the dialogs offscreen: focus moves with their events delivered, message
 // boxes answered and recorded, and temporary folders.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -50,7 +51,8 @@ void whenModal(QDialog* dialog, Action action) {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / ("pvo_gui_" + name)) {
+      : path_(std::filesystem::temp_directory_path() /
+              ("pvo_gui_" + std::to_string(::getpid()) + "_" + name)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
