@@ -346,6 +346,8 @@ TInputForm* TORVANOApp::createInputForm(int w) {
   mdi_->addSubWindow(form);
   placeInputForm(form);
   ChildWin[static_cast<std::size_t>(w)] = form;
+  // A new child window is the one activated last (the frame activates it once it is shown).
+  LastInputForm = form;
   if (w == 1) form->setLocationText(state_.LocationName);
   form->Show();
   emit inputFormCreated(form);

@@ -465,5 +465,17 @@ TEST_F(AppTest, WindowsMenuEnablesResultsOnlyWhenValid) {
   EXPECT_FALSE(frame->Plots1->isEnabled());
 }
 
+TEST_F(AppTest, CalculationRefusingAnInputSaysWhyAndShowsNoResults) {
+  frame->ArrayKindClick(4);                  // two-axis: row 10 is the concentration ratio
+  typeAndLeave(1, 10, QStringLiteral("0"));  // the field accepts 0..180
+  ASSERT_TRUE(boxes.requests.empty());
+  frame->Calculate1Click();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("Parameter Input Error"));
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("Concentration Ratio")));
+  EXPECT_FALSE(state().ResultsValid);
+  EXPECT_TRUE(frame->resultsForm()->isHidden());
+}
+
 }  // namespace
 }  // namespace pvo::gui::testing
