@@ -44,9 +44,9 @@ std::string formatValue(double v) {
 
 /// Decodes an owner code into (window, kind, item) the way the calculation reads it.
 bool decodeOwner(double code, int& window, int& kind, int& item) {
-  if (code == 0) return false;
+  // Windows 1 and 2 only: codes 1000 .. 2999 (free slots hold 0 or -1).
+  if (!(code >= 1000 && code < 3000)) return false;
   window = static_cast<int>(std::trunc(code / 1000));
-  if (window != 1 && window != 2) return false;
   const double rest = code - 1000.0 * window;
   kind = static_cast<int>(std::trunc(rest / 100));
   item = static_cast<int>(std::trunc(rest - 100.0 * kind));
