@@ -38,8 +38,15 @@ void TGForm::BringToFront() {
   if (QMdiArea* a = area()) a->setActiveSubWindow(this);
 }
 
+void TGForm::setWindowSize(QSize outer) {
+  designOuter_ = outer;
+  designClient_ = QSize();
+  resize(outer);
+}
+
 void TGForm::setClientSize(QSize client) {
   designClient_ = client;
+  designOuter_ = QSize();
   const QMargins m = contentsMargins();
   resize(client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
 }
@@ -50,9 +57,9 @@ QSize TGForm::clientSize() const {
 
 bool TGForm::event(QEvent* event) {
   const bool handled = QMdiSubWindow::event(event);
-  if (event->type() == QEvent::ParentChange && designClient_.isValid()) {
-    const QSize client = designClient_;
-    setClientSize(client);
+  if (event->type() == QEvent::ParentChange) {
+    if (designClient_.isValid()) setClientSize(QSize(designClient_));
+    if (designOuter_.isValid()) resize(designOuter_);
   }
   return handled;
 }

@@ -36,6 +36,9 @@ class TGForm : public QMdiSubWindow {
   /// Sets the client (content) size; the frame around it is added (again when the window is
   /// placed in the frame's area, whose title bar and borders it then gets).
   void setClientSize(QSize client);
+  /// Sets the whole window's size, frame included (kept when the window is placed in the
+  /// frame's area).
+  void setWindowSize(QSize outer);
   QSize clientSize() const;
 
  signals:
@@ -54,6 +57,7 @@ class TGForm : public QMdiSubWindow {
   int tag_;
   CloseAction closeAction_;
   QSize designClient_;
+  QSize designOuter_;
 };
 
 }  // namespace pvo::gui

@@ -210,6 +210,7 @@ void TInputForm::buildRows() {
     auto* label = new TRowLabel(choice ? -r : r, rowsArea_);
     label->setText(qs(row.Label));
     label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Window);  // not the scroll area's Base, which it inherits
     setLabelColour(label, kLabelColour);
     label->setGeometry(scaled(kLabelLeft, this), top + scaled(3, this), scaled(kLabelWidth, this),
                        fieldHeight - scaled(2, this));

@@ -19,7 +19,7 @@ TEconOutU::TEconOutU(const model::ProgramState& state, QWidget* parent)
   source.look = [this](int row, int col) { return cellLook(row, col); };
   buildContent(tabs, std::move(source));
   applyTab(0);
-  resize(scaled(350, this), scaled(620, this));
+  setWindowSize(QSize(scaled(350, this), scaled(620, this)));
 }
 
 void TEconOutU::setYears(int years) {
@@ -88,7 +88,8 @@ void TEconOutU::applyTab(int tab) {
 }
 
 void TEconOutU::tabSelected(int tab) {
-  if (tab == 1 && !isMaximized() && !isMinimized()) resize(scaled(667, this), height());
+  if (tab == 1 && !isMaximized() && !isMinimized())
+    setWindowSize(QSize(scaled(667, this), height()));
 }
 
 }  // namespace pvo::gui

@@ -183,8 +183,11 @@ TEST_F(InputFormTest, FocusedRowIsHighlighted) {
   input(1)->BringToFront();
   field(1, kNoct)->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
+  // The colour the label is filled with.
   auto colour = [&](int r) {
-    return input(1)->widgets(r).LabelCtl->palette().color(QPalette::Window);
+    const QLabel* label = input(1)->widgets(r).LabelCtl;
+    EXPECT_TRUE(label->autoFillBackground());
+    return label->palette().color(label->backgroundRole());
   };
   EXPECT_EQ(colour(kNoct), QColor(Qt::yellow));
   EXPECT_EQ(colour(kRefEfficiency), QColor(Qt::white));
