@@ -170,8 +170,7 @@ void TORVANOApp::createMenus() {
   markWithoutCommand(PrinterSetup1);
   connect(File1, &QMenu::aboutToShow, this, [this] {
     // The recent-file items open files once something handles them.
-    const bool canOpen =
-        isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
+    const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
     for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);
   });
 
@@ -603,6 +602,9 @@ void TORVANOApp::hideResults() {
 void TORVANOApp::SIUnits1Click() {
   runCommand([this] {
     if (state_.Units == model::UnitSystemType::SI) return;
+    // The conversion works on stored values: a number still being typed is stored first, so
+    // that the switch does not drop it.
+    if (!CommitCurrentField()) return;
     std::vector<input::InputWindow*> windows;
     for (int w = 1; w <= 2; ++w) {
       if (TInputForm* form = inputForm(w)) windows.push_back(&form->rows());
@@ -619,6 +621,9 @@ void TORVANOApp::SIUnits1Click() {
 void TORVANOApp::EnglishUnits1Click() {
   runCommand([this] {
     if (state_.Units == model::UnitSystemType::Eng) return;
+    // The conversion works on stored values: a number still being typed is stored first, so
+    // that the switch does not drop it.
+    if (!CommitCurrentField()) return;
     std::vector<input::InputWindow*> windows;
     for (int w = 1; w <= 2; ++w) {
       if (TInputForm* form = inputForm(w)) windows.push_back(&form->rows());

@@ -329,6 +329,24 @@ TEST_F(AppTest, UnitSwitchThereAndBackReproducesTheValues) {
   EXPECT_NEAR(stored(2, 1), cost, cost * 1e-9);
 }
 
+TEST_F(AppTest, UnitSwitchKeepsANumberStillBeingTyped) {
+  TMyEdit* noct = field(1, 2);
+  noct->setFocus(Qt::MouseFocusReason);
+  noct->selectAll();
+  noct->insert(QStringLiteral("50"));
+  frame->EnglishUnits1Click();
+  EXPECT_NEAR(stored(1, 2), 50 / 0.555556 + 32, 1e-6);
+  EXPECT_EQ(noct->text(), QStringLiteral("122.0"));
+
+  // A refused text stops the switch with its message.
+  noct->setFocus(Qt::MouseFocusReason);
+  noct->selectAll();
+  noct->insert(QStringLiteral("x"));
+  frame->SIUnits1Click();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(state().Units, model::UnitSystemType::Eng);
+}
+
 TEST_F(AppTest, SwitchingToTheCurrentUnitsChangesNothing) {
   frame->SIUnits1Click();
   EXPECT_FALSE(state().Modified);
