@@ -186,6 +186,25 @@ TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
   EXPECT_TRUE(state().Modified);
 }
 
+TEST_F(AppTest, RebuildingTheWindowsStoresNothingFromTheFieldBeingEdited) {
+  // A valid number (SettingUp keeps it out of the store) and a refused text (the window being
+  // destroyed shows no message for it).
+  for (const QString& typed : {QStringLiteral("77"), QStringLiteral("abc")}) {
+    SCOPED_TRACE(typed.toStdString());
+    const model::ParamBlock before = state().Params;
+    TMyEdit* noct = field(1, 2);
+    noct->setFocus(Qt::MouseFocusReason);
+    noct->selectAll();
+    noct->insert(typed);
+    files.answers = {frame->DefaultFileName};
+    frame->Open1Click();
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_TRUE(state().Params == before);
+    EXPECT_FALSE(state().Modified);
+    EXPECT_EQ(field(1, 2)->text(), QStringLiteral("45.0"));
+  }
+}
+
 TEST_F(AppTest, FailedOpenKeepsTheCurrentFileAndWindows) {
   const QString bad = dir.path() + QStringLiteral("/bad.PVO");
   {
