@@ -351,6 +351,7 @@ TEST_F(AppTest, UnitSwitchThereAndBackReproducesTheValues) {
 TEST_F(AppTest, UnitSwitchKeepsANumberStillBeingTyped) {
   TMyEdit* noct = field(1, 2);
   noct->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
   noct->selectAll();
   noct->insert(QStringLiteral("50"));
   frame->EnglishUnits1Click();
