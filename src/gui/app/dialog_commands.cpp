@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "core/model/errors.h"
@@ -16,37 +15,6 @@
 
 namespace pvo::gui {
 
-namespace {
-
-QString realFileDialog(QWidget* parent, const FileDialogRequest& request) {
-  QFileDialog dialog(parent, request.title, request.directory, request.filter);
-  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(request.defaultSuffix);
-  if (request.save) dialog.selectFile(QStringLiteral("*.ELD"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
-
-/// A menu caption showing a file name: "&" would be read as an access key.
-QString menuText(QString text) {
-  return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-/// Runs a command, reporting what it throws as the frame's commands do.
-template <typename Command>
-void reporting(Command command) {
-  try {
-    command();
-  } catch (const InputError& e) {
-    MsgBox(QString::fromStdString(e.what()), 4, true);
-  } catch (const std::exception& e) {
-    ShowErrorReport(QString::fromStdString(e.what()));
-  }
-}
-
-}  // namespace
-
 DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   model::ProgramState& state = app_.state();
   monthly_ = new TMonthlyDlg(state, &app_);
@@ -56,7 +24,7 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   chooseFile_ = [this](const FileDialogRequest& request) {
     FileDialogRequest where = request;
     if (where.directory.isEmpty()) where.directory = QDir::currentPath();
-    return realFileDialog(&app_, where);
+    return app_.fileDialog(where);
   };
 
   connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
@@ -143,14 +111,14 @@ void DialogCommands::OpenFileItem(int position) {
     app_.FixFileNameList();
     return;
   }
-  reporting([&] {
+  app_.runCommand([&] {
     const QString folder = QFileInfo(name).absolutePath();
     if (!QDir::setCurrent(folder)) {
       throw FileError(folder.toStdString(), "Cannot change to the folder " + folder.toStdString());
     }
     app_.SetupWindows(name);
     app_.hideResults();
-    app_.Save1->setText(menuText(QStringLiteral("Save ") + app_.FileName));
+    app_.setSaveCaption(QStringLiteral("Save ") + app_.FileName);
     app_.enableLoadMenu(state.WType[2] != 0);
   });
 }

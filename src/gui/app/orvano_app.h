@@ -36,6 +36,7 @@ struct FileDialogRequest {
   QString filter;         // Qt filter list, ";;"-separated
   QString defaultSuffix;  // without the dot
   QString directory;
+  QString initialFile;  // file name the dialog starts with, e.g. "*.ELD"; empty: none
 };
 
 /// Answers file dialogs in tests: returns the chosen file, or "" for Cancel. Installing an
@@ -53,6 +54,14 @@ class TORVANOApp : public QMainWindow {
   ~TORVANOApp() override;
 
   model::ProgramState& state() { return state_; }
+
+  /// Asks for a file name with the standard dialog (or the test responder); "" when cancelled.
+  QString fileDialog(const FileDialogRequest& request);
+  /// Runs a menu command, reporting what it throws: file errors with the general error report,
+  /// refused inputs with a message box.
+  void runCommand(const std::function<void()>& command);
+  /// Sets the caption of File > Save ("Save" or "Save " + file name; "&" shown as such).
+  void setSaveCaption(const QString& caption);
   const model::ProgramState& state() const { return state_; }
 
   // ---- start-up ----------------------------------------------------------------------------
@@ -175,14 +184,12 @@ class TORVANOApp : public QMainWindow {
   QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {});
   void markWithoutCommand(QAction* item);
   void enableItem(QAction* item, bool enabled);
-  void runCommand(const std::function<void()>& command);
 
   TInputForm* createInputForm(int w);
   void destroyInputForm(int w);
   void placeInputForm(TInputForm* form);
   void fillWindowRecords();
   void writeParamFile(const QString& fileName);
-  void setSaveCaption(const QString& caption);
   void updateChecks();
   void subWindowActivated(QMdiSubWindow* window);
   void childClosed(TGForm* form);
@@ -194,8 +201,6 @@ class TORVANOApp : public QMainWindow {
   void RunPlotMenuShow();
   void WindowsMenuShow();
   bool commitBeforeMenu(QMenu* menu);
-
-  QString fileDialog(const FileDialogRequest& request);
 
   model::ProgramState state_;
   QMdiArea* mdi_ = nullptr;

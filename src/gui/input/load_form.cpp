@@ -230,6 +230,7 @@ FileDialogRequest saveLoadFileRequest(const QString& directory) {
   FileDialogRequest request = openLoadFileRequest(directory);
   request.save = true;
   request.title = QObject::tr("Save Load Information");
+  request.initialFile = QStringLiteral("*.ELD");
   return request;
 }
 
