@@ -1,14 +1,10 @@
 // pvorvano-cli calc, run as a user runs it, on parameter files written from states built here.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -18,49 +14,24 @@
 #include "core/calc/performance.h"
 #include "core/econ/economics.h"
 #include "core/params/param_file.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using pvo::model::ProgramState;
-
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using pvo::testing::CliResult;
+using pvo::testing::runCli;
+using pvo::testing::TempDir;
 
 class CalcCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-clicalc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   CliResult cli(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + PVORVANO_BIN_DIR + "/pvorvano-cli' calc";
-    for (const auto& a : args) command += " '" + a + "'";
-    const fs::path errFile = dir_ / "stderr.txt";
-    command += " 2>'" + errFile.string() + "'";
-    CliResult run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      run.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = slurp(errFile);
-    return run;
+    std::vector<std::string> words{"calc"};
+    words.insert(words.end(), args.begin(), args.end());
+    return runCli(words, dir_);
   }
 
   std::string write(ProgramState state, const std::string& name) {
@@ -69,7 +40,8 @@ class CalcCommandTest : public ::testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  TempDir tmp_{"pvo-clicalc"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 /// The state of the test fixture with economics on, and what Calculate makes of it.

@@ -1,13 +1,9 @@
 // The defaults source (data/defaults.json), its reader and pvorvano-cli make-defaults.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +13,8 @@
 #include "core/params/defaults_source.h"
 #include "core/params/param_file.h"
 #include "core/weather/weather_file.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace pvo::params {
 namespace {
@@ -34,12 +32,8 @@ json shippedSource() {
 class DefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-defaults-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     fs::copy_file(fs::path(PVORVANO_SOURCE_DIR) / "data" / "USA.WEA", dir_ / "USA.WEA");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string writeSource(const json& doc) {
     const fs::path path = dir_ / "defaults.json";
@@ -49,17 +43,13 @@ class DefaultsTest : public ::testing::Test {
 
   /// Runs make-defaults; returns the exit status and leaves stderr in err_.
   int makeDefaults(const std::string& source, const fs::path& out) {
-    const fs::path errFile = dir_ / "stderr.txt";
-    const std::string command = std::string("'") + PVORVANO_BIN_DIR +
-                                "/pvorvano-cli' make-defaults '" + source + "' '" + out.string() +
-                                "' >/dev/null 2>'" + errFile.string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(errFile);
-    err_ = std::string(std::istreambuf_iterator<char>(in), {});
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::CliResult run = testing::runCli({"make-defaults", source, out.string()}, dir_);
+    err_ = run.err;
+    return run.status;
   }
 
-  fs::path dir_;
+  testing::TempDir tmp_{"pvo-defaults"};
+  const fs::path& dir_ = tmp_.path();
   std::string err_;
 };
 

@@ -1,19 +1,18 @@
 // Runs the built pvorvano-cli on parameter files written here and checks what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/model/real48.h"
 #include "core/model/state.h"
 #include "core/params/hand_written_pvo.h"
 #include "core/params/param_file.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace pvo::cli {
 namespace {
@@ -22,39 +21,16 @@ namespace fs = std::filesystem;
 using model::MonthArray;
 using model::ProgramState;
 using model::Real48;
-
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing::CliResult;
+using testing::runCli;
+using testing::TempDir;
 
 class InfoCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-info-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  CliResult run(const std::vector<std::string>& args) const { return runCli(args, dir_); }
 
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  CliRun run(const std::string& args) const {
-    const std::string command = std::string("'") + PVORVANO_BIN_DIR + "/pvorvano-cli' " + args +
-                                " >'" + (dir_ / "out").string() + "' 2>'" +
-                                (dir_ / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir_ / "out");
-    r.err = slurp(dir_ / "err");
-    return r;
-  }
-
-  fs::path dir_;
+  TempDir tmp_{"pvo-info"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 /// The first line of `text` that contains `key`.
@@ -116,7 +92,7 @@ TEST_F(InfoCommandTest, ShowsLocationRowsAndLoad) {
   const std::string file = (dir_ / "SAMPLE.PVO").string();
   params::WriteParamFile(s, file);
 
-  const CliRun r = run("info '" + file + "'");
+  const CliResult r = run({"info", file});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string& o = r.out;
@@ -177,7 +153,7 @@ TEST_F(InfoCommandTest, ShowsAHandWrittenFile) {
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 
-  const CliRun r = run("info '" + file + "'");
+  const CliResult r = run({"info", file});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& o = r.out;
   EXPECT_NE(lineWith(o, "Units:").find("English"), std::string::npos);
@@ -207,7 +183,7 @@ TEST_F(InfoCommandTest, ArrayKindOptionShowsThoseRows) {
   s.WType[2] = 0;
   const std::string file = (dir_ / "CPC.PVO").string();
   params::WriteParamFile(s, file);
-  const CliRun r = run("info --array 2 '" + file + "'");
+  const CliResult r = run({"info", "--array", "2", file});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string row = lineWith(r.out, "Acceptance half-angle");
   EXPECT_NE(row.find("  16  "), std::string::npos) << row;
@@ -221,18 +197,18 @@ TEST_F(InfoCommandTest, UnreadableFileGivesOneLineError) {
   std::ofstream(file) << "5.80";
   for (const std::string& target : {file, (dir_ / "MISSING.PVO").string()}) {
     SCOPED_TRACE(target);
-    const CliRun r = run("info '" + target + "'");
+    const CliResult r = run({"info", target});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.find("pvorvano-cli: Cannot read " + target), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   }
-  const CliRun bad = run("info --array 7 '" + file + "'");
+  const CliResult bad = run({"info", "--array", "7", file});
   EXPECT_EQ(bad.status, 1);
 }
 
 TEST_F(InfoCommandTest, HelpDescribesTheCommand) {
-  const CliRun r = run("info --help");
+  const CliResult r = run({"info", "--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("parameter file"), std::string::npos) << r.out;
 }

@@ -1,59 +1,24 @@
 // pvorvano-cli weather list / import-epw, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/weather/synthetic_epw.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace pvo::testing;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WeatherCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-cliwea-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliResult cli(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + PVORVANO_BIN_DIR + "/pvorvano-cli'";
-    for (const auto& a : args) command += " '" + a + "'";
-    const fs::path errFile = dir_ / "stderr.txt";
-    command += " 2>'" + errFile.string() + "'";
-    CliResult run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = slurp(errFile);
-    return run;
-  }
+  CliResult cli(const std::vector<std::string>& args) { return runCli(args, dir_); }
 
   /// An EPW file of a steady climate: 10 °C, and 500 Wh/m² in each of six midday hours.
   fs::path writeEpw(const std::string& fileName, const std::string& location) {
@@ -68,7 +33,8 @@ class WeatherCommandTest : public ::testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  TempDir tmp_{"pvo-cliwea"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(WeatherCommandTest, ImportsAppendsAndLists) {
