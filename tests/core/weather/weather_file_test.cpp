@@ -1,21 +1,17 @@
 #include "core/weather/weather_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "support/file_bytes.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace pvo::weather {
 namespace {
@@ -25,7 +21,9 @@ using model::DataRec;
 using model::ProgramState;
 using model::Real48;
 using model::UnitSystemType;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::readBytes;
+using testing::writeBytes;
 
 Real48 r(double v) {
   return Real48::fromDouble(v);
@@ -55,22 +53,8 @@ DataRec sampleRecord(const std::string& name = "PORTVILLE XY") {
 class WeatherFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-wea-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     state_.ProgramDir = dir_.string() + "/";
     state_.WType[1] = 1;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  static void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes encoded(const std::vector<DataRec>& records) {
     Bytes bytes;
@@ -89,7 +73,8 @@ class WeatherFileTest : public ::testing::Test {
     return "no error";
   }
 
-  fs::path dir_;
+  testing::TempDir tmp_{"pvo-wea"};
+  const fs::path& dir_ = tmp_.path();
   ProgramState state_;
 };
 
@@ -261,13 +246,13 @@ TEST_F(WeatherFileTest, WritesRecordsInPlaceOrAtTheEnd) {
   EXPECT_EQ(names(), (std::vector<std::string>{"A", "B2", "C", "D"}));
 
   // Record numbers that would leave a gap, or none at all, are refused; the file is untouched.
-  const Bytes before = readAll(path);
+  const Bytes before = readBytes(path);
   for (int k : {0, 6}) {
     SCOPED_TRACE(k);
     EXPECT_EQ(messageOf([&] { writeRecord(path, k, sampleRecord("X")); }),
               "Cannot write record " + std::to_string(k) + " of " + path.string() +
                   ": the file holds 4 records (at most 32767)");
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readBytes(path), before);
   }
   // A file ending inside a record takes no appended record behind the fragment, but the
   // fragment itself can be overwritten whole.
@@ -290,41 +275,15 @@ TEST_F(WeatherFileTest, WritesRecordsInPlaceOrAtTheEnd) {
 TEST_F(WeatherFileTest, FailedAppendLeavesTheFileIntact) {
   const fs::path path = dir_ / "FULL.WEA";
   createWeatherFile(path, std::vector<DataRec>(9, sampleRecord()));  // 4095 bytes
-  const Bytes before = readAll(path);
+  const Bytes before = readBytes(path);
 
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string message = "no error";
-    try {
-      writeRecord(path, 10, sampleRecord("TOO MUCH"));
-    } catch (const FileError& e) {
-      message = e.what();
-    }
-    [[maybe_unused]] auto n = ::write(fds[1], message.data(), message.size());
-    ::close(fds[1]);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
+  const testing::LimitedSave run = testing::saveUnderFileSizeLimit(
+      [&] { writeRecord(path, 10, sampleRecord("TOO MUCH")); }, 4096);
+  ASSERT_TRUE(run.exited);
 
-  EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-  EXPECT_NE(message.find("File too large"), std::string::npos) << message;
-  EXPECT_EQ(readAll(path), before);
+  EXPECT_NE(run.message.find(path.string()), std::string::npos) << run.message;
+  EXPECT_NE(run.message.find("File too large"), std::string::npos) << run.message;
+  EXPECT_EQ(readBytes(path), before);
 }
 
 }  // namespace
