@@ -1,19 +1,18 @@
 #include "core/params/param_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/model/errors.h"
 #include "core/params/hand_written_pvo.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pvo::params {
 namespace {
@@ -24,30 +23,18 @@ using model::ProgramState;
 using model::Real48;
 using model::UnitSystemType;
 using testdata::handWrittenFile;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::readBytes;
+using testing::writeBytes;
 
 // ---- fixtures ------------------------------------------------------------------------------
 
 class ParamFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-param-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static void writeBytes(const std::string& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
-  static Bytes readBytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
 
-  fs::path dir_;
+  testing::TempDir tmp_{"pvo-param"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 /// A state with something distinctive in every saved part.

@@ -1,7 +1,6 @@
 #include "core/weather/epw_import.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "core/model/errors.h"
 #include "core/weather/synthetic_epw.h"
+#include "support/temp_dir.h"
 
 namespace pvo::weather {
 namespace {
@@ -159,13 +159,6 @@ TEST(EpwImport, RefusesAMonthWithoutData) {
 
 class EpwFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-epw-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static void writeGzip(const fs::path& path, const std::string& text) {
     gzFile f = gzopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -174,7 +167,8 @@ class EpwFileTest : public ::testing::Test {
     gzclose(f);
   }
 
-  fs::path dir_;
+  TempDir tmp_{"pvo-epw"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(EpwFileTest, ReadsPlainAndGzipFilesAlike) {
