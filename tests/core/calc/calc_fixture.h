@@ -2,9 +2,13 @@
 // A small program state for calculation tests, built in code: a site with plausible monthly
 // weather, a system slot for each system kind, an economics slot and a flat load.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <optional>
+#include <string>
 
+#include "core/model/errors.h"
 #include "core/model/state.h"
 
 namespace pvo::testing {
@@ -106,6 +110,17 @@ inline void setMonthly(model::ProgramState& s, int slot, int w, int kind, int it
   for (std::size_t m = 1; m <= 12; ++m) a[m] = model::Real48::fromDouble(v[m - 1]);
   s.MonthData[static_cast<std::size_t>(slot)] = a;
   s.Params.set(w, kind, item, -990 - slot);
+}
+
+/// Expects `f` to throw an InputError whose message contains `part`.
+template <typename F>
+void expectInputError(F&& f, const std::string& part) {
+  try {
+    f();
+    ADD_FAILURE() << "no InputError; expected one mentioning " << part;
+  } catch (const pvo::InputError& e) {
+    EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace pvo::testing

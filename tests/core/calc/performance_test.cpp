@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/calc/calc_fixture.h"
-#include "core/model/errors.h"
 
 namespace pvo::calc {
 namespace {
 
 using model::ProgramState;
 using model::UnitSystemType;
+using pvo::testing::expectInputError;
 using pvo::testing::makeState;
 using pvo::testing::setMonthly;
 using pvo::testing::SystemValues;
@@ -23,17 +23,6 @@ using pvo::testing::SystemValues;
 model::PerfResultRec yearOf(ProgramState s) {
   CalcPerformance(s);
   return s.PerfResults[13][0];
-}
-
-/// Expects an InputError whose message contains `part`.
-template <typename F>
-void expectInputError(F&& f, const std::string& part) {
-  try {
-    f();
-    ADD_FAILURE() << "no InputError; expected one mentioning " << part;
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-  }
 }
 
 TEST(MonthParams, EnglishInputsAreConvertedAsRead) {

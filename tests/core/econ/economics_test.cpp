@@ -9,13 +9,13 @@
 
 #include "core/calc/calc_fixture.h"
 #include "core/calc/performance.h"
-#include "core/model/errors.h"
 
 namespace pvo::econ {
 namespace {
 
 using model::ProgramState;
 using pvo::testing::defaultEconomics;
+using pvo::testing::expectInputError;
 using pvo::testing::makeState;
 using pvo::testing::setEconomics;
 using pvo::testing::setMonthly;
@@ -31,16 +31,6 @@ ProgramState calculated(int kind, const std::array<double, 30>& e = defaultEcono
 double cashFlowTotal(const ProgramState& s, int column) {
   return s.CashFlow[static_cast<std::size_t>(s.Params.get(2, 1, 3) + 1)]
                    [static_cast<std::size_t>(column)];
-}
-
-template <typename F>
-void expectInputError(F&& f, const std::string& part) {
-  try {
-    f();
-    ADD_FAILURE() << "no InputError; expected one mentioning " << part;
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-  }
 }
 
 TEST(PresentWorthFactor, WorkedValues) {
