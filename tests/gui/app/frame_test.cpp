@@ -80,15 +80,6 @@ TEST(StartUp, UnreadableFileIsRefusedWithItsNameAndBuildsNothing) {
 
 class AppTest : public FrameTest {
  protected:
-  /// A fresh frame on the same program folder (the fixture's frame is replaced).
-  void restart() {
-    frame = std::make_unique<TORVANOApp>(programDir);
-    frame->resize(1400, 900);
-    frame->StartUp({});
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    QApplication::processEvents();
-  }
   QString listFile() const { return programDir + QStringLiteral("PVORVANO.FNL"); }
 };
 
@@ -296,7 +287,7 @@ TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(listFile());
-    restart();
+    startFrame();
     typeAndLeave(1, 2, QStringLiteral("50"));
     boxes.requests.clear();
     boxes.answers = c.answers;

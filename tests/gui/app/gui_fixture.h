@@ -78,6 +78,10 @@ class FrameTest : public ::testing::Test {
     programDir = dir.path() + QLatin1Char('/');
     writeStandardFile((programDir + QStringLiteral("Defaults.PVO")).toStdString(), systemKind,
                       economics);
+    startFrame();
+  }
+  /// Starts a fresh frame on the program folder (replacing the one running), shown and active.
+  void startFrame() {
     frame = std::make_unique<TORVANOApp>(programDir);
     frame->resize(1400, 900);
     frame->StartUp({});
