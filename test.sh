@@ -34,11 +34,18 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 if [ "$sanitize" = 1 ]; then
   dir=build-asan
+  # GCC leaves float-to-integer conversions that overflow out of -fsanitize=undefined; they are
+  # undefined behaviour all the same (a huge value from a damaged file cast to an int).
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DPVORVANO_SANITIZE=ON -DPVORVANO_GUI=OFF \
-        -DPVORVANO_BENCH=OFF
+        -DPVORVANO_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow"
+  # Any report ends the test with an error; leaks are reported at exit.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 else
   dir=build
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$dir" -j "$jobs"
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# A test that hangs (a dialog waiting for input that never comes) fails after five minutes
+# instead of holding the run until CI gives up.
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
