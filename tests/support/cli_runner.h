@@ -7,18 +7,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-namespace pvo::testing {
+#include "support/file_bytes.h"
 
-/// The whole content of a file, or "" when it cannot be opened.
-inline std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace pvo::testing {
 
 struct CliResult {
   int status = -1;  // exit code; -1 when the program could not be started or did not exit

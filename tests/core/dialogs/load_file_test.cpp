@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/model/errors.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pvo::input {
 namespace {
@@ -251,24 +250,15 @@ TEST(ReadLoadText, NumbersOutsideADoubleAndOtherJunk) {
 
 class LoadFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pvo_load_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  pvo::testing::TempDir tmp_{"pvo-load"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(LoadFileOnDisk, WrittenFileReadsBack) {
   const fs::path file = dir_ / "office.ELD";
   const TLoad original = distinctLoad();
   writeLoadFile(file, original);
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(bytes, loadFileText(original));
+  EXPECT_EQ(pvo::testing::slurp(file), loadFileText(original));
   TLoad read{};
   EXPECT_EQ(readLoadFile(file, read).rowsRead, 13);
   EXPECT_NEAR(read[12][24], original[12][24], 1e-9);

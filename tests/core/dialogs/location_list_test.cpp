@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
 #include "core/model/errors.h"
 #include "core/weather/weather_file.h"
+#include "support/temp_dir.h"
 
 namespace pvo::weather {
 namespace {
@@ -66,11 +66,6 @@ TEST(BuildLocationList, SortedWithoutCaseKeepingRecordNumbers) {
 class LocationChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pvo_loc_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     createWeatherFile(dir_ / "EAST.WEA", {place("PORTVILLE XY", 41), place("ALBANY NY", 42.7),
                                           place("BRIDGETON AB", 39.4)});
     createWeatherFile(dir_ / "WEST.WEA", {place("SEASIDE OR", 46), place("DUNES NV", 36)});
@@ -84,9 +79,8 @@ class LocationChooserTest : public ::testing::Test {
     state.Modified = false;
     state.ResultsValid = true;
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  pvo::testing::TempDir tmp_{"pvo-loc"};
+  const fs::path& dir_ = tmp_.path();
   model::ProgramState state;
 };
 

@@ -3,34 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "core/model/errors.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pvo::params {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pvo::testing::slurp;
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pvo_recent_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  pvo::testing::TempDir tmp_{"pvo-recent"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST(RecordFileName, TenFilesLeaveTheNineNewest) {
