@@ -1,13 +1,11 @@
 #pragma once
 // Helpers for driving the dialogs offscreen: focus moves with their events delivered, message
-// boxes answered and recorded, and temporary folders.
+// boxes answered and recorded.
 
-#include <unistd.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,21 +44,5 @@ void whenModal(QDialog* dialog, Action action) {
     if (dialog->isVisible()) action();
   });
 }
-
-/// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("pvo_gui_" + std::to_string(::getpid()) + "_" + name)) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace pvo::gui::testing

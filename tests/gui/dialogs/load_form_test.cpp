@@ -10,6 +10,8 @@
 #include "core/input/load_file.h"
 #include "core/model/errors.h"
 #include "dialog_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pvo::gui {
 namespace {
@@ -155,11 +157,7 @@ TEST_F(LoadEditor, TabChangeKeepsTheFocusedHour) {
 
 class LoadFiles : public ::testing::Test {
  protected:
-  std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  TempFolder folder{"loadfiles"};
+  pvo::testing::TempDir folder{"pvo-gui-loadfiles"};
   model::ProgramState state;
   std::vector<FileDialogRequest> requests;
   ChooseFile choose(const std::filesystem::path& file) {
@@ -189,7 +187,7 @@ TEST_F(LoadFiles, WrittenAndReadBack) {
   const auto file = folder.path() / "house.ELD";
   ASSERT_TRUE(SaveLoadFile(state, choose(file)));
   EXPECT_EQ(requests.back().title, "Save Load Information");
-  EXPECT_EQ(slurp(file).substr(0, 28), "All\t 1.00000000000000E+0000\t");
+  EXPECT_EQ(pvo::testing::slurp(file).substr(0, 28), "All\t 1.00000000000000E+0000\t");
 
   model::ProgramState other;
   other.ResultsValid = true;

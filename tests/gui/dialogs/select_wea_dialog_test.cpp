@@ -10,6 +10,7 @@
 
 #include "core/weather/weather_file.h"
 #include "dialog_test_support.h"
+#include "support/temp_dir.h"
 
 namespace pvo::gui {
 namespace {
@@ -47,7 +48,7 @@ class LocationDialog : public ::testing::Test {
     QObject::connect(&dialog, &TSelectWEADialog::locationChanged, [this] { ++changed; });
   }
 
-  TempFolder folder{"wea"};
+  pvo::testing::TempDir folder{"pvo-gui-wea"};
   model::ProgramState state;
   TSelectWEADialog dialog{state};
   int changed = 0;
