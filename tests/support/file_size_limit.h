@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,8 @@
 namespace pvo::testing {
 
 struct LimitedSave {
-  bool exited = false;  // the child ran to its end (no crash, no other exception)
-  std::string message;  // what() of the pvo::FileError thrown, or "no error"
+  bool exited = false;  // the child ran to its end (did not crash)
+  std::string message;  // what() of the pvo::FileError thrown, "no error", or what else was thrown
 };
 
 /// Runs `save` in a forked child whose file-size limit is `limitBytes`: the limit stands in for
@@ -45,6 +46,12 @@ inline LimitedSave saveUnderFileSizeLimit(const std::function<void()>& save, rli
       save();
     } catch (const pvo::FileError& e) {
       message = e.what();
+    } catch (const std::exception& e) {
+      // Reported, not thrown on: an exception escaping here would carry the child on through
+      // the rest of the test program.
+      message = std::string("not a FileError: ") + e.what();
+    } catch (...) {
+      message = "not a FileError";
     }
     [[maybe_unused]] auto n = ::write(fds[1], message.data(), message.size());
     ::close(fds[1]);

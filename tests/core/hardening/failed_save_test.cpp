@@ -31,17 +31,15 @@
 #include "core/params/param_file.h"
 #include "core/params/recent_files.h"
 #include "core/weather/weather_file.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pvo {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using testing::Bytes;
+using testing::readBytes;
 
 std::vector<std::string> entries(const fs::path& dir) {
   std::vector<std::string> names;
@@ -225,17 +223,11 @@ Outcome saveInChild(const std::function<void()>& save, Obstacle obstacle, const 
 
 class FailedSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pvo-failed-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
   void TearDown() override {
-    // Folders made read-only by a test must be writable again to be removed.
+    // Folders made read-only by a test must be writable again for the folder to be removed.
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(root_, ec))
       if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_, ec);
   }
 
   /// A fresh folder for one case.
@@ -256,7 +248,8 @@ class FailedSaveTest : public ::testing::Test {
         << "no cause (" << std::strerror(cause) << ") in: " << outcome.message;
   }
 
-  fs::path root_;
+  testing::TempDir tmp_{"pvo-failed-save"};
+  const fs::path& root_ = tmp_.path();
 };
 
 TEST_F(FailedSaveTest, FileSizeLimitKeepsThePreviousFileAndLeavesNoTemporaryFile) {
@@ -267,13 +260,13 @@ TEST_F(FailedSaveTest, FileSizeLimitKeepsThePreviousFileAndLeavesNoTemporaryFile
     const fs::path dir = folderFor(i, "-existing");
     const fs::path file = dir / c.fileName;
     c.writePrevious(file);
-    const Bytes previous = readAll(file);
+    const Bytes previous = readBytes(file);
     ASSERT_GT(previous.size(), kFileSizeLimit) << "the case must not fit under the limit";
     const auto listing = entries(dir);
 
     const Outcome outcome = saveInChild([&] { c.save(file); }, Obstacle::FileSizeLimit, dir);
     expectRefusal(outcome, file, EFBIG);
-    EXPECT_EQ(readAll(file), previous) << "the previous file changed";
+    EXPECT_EQ(readBytes(file), previous) << "the previous file changed";
     EXPECT_EQ(entries(dir), listing) << "a temporary file was left behind";
   }
 }
@@ -301,7 +294,7 @@ TEST_F(FailedSaveTest, FolderWithoutWritePermissionKeepsThePreviousFile) {
     const fs::path dir = folderFor(i, "-read-only");
     const fs::path file = dir / c.fileName;
     c.writePrevious(file);
-    const Bytes previous = readAll(file);
+    const Bytes previous = readBytes(file);
     const auto listing = entries(dir);
     // Readable by everyone (a save may read the old file first), writable by no one.
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -321,7 +314,7 @@ TEST_F(FailedSaveTest, FolderWithoutWritePermissionKeepsThePreviousFile) {
       GTEST_SKIP() << "the folder stays writable for this user (root without an unprivileged "
                       "user to switch to, or a file system that ignores permissions)";
     expectRefusal(outcome, file, EACCES);
-    EXPECT_EQ(readAll(file), previous) << "the previous file changed";
+    EXPECT_EQ(readBytes(file), previous) << "the previous file changed";
     EXPECT_EQ(entries(dir), listing) << "a temporary file was left behind";
   }
 }

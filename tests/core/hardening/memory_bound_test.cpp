@@ -16,6 +16,7 @@
 
 #include "core/model/errors.h"
 #include "core/weather/epw_import.h"
+#include "support/temp_dir.h"
 
 namespace pvo {
 namespace {
@@ -51,9 +52,8 @@ void writeZeroGzip(const fs::path& path, std::size_t inflatedBytes) {
 }
 
 TEST(ReaderMemory, GzipFileInflatingFarBeyondAnyEpwFileIsRefusedWithinBoundedMemory) {
-  std::string pattern = (fs::temp_directory_path() / "pvo-memory-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testing::TempDir tmp("pvo-memory");
+  const fs::path& dir = tmp.path();
   const fs::path file = dir / "huge.epw.gz";
   constexpr std::size_t kInflated = std::size_t{300} << 20;  // 300 MB of zero bytes
   writeZeroGzip(file, kInflated);
@@ -87,7 +87,6 @@ TEST(ReaderMemory, GzipFileInflatingFarBeyondAnyEpwFileIsRefusedWithinBoundedMem
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  fs::remove_all(dir);
 
   ASSERT_TRUE(WIFEXITED(status)) << "the import did not finish";
   EXPECT_EQ(report.rfind("refused:", 0), 0u) << report;
