@@ -56,7 +56,11 @@ mode_t modeForNewFile() {
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target: ".<name>.XXXXXX" (built by appending, which also keeps
+  // GCC 12's -O3 string-concatenation false positive of -Wrestrict away).
+  std::string hiddenName(1, '.');
+  hiddenName.append(path.filename().string()).append(".XXXXXX");
+  std::string pattern = (folder / hiddenName).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
