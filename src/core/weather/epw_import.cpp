@@ -548,9 +548,23 @@ EpwImport parseEpw(std::string_view text, const std::string& path) {
   return result;
 }
 
+namespace {
+
+FileError tooLarge(const std::string& path) {
+  return FileError(path, "Cannot import " + path + ": the weather data is larger than " +
+                             std::to_string(kMaxEpwBytes >> 20) +
+                             " MB, far more than a year of hourly EPW lines");
+}
+
+}  // namespace
+
 std::string readPossiblyCompressedFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path, "Cannot open " + path + ": " + std::strerror(errno));
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > static_cast<std::streamoff>(kMaxEpwBytes)) throw tooLarge(path);
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw FileError(path, "Cannot read " + path + ": " + std::strerror(errno));
   if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F ||
@@ -571,6 +585,10 @@ std::string readPossiblyCompressedFile(const std::string& path) {
     zs.avail_out = static_cast<uInt>(buffer.size());
     status = inflate(&zs, Z_NO_FLUSH);
     out.append(buffer.data(), buffer.size() - zs.avail_out);
+    if (out.size() > kMaxEpwBytes) {
+      inflateEnd(&zs);
+      throw tooLarge(path);
+    }
     if (status == Z_STREAM_END) {
       if (zs.avail_in == 0) break;
       inflateReset(&zs);  // next member

@@ -15,6 +15,7 @@
 //  32 albedo [fraction] (999)
 // A missing or physically impossible value is left out of the month's mean.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -69,7 +70,13 @@ EpwImport parseEpw(std::string_view text, const std::string& path);
 /// pvo::FileError when the file cannot be read or decompressed.
 EpwImport importEpw(const std::string& path);
 
-/// The file's bytes, decompressed when they start with the gzip signature.
+/// Largest EPW text accepted, compressed or not [bytes]. A full year is about 8784 lines of some
+/// 200 characters (under 2 MB); the bound keeps a damaged or hostile file, such as a small gzip
+/// file that inflates to gigabytes, from exhausting memory.
+inline constexpr std::size_t kMaxEpwBytes = std::size_t{32} << 20;
+
+/// The file's bytes, decompressed when they start with the gzip signature. Throws
+/// pvo::FileError when the file or its decompressed text is larger than kMaxEpwBytes.
 std::string readPossiblyCompressedFile(const std::string& path);
 
 /// Unit factors of the import: 1 Btu/(h·ft²) = 3.15459075 W/m², hence
