@@ -5,6 +5,11 @@
 # New inputs go to fuzz-out/<target>/corpus (the committed seeds in fuzz/corpus/<target> are
 # only read); a crashing input is saved as fuzz-out/<target>/crash-*, timeout-* or oom-*, and
 # the whole output to fuzz-out/<target>/log. Runs at the lowest priority.
+#
+# libFuzzer runs in fork mode and goes on after a crash, a timeout or running out of memory, so
+# that one fault does not hide the next: every such input is kept, and the closing lines list
+# them. Timeouts are wall-clock time: on a busy machine re-run a timeout-* input alone
+# (<binary> <input>) to see whether the reader itself is slow.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 2 ]; then
@@ -27,6 +32,9 @@ case "$target" in epw_*) dict=(-dict="$root/fuzz/epw.dict") ;; esac
 # free would otherwise count against the 256 MB that the reader itself may use.
 export ASAN_OPTIONS="quarantine_size_mb=32:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
-nice -n 19 "$binary" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 \
-  -print_final_stats=1 -artifact_prefix="$out/" "${dict[@]}" "$@" \
+nice -n 19 "$binary" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -print_funcs=0 \
+  -artifact_prefix="$out/" "${dict[@]}" "$@" \
   "$out/corpus" "$root/fuzz/corpus/$target" 2>&1 | tee "$out/log"
+echo "inputs that failed (crash, timeout, out of memory):"
+ls "$out" | grep -E '^(crash|timeout|oom|leak)-' || echo "  none"
