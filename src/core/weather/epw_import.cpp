@@ -70,11 +70,18 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   }
 }
 
-/// Lines without their end-of-line characters (LF or CR LF).
-std::vector<std::string_view> splitLines(std::string_view text) {
+/// Lines without their end-of-line characters (LF or CR LF). After `maxLines` - 1 lines the
+/// rest of the text is kept whole as the last line: a file of millions of short lines costs no
+/// more memory than its text, and a rest that holds more than blanks still reads as one line
+/// too many.
+std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
+    if (lines.size() + 1 == maxLines) {
+      lines.push_back(text.substr(start));
+      break;
+    }
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
@@ -401,7 +408,9 @@ void parseDesignConditions(std::string_view line, double& heatingC, double& cool
 }  // namespace
 
 EpwImport parseEpw(std::string_view text, const std::string& path) {
-  std::vector<std::string_view> lines = splitLines(text);
+  // Enough lines for the header, a leap year and one line too many.
+  std::vector<std::string_view> lines =
+      splitLines(text, static_cast<std::size_t>(kHeaderLines + kHoursPerLeapYear + 1));
   while (!lines.empty() && trim(lines.back()).empty()) lines.pop_back();
   if (lines.empty()) fail(path, 1, "the file is empty");
 
