@@ -20,6 +20,8 @@ namespace pvo::fuzz {
 /// A folder of this process alone (several fuzzers may run side by side), removed at exit.
 class ScratchDir {
  public:
+  /// Created on first use under the system temporary folder (TMPDIR); removed when the process
+  /// ends normally (fuzz/run_fuzzer.sh also removes what worker processes leave behind).
   static const std::filesystem::path& path() {
     static ScratchDir dir;
     return dir.path_;

@@ -30,6 +30,12 @@ case "$target" in epw_*) dict=(-dict="$root/fuzz/epw.dict") ;; esac
 
 # A small allocator quarantine: freed blocks AddressSanitizer keeps back to catch use after
 # free would otherwise count against the 256 MB that the reader itself may use.
+# The targets write each input to a scratch folder of their own under TMPDIR. libFuzzer ends
+# its worker processes without running destructors, so the folders are collected here and
+# removed at the end.
+export TMPDIR="$out/tmp"
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS="quarantine_size_mb=32:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 nice -n 19 "$binary" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
