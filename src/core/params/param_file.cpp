@@ -21,8 +21,6 @@ using model::ProgramState;
 using model::Real48;
 
 constexpr std::size_t kVersionSize = 16;
-constexpr std::size_t kMonthsOfLoad = 13;
-constexpr std::size_t kHoursOfLoad = 25;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& problem) {
   throw pvo::FileError(path, "Cannot read " + path + ": " + problem);
