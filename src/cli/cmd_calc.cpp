@@ -7,12 +7,11 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "core/calc/performance.h"
-#include "core/econ/economics.h"
 #include "core/input/window_setup.h"
 #include "core/model/errors.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
+#include "core/results/calculate.h"
 #include "core/results/results_text.h"
 
 namespace pvo::cli {
@@ -171,16 +170,14 @@ void runCalc(const CalcOptions& o) {
   if (!o.economics.empty()) state.WType[2] = o.economics == "on" ? 1 : 0;
   input::SetupInputSlots(state);
 
-  // Calculate.
-  state.CalcSystemType = state.WType[1];
-  const bool economics = state.WType[2] == 1;
+  results::CalculateOutcome outcome;
   try {
-    calc::CalcPerformance(state);
-    state.ResultsValid = true;
-    if (economics) econ::CalcEconomics(state);
+    outcome = results::Calculate(state);
   } catch (const InputError& e) {
     throw InputError(o.path + ": " + e.what());
   }
+  if (!outcome.economicsRefusal.empty()) throw InputError(o.path + ": " + outcome.economicsRefusal);
+  const bool economics = outcome.economics;
 
   std::ostringstream out;
   if (o.format == "tsv") {

@@ -30,6 +30,12 @@ class TGForm : public QMdiSubWindow {
   /// Shows the window and makes it the active child of its area.
   void BringToFront();
 
+  /// Edit > Copy while this window is active: copies what the window has selected and returns
+  /// true, or returns false when the copy is the current field's (input windows).
+  virtual bool CopySelection() { return false; }
+  /// Edit > Copy Window while this window is active: the whole window on the clipboard.
+  virtual void CopyWindow() {}
+
   /// The window is shown (kept by Show and Hide).
   bool IsVisible = false;
 

@@ -5,6 +5,12 @@
 // Child windows by number: 1 system input, 2 economics input, 3 system performance results,
 // 4 economic results, 6 plots. Input windows are rebuilt when a file is opened and when the
 // system kind, the array kind or economics changes; every other window lives for the run.
+//
+// The class is implemented in several files: orvano_app.cpp (creation, the child windows,
+// SetupWindows), frame_menus.cpp (the menu table and the menu-opening rules),
+// file_commands.cpp (File menu, recent files), edit_commands.cpp (Edit, units, Windows) and
+// calc_commands.cpp (economics, system and array kinds, Calculate). Commands act on the active
+// child window through the operations of TGForm; calculations run in the core.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,6 +44,11 @@ struct FileDialogRequest {
   QString directory;
   QString initialFile;  // file name the dialog starts with, e.g. "*.ELD"; empty: none
 };
+
+/// A text shown in a menu caption (a file name): "&" doubled so that it is not an access key.
+QString menuText(const QString& text);
+/// A file name as the core's file functions take it (the platform's encoding).
+std::string nativePath(const QString& name);
 
 /// Answers file dialogs in tests: returns the chosen file, or "" for Cancel. Installing an
 /// empty function restores the real dialog; returns the previous responder.
@@ -117,6 +128,8 @@ class TORVANOApp : public QMainWindow {
   void connectCommand(QAction* item, std::function<void()> command);
   /// Whether the item has a command (built in, or connected by connectCommand).
   bool hasCommand(QAction* item) const { return !withoutCommand_.contains(item); }
+  /// The help topic number of a menu item (0: none).
+  static int helpTopic(const QAction* item);
 
   /// Rebuilds the recent-file items at the end of the File menu from FileNameList.
   void FixFileNameList();
@@ -181,7 +194,6 @@ class TORVANOApp : public QMainWindow {
 
  private:
   void createMenus();
-  QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {});
   void markWithoutCommand(QAction* item);
   void enableItem(QAction* item, bool enabled);
 
@@ -192,6 +204,8 @@ class TORVANOApp : public QMainWindow {
   void writeParamFile(const QString& fileName);
   void updateChecks();
   void subWindowActivated(QMdiSubWindow* window);
+  TGForm* activeChild() const;
+  void switchUnits(model::UnitSystemType units);
   void childClosed(TGForm* form);
 
   void EditMenuShow();

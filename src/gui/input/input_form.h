@@ -147,7 +147,7 @@ class TInputForm : public TGForm {
   void FormDeactivate();
 
   /// The window's contents as text on the clipboard (lines end with CR).
-  void CopyWindow();
+  void CopyWindow() override;
 
   /// No field commits any more (the window is about to be destroyed).
   void prepareDestroy() { closing_ = true; }

@@ -32,8 +32,13 @@ class ResultsWindow : public TGForm {
 
   /// Copies the grid's current selection of the current tab to the clipboard as text.
   void CopytoClip();
+  /// Edit > Copy: the grid's selection.
+  bool CopySelection() override {
+    CopytoClip();
+    return true;
+  }
   /// Selects every cell of the current tab and copies it.
-  void CopyWindow();
+  void CopyWindow() override;
 
   /// The results changed (a calculation ran): the grid reads its texts again.
   void resultsChanged();

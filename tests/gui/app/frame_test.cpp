@@ -141,6 +141,20 @@ TEST_F(AppTest, MenuCaptionsAndShortcuts) {
     EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
 }
 
+TEST_F(AppTest, MenuItemsCarryTheirHelpTopics) {
+  const std::pair<QAction*, int> cases[] = {
+      {frame->Open1, 101},         {frame->Print1, 104},
+      {frame->Copy1, 202},         {frame->CopyWindow1, 205},
+      {frame->EconomicsOff1, 304}, {frame->UtilityInterface1, 409},
+      {frame->StandAlone1, 402},   {frame->TwoAxisTrackingArray1, 408},
+      {frame->SaveLoadFile1, 504}, {frame->CreateNewDataFile1, 206},
+      {frame->Calculate1, 701},    {frame->MonthlyPlot1, 703},
+      {frame->SaveAs1, 0},         {frame->Tile1, 0},
+  };
+  for (const auto& [item, topic] : cases)
+    EXPECT_EQ(TORVANOApp::helpTopic(item), topic) << item->text().toStdString();
+}
+
 TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
   typeAndLeave(1, 2, QStringLiteral("50"));
   const model::ParamBlock saved = state().Params;

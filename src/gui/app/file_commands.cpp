@@ -1,0 +1,224 @@
+// The frame's file commands: Open, Save, Save as, Exit, the recent-file list, and the window
+// records that a save writes.
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMetaMethod>
+#include <utility>
+
+#include "core/params/param_file.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/orvano_app.h"
+#include "gui/input/input_form.h"
+
+namespace pvo::gui {
+
+namespace {
+
+FileDialogResponder& fileResponder() {
+  static FileDialogResponder instance;
+  return instance;
+}
+
+}  // namespace
+
+FileDialogResponder setFileDialogResponder(FileDialogResponder responder) {
+  return std::exchange(fileResponder(), std::move(responder));
+}
+
+QString TORVANOApp::fileDialog(const FileDialogRequest& request) {
+  if (fileResponder()) return fileResponder()(request);
+  QFileDialog dialog(this, request.title, request.directory, request.filter);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.initialFile.isEmpty()) dialog.selectFile(request.initialFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+QString TORVANOApp::StartUpFileName(const QStringList& arguments) {
+  // Joined with single blanks, so that an unquoted path with blanks arrives whole.
+  return arguments.join(QLatin1Char(' '));
+}
+
+void TORVANOApp::StartUp(const QStringList& arguments) {
+  FileName = StartUpFileName(arguments);
+  SetupWindows(FileName);
+  setSaveCaption(QStringLiteral("Save"));
+}
+
+// ---- the window records and the parameter file ------------------------------------------------
+
+void TORVANOApp::fillWindowRecords() {
+  // The parameter file records each input window's outer rectangle less the frame's
+  // decorations: with this frame's own metrics - the distance from its outer left edge to the
+  // child area (border + frame width) and from its top to the child area (caption and menu
+  // bar, 2 × (border + caption height)) - left and top are the window's position inside the
+  // child area, which is what a rebuilt window is placed by.
+  const QPoint client = mdi_->viewport()->mapTo(this, QPoint(0, 0));
+  const int borderAndFrameWidth = client.x();
+  const int twiceBorderAndCaption = client.y();
+  const int borderAndFrameHeight =
+      std::max(0, height() - (client.y() + mdi_->viewport()->height()));
+
+  const TGForm* active = ActiveChild.data();
+  state_.ActiveInputWindow = static_cast<std::int16_t>(
+      active != nullptr && (active->tag() == 1 || active->tag() == 2) ? active->tag() : 1);
+  for (int w = 1; w <= 2; ++w) {
+    model::WindowRecord rec;
+    rec.WType = state_.WType[static_cast<std::size_t>(w)];
+    const TInputForm* form = inputForm(w);
+    if (rec.WType > 0 && form != nullptr) {
+      rec.visible = !form->isHidden();
+      const QRect outer(client + form->geometry().topLeft(), form->geometry().size());
+      const int L = outer.left();
+      const int T = outer.top();
+      const int R = outer.left() + outer.width();
+      const int B = outer.top() + outer.height();
+      rec.left = static_cast<std::int16_t>(L - borderAndFrameWidth);
+      rec.top = static_cast<std::int16_t>(T - twiceBorderAndCaption);
+      rec.right = static_cast<std::int16_t>(R - 2 * borderAndFrameWidth);
+      rec.bottom = static_cast<std::int16_t>(B - twiceBorderAndCaption - borderAndFrameHeight);
+    }
+    state_.WindowPlacement[static_cast<std::size_t>(w)] = rec;
+  }
+}
+
+void TORVANOApp::writeParamFile(const QString& fileName) {
+  fillWindowRecords();
+  params::WriteParamFile(state_, nativePath(fileName));
+}
+
+void TORVANOApp::setSaveCaption(const QString& caption) {
+  Save1->setText(menuText(caption));
+}
+
+// ---- recent files -----------------------------------------------------------------------------
+
+void TORVANOApp::FixFileNameList() {
+  for (QAction* item : std::as_const(recentItems_)) {
+    File1->removeAction(item);
+    delete item;
+  }
+  recentItems_.clear();
+  // The separator comes with the first list and stays.
+  if (File1->actions().size() == 8) File1->addSeparator();
+  const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
+  for (const params::RecentFileItem& entry : params::recentFileItems(FileNameList)) {
+    QAction* item = File1->addAction(menuText(QString::fromStdString(entry.caption)));
+    const int position = static_cast<int>(entry.position);
+    item->setData(position);
+    item->setEnabled(canOpen);
+    connect(item, &QAction::triggered, this, [this, position] { emit recentFileChosen(position); });
+    recentItems_.append(item);
+  }
+}
+
+void TORVANOApp::RecordFileName(const QString& name) {
+  params::recordFileName(FileNameList, name.toStdString());
+  FixFileNameList();
+}
+
+void TORVANOApp::WriteFileNameList() {
+  QDir::setCurrent(QString::fromStdString(state_.ProgramDir));
+  try {
+    params::writeFileNameList(state_.ProgramDir + std::string(params::kFileNameListName),
+                              FileNameList);
+  } catch (...) {
+    // The list is a convenience: failing to write it never keeps the program from ending.
+  }
+}
+
+// ---- File menu --------------------------------------------------------------------------------
+
+void TORVANOApp::Open1Click() {
+  runCommand([this] {
+    FileDialogRequest request;
+    request.title = tr("Open Orvano File");
+    request.filter = tr("PV Orvano Files (*.PVO)") + QStringLiteral(";;") + tr("All Files (*.*)");
+    request.defaultSuffix = QStringLiteral("PVO");
+    request.directory = QFileInfo(FileName).absolutePath();
+    const QString chosen = fileDialog(request);
+    if (!chosen.isEmpty()) {
+      SetupWindows(chosen);
+      // Results of the previous parameters no longer belong to what the windows show.
+      hideResults();
+      setSaveCaption(QStringLiteral("Save ") + FileName);
+      enableLoadMenu(state_.WType[2] != 0);
+    }
+    RecordFileName(FileName);
+  });
+}
+
+void TORVANOApp::Save1Click() {
+  runCommand([this] {
+    if (FileName == DefaultFileName &&
+        MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1)
+      return;
+    writeParamFile(FileName);
+  });
+}
+
+void TORVANOApp::SaveAs1Click() {
+  runCommand([this] {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = tr("Save Orvano File");
+    request.filter = tr("PV Orvano Files (*.PVO)");
+    request.defaultSuffix = QStringLiteral("PVO");
+    request.directory = QFileInfo(FileName).absolutePath();
+    const QString chosen = fileDialog(request);
+    if (chosen.isEmpty()) return;
+    FileName = chosen;
+    if (FileName == DefaultFileName &&
+        MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1)
+      return;
+    writeParamFile(FileName);
+    setSaveCaption(QStringLiteral("Save ") + FileName);
+    if (TInputForm* form = inputForm(1)) {
+      const QString caption = form->windowTitle();
+      const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
+      form->setWindowTitle((dash < 0 ? caption : caption.left(dash)) + QStringLiteral(" - ") +
+                           FileName);
+    }
+    RecordFileName(FileName);
+  });
+}
+
+bool TORVANOApp::QueryEnd() {
+  if (state_.Modified) {
+    const int answer = MsgBox(tr("Do you wish to save your current parameter file?"), 5, true);
+    if (answer == 2) return false;
+    // Yes: Save as, then the program ends whatever was done in its dialog.
+    if (answer == 6) SaveAs1Click();
+  }
+  WriteFileNameList();
+  return true;
+}
+
+void TORVANOApp::Exit1Click() {
+  close();
+}
+
+void TORVANOApp::closeEvent(QCloseEvent* event) {
+  // Every way of closing the frame - Exit, its close box, the window manager, the end of the
+  // session - asks before unsaved parameters are lost, and keeps the recent-file list.
+  if (!endConfirmed_ && !QueryEnd()) {
+    event->ignore();
+    return;
+  }
+  endConfirmed_ = true;
+  for (int w = 1; w <= 2; ++w) {
+    if (TInputForm* form = inputForm(w)) form->prepareDestroy();
+  }
+  event->accept();
+}
+
+}  // namespace pvo::gui

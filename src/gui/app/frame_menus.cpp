@@ -1,0 +1,323 @@
+// The frame's menu bar, built from one table (caption, shortcut, help topic, command), and the
+// rules that enable and check menu items each time a menu opens.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QTimer>
+#include <span>
+
+#include "gui/app/gform.h"
+#include "gui/app/orvano_app.h"
+#include "gui/input/input_form.h"
+
+namespace pvo::gui {
+
+namespace {
+
+/// One row of the menu table: a separator when `item` is null.
+struct MenuItemSpec {
+  QAction* TORVANOApp::*item = nullptr;
+  const char* caption = nullptr;
+  QKeyCombination shortcut{};
+  int helpTopic = 0;                       // 0: the item has no topic of its own
+  void (*command)(TORVANOApp&) = nullptr;  // null: provided later (connectCommand)
+  bool checkable = false;
+};
+
+struct MenuSpec {
+  QMenu* TORVANOApp::*menu;
+  const char* caption;
+  std::span<const MenuItemSpec> items;
+};
+
+constexpr QKeyCombination kNoKey{};
+using App = TORVANOApp;
+
+const MenuItemSpec kFileItems[] = {
+    {&App::Open1, QT_TRANSLATE_NOOP("TORVANOApp", "&Open"), kNoKey, 101,
+     [](App& a) { a.Open1Click(); }},
+    {&App::Save1, QT_TRANSLATE_NOOP("TORVANOApp", "&Save"), Qt::CTRL | Qt::Key_S, 102,
+     [](App& a) { a.Save1Click(); }},
+    {&App::SaveAs1, QT_TRANSLATE_NOOP("TORVANOApp", "&Save as"), kNoKey, 0,
+     [](App& a) { a.SaveAs1Click(); }},
+    {},
+    {&App::Print1, QT_TRANSLATE_NOOP("TORVANOApp", "&Print"), Qt::CTRL | Qt::Key_P, 104},
+    {&App::PrinterSetup1, QT_TRANSLATE_NOOP("TORVANOApp", "Printer Set&up"), kNoKey, 105},
+    {},
+    {&App::Exit1, QT_TRANSLATE_NOOP("TORVANOApp", "E&xit"), Qt::CTRL | Qt::Key_Q, 106,
+     [](App& a) { a.Exit1Click(); }},
+};
+
+const MenuItemSpec kEditItems[] = {
+    {&App::Cut1, QT_TRANSLATE_NOOP("TORVANOApp", "Cu&t"), kNoKey, 201,
+     [](App& a) { a.Cut1Click(); }},
+    {&App::Copy1, QT_TRANSLATE_NOOP("TORVANOApp", "&Copy"), Qt::CTRL | Qt::Key_X, 202,
+     [](App& a) { a.Copy1Click(); }},
+    {&App::Paste1, QT_TRANSLATE_NOOP("TORVANOApp", "&Paste"), Qt::CTRL | Qt::Key_V, 203,
+     [](App& a) { a.Paste1Click(); }},
+    {},
+    {&App::Monthly1, QT_TRANSLATE_NOOP("TORVANOApp", "&Monthly"), Qt::CTRL | Qt::Key_M, 204},
+    {},
+    {&App::CopyWindow1, QT_TRANSLATE_NOOP("TORVANOApp", "Copy &Window"), kNoKey, 205,
+     [](App& a) { a.CopyWindow1Click(); }},
+};
+
+const MenuItemSpec kPreferencesItems[] = {
+    {&App::SIUnits1, QT_TRANSLATE_NOOP("TORVANOApp", "&SI Units"), kNoKey, 301,
+     [](App& a) { a.SIUnits1Click(); }, true},
+    {&App::EnglishUnits1, QT_TRANSLATE_NOOP("TORVANOApp", "&English Units"), kNoKey, 302,
+     [](App& a) { a.EnglishUnits1Click(); }, true},
+    {},
+    {&App::EconomicsOn1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics &On"), kNoKey, 303,
+     [](App& a) { a.EconomicsOn1Click(); }, true},
+    {&App::EconomicsOff1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics O&ff"), kNoKey, 304,
+     [](App& a) { a.EconomicsOff1Click(); }, true},
+};
+
+const MenuItemSpec kSystemItems[] = {
+    {&App::UtilityInterface1, QT_TRANSLATE_NOOP("TORVANOApp", "Utility Interface"), kNoKey, 409,
+     [](App& a) { a.SystemKindClick(1); }, true},
+    {&App::BatteryStorage1, QT_TRANSLATE_NOOP("TORVANOApp", "Battery Storage"), kNoKey, 401,
+     [](App& a) { a.SystemKindClick(2); }, true},
+    {&App::StandAlone1, QT_TRANSLATE_NOOP("TORVANOApp", "Stand-Alone"), kNoKey, 402,
+     [](App& a) { a.SystemKindClick(3); }, true},
+    {},
+    {&App::FlatPlateArray1, QT_TRANSLATE_NOOP("TORVANOApp", "Flat-Plate Array"), kNoKey, 405,
+     [](App& a) { a.ArrayKindClick(1); }, true},
+    {&App::CPCArray1, QT_TRANSLATE_NOOP("TORVANOApp", "CPC Array"), kNoKey, 406,
+     [](App& a) { a.ArrayKindClick(2); }, true},
+    {&App::OneAxisTrackingArray1, QT_TRANSLATE_NOOP("TORVANOApp", "1-Axis Tracking Array"), kNoKey,
+     407, [](App& a) { a.ArrayKindClick(3); }, true},
+    {&App::TwoAxisTrackingArray1, QT_TRANSLATE_NOOP("TORVANOApp", "2-Axis Tracking Array"), kNoKey,
+     408, [](App& a) { a.ArrayKindClick(4); }, true},
+};
+
+const MenuItemSpec kLoadItems[] = {
+    {&App::ChangeViewLoad1, QT_TRANSLATE_NOOP("TORVANOApp", "Change/View Load"), kNoKey, 501},
+    {},
+    {&App::OpenLoadFile1, QT_TRANSLATE_NOOP("TORVANOApp", "Open Load File"), kNoKey, 503},
+    {&App::SaveLoadFile1, QT_TRANSLATE_NOOP("TORVANOApp", "Save Load File"), kNoKey, 504},
+};
+
+const MenuItemSpec kWeatherItems[] = {
+    {&App::SelectDataLocation1, QT_TRANSLATE_NOOP("TORVANOApp", "&Select Data Location"), kNoKey,
+     601},
+    {&App::ChangeViewData1, QT_TRANSLATE_NOOP("TORVANOApp", "&Change/View Data"), kNoKey, 602},
+    {},
+    {&App::AddNewData1, QT_TRANSLATE_NOOP("TORVANOApp", "&Add New Data"), kNoKey, 603},
+    {&App::CreateNewDataFile1, QT_TRANSLATE_NOOP("TORVANOApp", "Create New Data File"), kNoKey,
+     206},
+};
+
+const MenuItemSpec kRunPlotItems[] = {
+    {&App::Calculate1, QT_TRANSLATE_NOOP("TORVANOApp", "&Calculate"), QKeyCombination(Qt::Key_F2),
+     701, [](App& a) { a.Calculate1Click(); }},
+    {},
+    {&App::ParametricPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Parametric Plot"), kNoKey, 702},
+    {&App::MonthlyPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Monthly Plot"), kNoKey, 703},
+};
+
+const MenuItemSpec kWindowsItems[] = {
+    {&App::SystemParameters1, QT_TRANSLATE_NOOP("TORVANOApp", "System Parameters"), kNoKey, 0,
+     [](App& a) { a.SystemParameters1Click(); }},
+    {&App::EconomicsParameters1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics Parameters"), kNoKey, 0,
+     [](App& a) { a.EconomicsParameters1Click(); }},
+    {&App::SystemPerformance1, QT_TRANSLATE_NOOP("TORVANOApp", "System Performance"), kNoKey, 0,
+     [](App& a) { a.SystemPerformance1Click(); }},
+    {&App::EconomicsPerformance1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics Performance"), kNoKey,
+     0, [](App& a) { a.EconomicsPerformance1Click(); }},
+    {&App::Plots1, QT_TRANSLATE_NOOP("TORVANOApp", "Plots"), kNoKey, 0},
+    {},
+    {&App::Tile1, QT_TRANSLATE_NOOP("TORVANOApp", "Tile"), kNoKey, 0,
+     [](App& a) { a.Tile1Click(); }},
+    {&App::Cascade1, QT_TRANSLATE_NOOP("TORVANOApp", "Cascade"), kNoKey, 0,
+     [](App& a) { a.Cascade1Click(); }},
+    {},
+};
+
+const MenuItemSpec kHelpItems[] = {
+    {&App::HelpIndex1, QT_TRANSLATE_NOOP("TORVANOApp", "Help &Index"), kNoKey, 0},
+    {&App::UsingHelp1, QT_TRANSLATE_NOOP("TORVANOApp", "Using Help in Windows 7"), kNoKey, 0},
+    {&App::Manual1, QT_TRANSLATE_NOOP("TORVANOApp", "PV Orvano Manual"), kNoKey, 0},
+    {},
+    {&App::AboutPVOrvano1, QT_TRANSLATE_NOOP("TORVANOApp", "&About PV Orvano"), kNoKey, 0,
+     [](App& a) { a.About1Click(); }},
+    {&App::OrvanoWebSite1, QT_TRANSLATE_NOOP("TORVANOApp", "Orvano Web Site"), kNoKey, 0},
+};
+
+const MenuSpec kMenus[] = {
+    {&App::File1, QT_TRANSLATE_NOOP("TORVANOApp", "&File"), kFileItems},
+    {&App::Edit1, QT_TRANSLATE_NOOP("TORVANOApp", "&Edit"), kEditItems},
+    {&App::Preferences1, QT_TRANSLATE_NOOP("TORVANOApp", "&Preferences"), kPreferencesItems},
+    {&App::System1, QT_TRANSLATE_NOOP("TORVANOApp", "&System"), kSystemItems},
+    {&App::Load1, QT_TRANSLATE_NOOP("TORVANOApp", "&Load"), kLoadItems},
+    {&App::Weather1, QT_TRANSLATE_NOOP("TORVANOApp", "&Weather"), kWeatherItems},
+    {&App::RunPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Run/Plot"), kRunPlotItems},
+    {&App::Windows1, QT_TRANSLATE_NOOP("TORVANOApp", "Windows"), kWindowsItems},
+    {&App::Help1, QT_TRANSLATE_NOOP("TORVANOApp", "&Help"), kHelpItems},
+};
+
+constexpr const char* kHelpTopicProperty = "helpTopic";
+
+}  // namespace
+
+int TORVANOApp::helpTopic(const QAction* item) {
+  return item != nullptr ? item->property(kHelpTopicProperty).toInt() : 0;
+}
+
+void TORVANOApp::createMenus() {
+  QMenuBar* bar = menuBar();
+  for (const MenuSpec& menuSpec : kMenus) {
+    QMenu* menu = bar->addMenu(tr(menuSpec.caption));
+    this->*menuSpec.menu = menu;
+    for (const MenuItemSpec& spec : menuSpec.items) {
+      if (spec.item == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* item = menu->addAction(tr(spec.caption));
+      if (spec.shortcut != kNoKey) item->setShortcut(QKeySequence(spec.shortcut));
+      item->setProperty(kHelpTopicProperty, spec.helpTopic);
+      item->setCheckable(spec.checkable);
+      this->*spec.item = item;
+      if (spec.command == nullptr) {
+        markWithoutCommand(item);
+      } else {
+        connect(item, &QAction::triggered, this,
+                [this, command = spec.command] { command(*this); });
+      }
+    }
+  }
+
+  connect(File1, &QMenu::aboutToShow, this, [this] {
+    // The recent-file items open files once something handles them.
+    const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
+    for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);
+  });
+  connect(Edit1, &QMenu::aboutToShow, this, &TORVANOApp::EditMenuShow);
+  connect(Preferences1, &QMenu::aboutToShow, this, &TORVANOApp::PreferencesMenuShow);
+  connect(System1, &QMenu::aboutToShow, this, &TORVANOApp::SystemMenuShow);
+  connect(Weather1, &QMenu::aboutToShow, this, &TORVANOApp::WeatherMenuShow);
+  connect(RunPlot1, &QMenu::aboutToShow, this, &TORVANOApp::RunPlotMenuShow);
+  connect(Windows1, &QMenu::aboutToShow, this, &TORVANOApp::WindowsMenuShow);
+}
+
+void TORVANOApp::markWithoutCommand(QAction* item) {
+  withoutCommand_.insert(item);
+  item->setEnabled(false);
+}
+
+void TORVANOApp::enableItem(QAction* item, bool enabled) {
+  item->setEnabled(enabled && hasCommand(item));
+}
+
+void TORVANOApp::connectCommand(QAction* item, std::function<void()> command) {
+  withoutCommand_.remove(item);
+  item->setEnabled(true);
+  connect(item, &QAction::triggered, this,
+          [this, command = std::move(command)] { runCommand(command); });
+}
+
+// ---- menu-opening rules ----------------------------------------------------------------------
+
+void TORVANOApp::updateChecks() {
+  SIUnits1->setChecked(state_.Units == model::UnitSystemType::SI);
+  EnglishUnits1->setChecked(state_.Units == model::UnitSystemType::Eng);
+  EconomicsOn1->setChecked(inputForm(2) != nullptr);
+  EconomicsOff1->setChecked(inputForm(2) == nullptr);
+  UtilityInterface1->setChecked(state_.WType[1] == 1);
+  BatteryStorage1->setChecked(state_.WType[1] == 2);
+  StandAlone1->setChecked(state_.WType[1] == 3);
+  FlatPlateArray1->setChecked(state_.ArrayType == 1);
+  CPCArray1->setChecked(state_.ArrayType == 2);
+  OneAxisTrackingArray1->setChecked(state_.ArrayType == 3);
+  TwoAxisTrackingArray1->setChecked(state_.ArrayType == 4);
+}
+
+void TORVANOApp::EditMenuShow() {
+  if (!everActive_) {
+    for (QAction* item : Edit1->actions()) item->setEnabled(false);
+    return;
+  }
+  CopyWindow1->setEnabled(true);
+  if (TMyEdit* edit = FocusedEdit.data()) {
+    const bool selection = edit->hasSelectedText();
+    enableItem(Cut1, selection);
+    enableItem(Copy1, selection);
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    enableItem(Paste1, clip != nullptr && clip->hasText());
+    enableItem(Monthly1, edit->row().CanBeMonthly);
+  } else {
+    for (QAction* item : {Cut1, Copy1, Paste1, Monthly1}) item->setEnabled(false);
+  }
+  auto* active = qobject_cast<TGForm*>(mdi_->currentSubWindow());
+  if (active != nullptr && (active->tag() == 3 || active->tag() == 4)) Copy1->setEnabled(true);
+}
+
+void TORVANOApp::PreferencesMenuShow() {
+  updateChecks();
+}
+
+void TORVANOApp::SystemMenuShow() {
+  updateChecks();
+}
+
+bool TORVANOApp::commitBeforeMenu(QMenu* menu) {
+  TMyEdit* edit = FocusedEdit.data();
+  if (edit == nullptr) return true;
+  if (!edit->form()->fieldInError(edit->ItemNo)) return edit->form()->commitField(edit->ItemNo);
+  // The field's text is refused: the menu closes, the message is shown and the field's window
+  // comes to the front with the text selected.
+  QTimer::singleShot(0, this, [this, menu, field = QPointer<TMyEdit>(edit)] {
+    menu->hide();
+    if (field != nullptr && FocusedEdit == field) CommitCurrentField();
+  });
+  return false;
+}
+
+void TORVANOApp::WeatherMenuShow() {
+  if (!commitBeforeMenu(Weather1)) return;
+  enableItem(CreateNewDataFile1, true);
+  enableItem(AddNewData1, true);
+}
+
+void TORVANOApp::RunPlotMenuShow() {
+  if (!commitBeforeMenu(RunPlot1)) return;
+  enableItem(ParametricPlot1, true);
+  enableItem(MonthlyPlot1, state_.ResultsValid);
+}
+
+void TORVANOApp::WindowsMenuShow() {
+  SystemPerformance1->setEnabled(state_.ResultsValid);
+  EconomicsPerformance1->setEnabled(state_.ResultsValid);
+  enableItem(Plots1, false);
+
+  // The list of child windows below the last separator.
+  for (QAction* item : std::as_const(windowListItems_)) {
+    Windows1->removeAction(item);
+    delete item;
+  }
+  windowListItems_.clear();
+  int n = 0;
+  for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    if (window->isHidden()) continue;
+    ++n;
+    QAction* item = Windows1->addAction(
+        (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
+        menuText(window->windowTitle()));
+    item->setCheckable(true);
+    item->setChecked(window == mdi_->currentSubWindow());
+    connect(item, &QAction::triggered, this, [window = QPointer<QMdiSubWindow>(window)] {
+      if (auto* form = qobject_cast<TGForm*>(window.data())) form->BringToFront();
+    });
+    windowListItems_.append(item);
+  }
+}
+
+}  // namespace pvo::gui
