@@ -154,6 +154,12 @@ bool LocationChooser::acceptLocation() {
   LoadLocation(state_, state_.WDFile, entry.recordNo);
   state_.CurrentCityNo = static_cast<std::int16_t>(entry.recordNo);
   state_.LocationName = entry.text.substr(0, kLocationNameCapacity);
+  // Another location is a change of the design like any parameter: it is saved with the
+  // file, and results of the old site no longer hold.
+  if (entry.recordNo != holdCityNo_ || state_.WDFile != holdWDFile_) {
+    state_.Modified = true;
+    state_.ResultsValid = false;
+  }
   return true;
 }
 

@@ -17,6 +17,9 @@ namespace pvo::gui {
 
 void TORVANOApp::EconomicsOn1Click() {
   runCommand([this] {
+    // A number still being typed is stored before the windows change (or the change waits
+    // while the number is refused), as for the unit commands.
+    if (!CommitCurrentField()) return;
     if (inputForm(2) == nullptr) {
       WNo = 2;
       state_.WType[2] = 1;
@@ -29,6 +32,7 @@ void TORVANOApp::EconomicsOn1Click() {
 
 void TORVANOApp::EconomicsOff1Click() {
   runCommand([this] {
+    if (!CommitCurrentField()) return;
     if (inputForm(2) != nullptr) {
       destroyInputForm(2);
       state_.WType[2] = 0;
@@ -39,12 +43,12 @@ void TORVANOApp::EconomicsOff1Click() {
 
 void TORVANOApp::SystemKindClick(int kind) {
   runCommand([this, kind] {
+    if (!CommitCurrentField()) return;
     if (state_.WType[1] != kind) {
       destroyInputForm(1);
       state_.WType[1] = static_cast<std::int16_t>(kind);
       WNo = 1;
       createInputForm(1);
-      if (kind == 1 || kind == 3) enableLoadMenu(true);
     }
     updateChecks();
     if (TInputForm* form = inputForm(1)) form->BringToFront();
@@ -53,6 +57,7 @@ void TORVANOApp::SystemKindClick(int kind) {
 
 void TORVANOApp::ArrayKindClick(int arrayKind) {
   runCommand([this, arrayKind] {
+    if (!CommitCurrentField()) return;
     if (state_.ArrayType != arrayKind) {
       destroyInputForm(1);
       state_.ArrayType = static_cast<std::int16_t>(arrayKind);
@@ -66,12 +71,14 @@ void TORVANOApp::ArrayKindClick(int arrayKind) {
 
 void TORVANOApp::Calculate1Click() {
   runCommand([this] {
-    // The field being edited is forgotten, not committed.
-    FocusedEdit = nullptr;
     TResults* results = resultsForm();
     TEconOutU* econ = econForm();
     // Nothing of an earlier calculation stays on screen, whether or not this one succeeds.
+    state_.ResultsValid = false;
     hideResults();
+    // The number being typed is part of the design: it is stored first, so that every result
+    // comes from the same inputs; a refused number is reported and nothing is calculated.
+    if (!CommitCurrentField()) return;
     const results::CalculateOutcome outcome = results::Calculate(state_);
     results->resultsChanged();
     results->BringToFront();
@@ -91,8 +98,9 @@ void TORVANOApp::hideResults() {
   if (TEconOutU* econ = econForm()) econ->Hide();
 }
 
-void TORVANOApp::enableLoadMenu(bool enabled) {
-  Load1->menuAction()->setEnabled(enabled);
+void TORVANOApp::invalidateResults() {
+  state_.ResultsValid = false;
+  hideResults();
 }
 
 bool TORVANOApp::CommitCurrentField() {

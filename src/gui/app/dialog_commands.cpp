@@ -30,6 +30,7 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
   connect(selectWEA_, &TSelectWEADialog::locationChanged, this, [this] {
     if (TInputForm* form = app_.inputForm(1)) form->setLocationText(app_.state().LocationName);
+    if (!app_.state().ResultsValid) app_.hideResults();
   });
 
   app_.connectCommand(app_.Monthly1, [this] { Monthly1Click(); });
@@ -48,7 +49,7 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
 
 void DialogCommands::Monthly1Click() {
   TMyEdit* edit = app_.FocusedEdit.data();
-  if (edit == nullptr) return;
+  if (edit == nullptr || !app_.editRules().monthly) return;
   EditMonthly(edit->form(), edit->ItemNo);
 }
 
@@ -119,7 +120,6 @@ void DialogCommands::OpenFileItem(int position) {
     app_.SetupWindows(name);
     app_.hideResults();
     app_.setSaveCaption(QStringLiteral("Save ") + app_.FileName);
-    app_.enableLoadMenu(state.WType[2] != 0);
   });
 }
 

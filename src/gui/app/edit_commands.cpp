@@ -18,20 +18,22 @@ TGForm* TORVANOApp::activeChild() const {
 }
 
 void TORVANOApp::Cut1Click() {
-  if (FocusedEdit != nullptr) FocusedEdit->cut();
+  if (FocusedEdit != nullptr && editRules().cut) FocusedEdit->cut();
 }
 
 void TORVANOApp::Copy1Click() {
+  if (!editRules().copy) return;
   TGForm* active = activeChild();
   if (active != nullptr && active->CopySelection()) return;
   if (FocusedEdit != nullptr) FocusedEdit->copy();
 }
 
 void TORVANOApp::Paste1Click() {
-  if (FocusedEdit != nullptr) FocusedEdit->paste();
+  if (FocusedEdit != nullptr && editRules().paste) FocusedEdit->paste();
 }
 
 void TORVANOApp::CopyWindow1Click() {
+  if (!editRules().copyWindow) return;
   if (TGForm* active = activeChild()) active->CopyWindow();
 }
 

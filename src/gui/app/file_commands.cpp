@@ -151,23 +151,35 @@ void TORVANOApp::Open1Click() {
       // Results of the previous parameters no longer belong to what the windows show.
       hideResults();
       setSaveCaption(QStringLiteral("Save ") + FileName);
-      enableLoadMenu(state_.WType[2] != 0);
     }
     RecordFileName(FileName);
   });
 }
 
 void TORVANOApp::Save1Click() {
-  runCommand([this] {
+  SaveCurrentFile();
+}
+
+void TORVANOApp::SaveAs1Click() {
+  SaveUnderNewName();
+}
+
+bool TORVANOApp::SaveCurrentFile() {
+  if (FileName.isEmpty()) return SaveUnderNewName();
+  bool written = false;
+  runCommand([this, &written] {
     if (FileName == DefaultFileName &&
         MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1)
       return;
     writeParamFile(FileName);
+    written = true;
   });
+  return written;
 }
 
-void TORVANOApp::SaveAs1Click() {
-  runCommand([this] {
+bool TORVANOApp::SaveUnderNewName() {
+  bool written = false;
+  runCommand([this, &written] {
     FileDialogRequest request;
     request.save = true;
     request.title = tr("Save Orvano File");
@@ -181,6 +193,7 @@ void TORVANOApp::SaveAs1Click() {
         MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1)
       return;
     writeParamFile(FileName);
+    written = true;
     setSaveCaption(QStringLiteral("Save ") + FileName);
     if (TInputForm* form = inputForm(1)) {
       const QString caption = form->windowTitle();
@@ -190,14 +203,16 @@ void TORVANOApp::SaveAs1Click() {
     }
     RecordFileName(FileName);
   });
+  return written;
 }
 
 bool TORVANOApp::QueryEnd() {
   if (state_.Modified) {
     const int answer = MsgBox(tr("Do you wish to save your current parameter file?"), 5, true);
     if (answer == 2) return false;
-    // Yes: Save as, then the program ends whatever was done in its dialog.
-    if (answer == 6) SaveAs1Click();
+    // Yes: saved as File > Save saves; a save that is cancelled or fails keeps the program
+    // running, so that the changes are not lost.
+    if (answer == 6 && !SaveCurrentFile()) return false;
   }
   WriteFileNameList();
   return true;

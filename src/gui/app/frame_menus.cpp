@@ -28,6 +28,7 @@ struct MenuItemSpec {
   int helpTopic = 0;                       // 0: the item has no topic of its own
   void (*command)(TORVANOApp&) = nullptr;  // null: provided later (connectCommand)
   bool checkable = false;
+  QKeyCombination secondShortcut{};  // a second key for the same command
 };
 
 struct MenuSpec {
@@ -58,7 +59,7 @@ const MenuItemSpec kEditItems[] = {
     {&App::Cut1, QT_TRANSLATE_NOOP("TORVANOApp", "Cu&t"), kNoKey, 201,
      [](App& a) { a.Cut1Click(); }},
     {&App::Copy1, QT_TRANSLATE_NOOP("TORVANOApp", "&Copy"), Qt::CTRL | Qt::Key_X, 202,
-     [](App& a) { a.Copy1Click(); }},
+     [](App& a) { a.Copy1Click(); }, false, Qt::CTRL | Qt::Key_C},
     {&App::Paste1, QT_TRANSLATE_NOOP("TORVANOApp", "&Paste"), Qt::CTRL | Qt::Key_V, 203,
      [](App& a) { a.Paste1Click(); }},
     {},
@@ -182,7 +183,10 @@ void TORVANOApp::createMenus() {
         continue;
       }
       QAction* item = menu->addAction(tr(spec.caption));
-      if (spec.shortcut != kNoKey) item->setShortcut(QKeySequence(spec.shortcut));
+      if (spec.secondShortcut != kNoKey)
+        item->setShortcuts({QKeySequence(spec.shortcut), QKeySequence(spec.secondShortcut)});
+      else if (spec.shortcut != kNoKey)
+        item->setShortcut(QKeySequence(spec.shortcut));
       item->setProperty(kHelpTopicProperty, spec.helpTopic);
       item->setCheckable(spec.checkable);
       this->*spec.item = item;
@@ -201,6 +205,7 @@ void TORVANOApp::createMenus() {
     for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);
   });
   connect(Edit1, &QMenu::aboutToShow, this, &TORVANOApp::EditMenuShow);
+  connect(Edit1, &QMenu::aboutToHide, this, &TORVANOApp::EditMenuHide);
   connect(Preferences1, &QMenu::aboutToShow, this, &TORVANOApp::PreferencesMenuShow);
   connect(System1, &QMenu::aboutToShow, this, &TORVANOApp::SystemMenuShow);
   connect(Weather1, &QMenu::aboutToShow, this, &TORVANOApp::WeatherMenuShow);
@@ -238,26 +243,41 @@ void TORVANOApp::updateChecks() {
   CPCArray1->setChecked(state_.ArrayType == 2);
   OneAxisTrackingArray1->setChecked(state_.ArrayType == 3);
   TwoAxisTrackingArray1->setChecked(state_.ArrayType == 4);
+  // Every system kind calculates with the load, so the Load menu is there whenever there is a
+  // system window, whatever command came last.
+  Load1->menuAction()->setEnabled(inputForm(1) != nullptr);
+}
+
+TORVANOApp::EditRules TORVANOApp::editRules() const {
+  EditRules rules;
+  if (!everActive_) return rules;
+  rules.copyWindow = true;
+  if (const TMyEdit* edit = FocusedEdit.data()) {
+    const bool selection = edit->hasSelectedText();
+    rules.cut = selection;
+    rules.copy = selection;
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    rules.paste = clip != nullptr && clip->hasText();
+    rules.monthly = edit->row().CanBeMonthly;
+  }
+  const TGForm* active = activeChild();
+  if (active != nullptr && (active->tag() == 3 || active->tag() == 4)) rules.copy = true;
+  return rules;
 }
 
 void TORVANOApp::EditMenuShow() {
-  if (!everActive_) {
-    for (QAction* item : Edit1->actions()) item->setEnabled(false);
-    return;
-  }
-  CopyWindow1->setEnabled(true);
-  if (TMyEdit* edit = FocusedEdit.data()) {
-    const bool selection = edit->hasSelectedText();
-    enableItem(Cut1, selection);
-    enableItem(Copy1, selection);
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    enableItem(Paste1, clip != nullptr && clip->hasText());
-    enableItem(Monthly1, edit->row().CanBeMonthly);
-  } else {
-    for (QAction* item : {Cut1, Copy1, Paste1, Monthly1}) item->setEnabled(false);
-  }
-  auto* active = qobject_cast<TGForm*>(mdi_->currentSubWindow());
-  if (active != nullptr && (active->tag() == 3 || active->tag() == 4)) Copy1->setEnabled(true);
+  const EditRules rules = editRules();
+  enableItem(Cut1, rules.cut);
+  enableItem(Copy1, rules.copy);
+  enableItem(Paste1, rules.paste);
+  enableItem(Monthly1, rules.monthly);
+  enableItem(CopyWindow1, rules.copyWindow);
+}
+
+void TORVANOApp::EditMenuHide() {
+  // While the menu is closed its items stay enabled, so that their shortcuts always reach the
+  // commands, which work the rules out again when they run.
+  for (QAction* item : {Cut1, Copy1, Paste1, Monthly1, CopyWindow1}) enableItem(item, true);
 }
 
 void TORVANOApp::PreferencesMenuShow() {

@@ -146,6 +146,8 @@ TInputForm* TORVANOApp::createInputForm(int w) {
   connect(form, &TInputForm::locationFieldClicked, this, &TORVANOApp::locationFieldClicked);
   connect(form, &TInputForm::monthlyFieldClicked, this, &TORVANOApp::monthlyFieldClicked);
   connect(form, &TGForm::closedByUser, this, &TORVANOApp::childClosed);
+  // A new window shows inputs the results on screen were not calculated from.
+  invalidateResults();
   mdi_->addSubWindow(form);
   placeInputForm(form);
   ChildWin[static_cast<std::size_t>(w)] = form;
@@ -161,6 +163,7 @@ void TORVANOApp::destroyInputForm(int w) {
   TInputForm* form = inputForm(w);
   if (form == nullptr) return;
   form->prepareDestroy();
+  invalidateResults();
   form->Hide();
   ChildWin[static_cast<std::size_t>(w)] = nullptr;
   delete form;

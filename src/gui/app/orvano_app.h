@@ -138,20 +138,31 @@ class TORVANOApp : public QMainWindow {
   /// Writes the recent-file list to the program folder; errors are ignored.
   void WriteFileNameList();
 
-  /// Enables the Load menu by the rule of the commands that open a file: enabled when the
-  /// economics window is on.
-  void enableLoadMenu(bool enabled);
-
   /// Commits the text of FocusedEdit as if it lost the focus. Returns false (after its message)
   /// when the text is in error; the field's window is then brought to the front.
   bool CommitCurrentField();
 
   /// Hides both results windows (a stored parameter changed).
   void hideResults();
+  /// Results no longer belong to the inputs (a window was rebuilt, a kind changed): clears
+  /// ResultsValid and hides both results windows.
+  void invalidateResults();
+
+  /// File > Save: writes the current file (asking first when it is the default file, and for
+  /// a name when there is none). True when the file was written.
+  bool SaveCurrentFile();
+  /// File > Save as: asks for a name and writes the file there. True when it was written.
+  bool SaveUnderNewName();
 
   /// The Exit question and the recent-file list; false when the user cancelled (the program
   /// keeps running). Used by Exit and by every other way the frame is closed.
   bool QueryEnd();
+
+  /// Which Edit items may run now (worked out when the menu opens and when a command runs).
+  struct EditRules {
+    bool cut = false, copy = false, paste = false, monthly = false, copyWindow = false;
+  };
+  EditRules editRules() const;
 
  public slots:
   void Open1Click();
@@ -209,6 +220,7 @@ class TORVANOApp : public QMainWindow {
   void childClosed(TGForm* form);
 
   void EditMenuShow();
+  void EditMenuHide();
   void PreferencesMenuShow();
   void SystemMenuShow();
   void WeatherMenuShow();

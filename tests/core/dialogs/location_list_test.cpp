@@ -124,6 +124,17 @@ TEST_F(LocationChooserTest, OkByCityLoadsTheLocation) {
   EXPECT_EQ(state.LocationName, "DUNES NV");
   EXPECT_EQ(state.CurrentDataRec.name(), "DUNES NV");
   EXPECT_EQ(state.CurrentDataRec.Latitude.toDouble(), 36);
+  // Another location is a change: Exit offers to save it, and the old site's results are
+  // gone. Fault pinned: choosing a location used to leave both flags as they were.
+  EXPECT_TRUE(state.Modified);
+  EXPECT_FALSE(state.ResultsValid);
+}
+
+TEST_F(LocationChooserTest, OkOnTheCurrentLocationIsNoChange) {
+  LocationChooser chooser(state);
+  chooser.activate();
+  ASSERT_EQ(chooser.selectedLocation(), 2);  // the current location is highlighted
+  EXPECT_TRUE(chooser.acceptLocation());
   EXPECT_FALSE(state.Modified);
   EXPECT_TRUE(state.ResultsValid);
 }

@@ -2,6 +2,9 @@
 // system, array and economics commands, the menu rules and the window records of saved files.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QTest>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -296,7 +299,11 @@ TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
       {"close box, Cancel", true, {2}, false},
       {"Exit, No", false, {7}, true},
       {"close box, No", true, {7}, true},
-      {"Exit, Yes and Save as cancelled", false, {6}, true},
+      // Yes saves as File > Save does: here the current file is the default file, so the
+      // default-file question follows. Fault pinned: Yes used to open an empty Save as, and
+      // cancelling it ended the program with the changes lost.
+      {"Exit, Yes, default-file question cancelled", false, {6, 2}, false},
+      {"Exit, Yes, default file written", false, {6, 1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,6 +312,7 @@ TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
     typeAndLeave(1, 2, QStringLiteral("50"));
     boxes.requests.clear();
     boxes.answers = c.answers;
+    files.requests.clear();
     files.answers = {QString()};
     if (c.byCloseBox)
       frame->close();
@@ -317,10 +325,35 @@ TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
     EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("Save File Confirmation"));
     EXPECT_EQ(boxes.requests[0].kind, 5);
     EXPECT_TRUE(boxes.requests[0].beep);
+    EXPECT_TRUE(files.requests.empty()) << "a file dialog was opened";
     EXPECT_EQ(frame->isVisible(), !c.ends);
     // The recent-file list is written whenever the run ends, however it is ended.
     EXPECT_EQ(QFileInfo::exists(listFile()), c.ends);
   }
+}
+
+TEST_F(AppTest, EndingWithYesWritesTheNamedFileAndAFailedSaveKeepsRunning) {
+  // A design with a name of its own is written there, without a file dialog.
+  const QString named = dir.path() + QStringLiteral("/named.PVO");
+  frame->FileName = named;
+  typeAndLeave(1, 2, QStringLiteral("50"));
+  boxes.answers = {6};
+  frame->Exit1Click();
+  QApplication::processEvents();
+  EXPECT_TRUE(files.requests.empty());
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(named));
+
+  // A save that fails (its folder does not exist) keeps the program running.
+  startFrame();
+  frame->FileName = dir.path() + QStringLiteral("/no such folder/x.PVO");
+  typeAndLeave(1, 2, QStringLiteral("50"));
+  boxes.requests.clear();
+  boxes.answers = {6};
+  frame->Exit1Click();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(state().Modified);
 }
 
 TEST_F(AppTest, EndingAnUnchangedRunAsksNothing) {
@@ -422,15 +455,20 @@ TEST_F(AppTest, EconomicsOffAndOnRebuildsTheWindowFromTheStore) {
   EXPECT_EQ(frame->mdiArea()->currentSubWindow(), input(2));
 }
 
-TEST_F(AppTest, LoadMenuFollowsTheOpenedFilesEconomics) {
+TEST_F(AppTest, LoadMenuIsThereWheneverTheLoadIsUsed) {
+  // Every system kind calculates with the load. Fault pinned: Economics Off, Save and Open
+  // of the same file left the Load menu disabled, and no command enabled it again.
+  frame->EconomicsOff1Click();
   const QString path = dir.path() + QStringLiteral("/noecon.PVO");
-  writeStandardFile(path.toStdString(), 1, 0);
-  files.answers = {path};
+  files.answers = {path, path};
+  frame->SaveAs1Click();
   frame->Open1Click();
-  EXPECT_FALSE(frame->Load1->menuAction()->isEnabled());
-  frame->SystemKindClick(2);
-  EXPECT_FALSE(frame->Load1->menuAction()->isEnabled());
-  frame->SystemKindClick(3);
+  EXPECT_TRUE(frame->Load1->menuAction()->isEnabled());
+  for (const int kind : {2, 2, 3, 1}) {
+    frame->SystemKindClick(kind);
+    EXPECT_TRUE(frame->Load1->menuAction()->isEnabled()) << "kind " << kind;
+  }
+  frame->EconomicsOn1Click();
   EXPECT_TRUE(frame->Load1->menuAction()->isEnabled());
 }
 
@@ -482,6 +520,50 @@ TEST_F(AppTest, EditMenuRules) {
   frame->resultsForm()->BringToFront();
   emit frame->Edit1->aboutToShow();
   EXPECT_TRUE(frame->Copy1->isEnabled());
+}
+
+TEST_F(AppTest, EditShortcutsWorkTheRulesOutWhenTheyFire) {
+  // Fault pinned: the items' states were worked out only when the Edit menu opened, so the
+  // shortcuts acted on whatever the last opening had found.
+  int monthlyRuns = 0;
+  frame->connectCommand(frame->Monthly1, [&] {
+    if (frame->editRules().monthly) ++monthlyRuns;
+  });
+  TMyEdit* area = field(1, 9);  // no selection, no monthly values
+  area->setFocus(Qt::MouseFocusReason);
+  area->deselect();
+  emit frame->Edit1->aboutToShow();
+  emit frame->Edit1->aboutToHide();
+
+  // Ctrl+X in a field with selected text copies it (the program's copy key) and cuts nothing.
+  TMyEdit* noct = field(1, 2);
+  noct->setFocus(Qt::MouseFocusReason);
+  noct->selectAll();
+  const QString text = noct->text();
+  QApplication::clipboard()->clear();
+  QTest::keyClick(noct, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(noct->text(), text);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+  // Ctrl+M on a field that takes monthly values.
+  QTest::keyClick(noct, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(monthlyRuns, 1);
+  // ... and not on one that does not, though the last Ctrl+M was allowed.
+  area->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(area, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(monthlyRuns, 1);
+
+  // Ctrl+X and Ctrl+C on a results grid copy its selection.
+  frame->Calculate1Click();
+  frame->resultsForm()->BringToFront();
+  frame->resultsForm()->grid()->selectAll();
+  QApplication::processEvents();
+  for (const Qt::Key key : {Qt::Key_X, Qt::Key_C}) {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(frame->resultsForm()->grid(), key, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty()) << "key " << key;
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QLatin1Char('\t')));
+  }
 }
 
 TEST_F(AppTest, ClosedInputWindowIsHiddenNotDestroyed) {
