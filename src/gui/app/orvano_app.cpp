@@ -171,9 +171,23 @@ void TORVANOApp::destroyInputForm(int w) {
 
 void TORVANOApp::placeInputForm(TInputForm* form) {
   // Left and top as the parameter file recorded them, in the coordinates of the area that
-  // holds the child windows; kept inside it so that the title bar stays reachable.
+  // holds the child windows, kept inside it so that the title bar stays reachable. A window
+  // the file records no rectangle for (it was off when the file was saved, or the file comes
+  // from elsewhere), or one whose title bar would lie outside the area, is cascaded instead:
+  // each input window one title bar below and right of the one before.
   const model::WindowRecord& rec = state_.WindowPlacement[static_cast<std::size_t>(form->W)];
-  form->move(std::max<int>(0, rec.left), std::max<int>(0, rec.top));
+  QSize area = mdi_->viewport()->size();
+  if (!mdi_->isVisible() || area.isEmpty()) area = size();
+  const int reach = scaled(40, this);
+  const bool recorded = rec.WType > 0 && rec.right > rec.left && rec.bottom > rec.top;
+  const bool reachable =
+      rec.left < area.width() - reach && rec.top < area.height() - reach && rec.right > reach;
+  if (recorded && reachable) {
+    form->move(std::max<int>(0, rec.left), std::max<int>(0, rec.top));
+    return;
+  }
+  const int step = scaled(30, this);
+  form->move((form->W - 1) * step, (form->W - 1) * step);
 }
 
 // ---- commands ---------------------------------------------------------------------------------

@@ -287,6 +287,30 @@ TEST_F(AppTest, WindowPositionsTravelThroughTheFile) {
   EXPECT_EQ(input(2)->pos(), QPoint(600, 40));
 }
 
+TEST_F(AppTest, WindowsWithoutAReachablePlacementAreCascaded) {
+  // Fault pinned: a window the file records no rectangle for, or one outside the area, opened
+  // at the same spot as the other and hid it.
+  frame->EconomicsOff1Click();
+  const QString path = dir.path() + QStringLiteral("/noecon.PVO");
+  files.answers = {path, path};
+  frame->SaveAs1Click();
+  frame->Open1Click();
+  frame->EconomicsOn1Click();
+  EXPECT_NE(input(2)->pos(), input(1)->pos());
+  EXPECT_GT(input(2)->pos().x(), input(1)->pos().x());
+
+  model::ProgramState far;
+  params::ReadParamFile(far, path.toStdString());
+  far.WType[2] = 1;
+  far.WindowPlacement[1] = {1, true, 30000, 20000, 30400, 20300};
+  far.WindowPlacement[2] = {1, true, 20, 20, 400, 300};
+  params::WriteParamFile(far, path.toStdString());
+  files.answers = {path};
+  frame->Open1Click();
+  EXPECT_EQ(input(1)->pos(), QPoint(0, 0));
+  EXPECT_EQ(input(2)->pos(), QPoint(20, 20));
+}
+
 TEST_F(AppTest, EndingAModifiedRunAsksToSave) {
   struct Case {
     const char* name;
