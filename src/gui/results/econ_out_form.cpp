@@ -78,7 +78,7 @@ void TEconOutU::applyTab(int tab) {
   const results::GridLayout layout = results::EconLayout(tab);
   grid()->setRowHeightsDesign(layout.headingRowHeight, layout.rowHeight);
   // The summary reads as a list, the cash flow as a table with grid lines.
-  grid()->setShowGrid(tab != 0);
+  grid()->setGridLines(tab != 0);
   updateSizeLimit(false);
 }
 
