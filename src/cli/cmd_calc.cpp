@@ -78,38 +78,21 @@ void writeJson(std::ostream& out, const Json& j) {
   }
 }
 
+// The six quantities of a results cell, named as the record's fields.
 Json resultFields(Json object, const PerfResultRec& r) {
-  object["Solar"] = r.Solar;
-  object["Efficiency"] = r.Efficiency;
-  object["Load"] = r.Load;
-  object["f"] = r.f;
-  object["Sell"] = r.Sell;
-  object["Buy"] = r.Buy;
+  for (const results::PerfVariable& v : results::kPerfVariables) {
+    object[std::string(v.name)] = v.Value(r);
+  }
   return object;
 }
 
+// The economic results record, each field once, in the order of the economics summary, and
+// the cash flow's years 0..N and totals.
 Json economicsJson(const ProgramState& s) {
-  const model::EconResultsRec& e = s.EconResults;
   Json j = Json::object();
-  j["FirstYearCostNoPV"] = e.FirstYearCostNoPV;
-  j["FirstYearCostPV"] = e.FirstYearCostPV;
-  j["FirstYearSoldValue"] = e.FirstYearSoldValue;
-  j["Investment"] = e.Investment;
-  j["DownPaymentNet"] = e.DownPaymentNet;
-  j["MortgagePayment"] = e.MortgagePayment;
-  j["ResaleValue"] = e.ResaleValue;
-  j["AnnualizedPayment"] = e.AnnualizedPayment;
-  j["LifeCycleSavings"] = e.LifeCycleSavings;
-  j["LCCElectricity"] = e.LCCElectricity;
-  j["LCCEquipment"] = e.LCCEquipment;
-  j["LCCTotal"] = e.LCCTotal;
-  j["DownPayment"] = e.DownPayment;
-  j["PWMortgage"] = e.PWMortgage;
-  j["PWMaintIns"] = e.PWMaintIns;
-  j["PWPropertyTax"] = e.PWPropertyTax;
-  j["PWInterest"] = e.PWInterest;
-  j["PWDepreciation"] = e.PWDepreciation;
-  j["TaxCredit"] = e.TaxCredit;
+  for (const results::EconSummaryRow& row : results::kEconSummary) {
+    if (row.value != nullptr && !row.repeat) j[std::string(row.name)] = s.EconResults.*row.value;
+  }
   Json rows = Json::array();
   const int years = results::EconPeriodYears(s);
   for (int y = 0; y <= years + 1; ++y) {

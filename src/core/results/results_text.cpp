@@ -40,88 +40,19 @@ std::string joinCells(const CellFn& cell, GridSelection sel, int columnCount,
 }
 
 std::string perfHeading(const ProgramState& state, int col) {
-  switch (col) {
-    case 0:
-      return " ";
-    case 1:
-      return "Solar|[kW-hrs]";
-    case 2:
-      return "Efficiency|[%]";
-    case 3:
-      return "Load|[kW-hrs]";
-    case 4:
-      return "f|[%]";
-    case 5:
-      return state.CalcSystemType == 1 ? "Sell|[kW-hrs]" : "Excess|[kW-hrs]";
-    case 6:
-      return "Buy|[kW-hrs]";
-    default:
-      return "";
-  }
+  if (col == 0) return std::string(kPerfLabelHeading);
+  if (col < 1 || col >= kPerfColumnCount) return "";
+  return PerfHeadingCell(kPerfVariables[static_cast<std::size_t>(col - 1)], state.CalcSystemType,
+                         state.Units);
 }
 
 double perfField(const model::PerfResultRec& rec, int col) {
-  switch (col) {
-    case 1:
-      return rec.Solar;
-    case 2:
-      return rec.Efficiency;
-    case 3:
-      return rec.Load;
-    case 4:
-      return rec.f;
-    case 5:
-      return rec.Sell;
-    case 6:
-      return rec.Buy;
-    default:
-      return 0;
-  }
+  if (col < 1 || col >= kPerfColumnCount) return 0;
+  return kPerfVariables[static_cast<std::size_t>(col - 1)].Value(rec);
 }
 
-constexpr std::array<std::string_view, 7> kCashFlowHeadings = {"Year",
-                                                               "Maint & Ins|[$]",
-                                                               "Prop Tax|[$]",
-                                                               "Energy Cost|[$]",
-                                                               "Tax Savings|[$]",
-                                                               "Net Savings|[$]",
-                                                               "Pres Worth|[$]"};
-
-struct SummaryRow {
-  std::string_view caption;
-  double model::EconResultsRec::*field;  // nullptr: column 1 holds `text`
-  std::string_view text;
-};
-
-constexpr std::array<SummaryRow, kEconSummaryRows> kSummaryRows = {{
-    {"ECONOMICS SUMMARY", nullptr, "$   "},
-    {"First Year Electrical Cost (w/o PV)", &model::EconResultsRec::FirstYearCostNoPV, ""},
-    {"First Year Electrical Cost (with PV)", &model::EconResultsRec::FirstYearCostPV, ""},
-    {"First Year Value of Electricity Sold", &model::EconResultsRec::FirstYearSoldValue, ""},
-    {"Initial Investment", &model::EconResultsRec::Investment, ""},
-    {"Down Payment - Tax Credit", &model::EconResultsRec::DownPaymentNet, ""},
-    {"Mortgage Payment", &model::EconResultsRec::MortgagePayment, ""},
-    {"Resale Value", &model::EconResultsRec::ResaleValue, ""},
-    {"Annualized Payment", &model::EconResultsRec::AnnualizedPayment, ""},
-    {"Life Cycle Savings", &model::EconResultsRec::LifeCycleSavings, ""},
-    {" ", nullptr, " "},
-    {"Breakdown of Life Cycle Costs", nullptr, ""},
-    {"     Electricity", &model::EconResultsRec::LCCElectricity, ""},
-    {"     Equipment", &model::EconResultsRec::LCCEquipment, ""},
-    {"     Total", &model::EconResultsRec::LCCTotal, ""},
-    {" ", nullptr, " "},
-    {"Breakdown of Equipment Costs", nullptr, " "},
-    {"_Expenses", nullptr, " "},
-    {"     Down Payment", &model::EconResultsRec::DownPayment, ""},
-    {"     Mortgage", &model::EconResultsRec::PWMortgage, ""},
-    {"     Maint. & Insurance", &model::EconResultsRec::PWMaintIns, ""},
-    {"     Property Tax", &model::EconResultsRec::PWPropertyTax, ""},
-    {"_Credits", nullptr, " "},
-    {"     Interest", &model::EconResultsRec::PWInterest, ""},
-    {"     Depreciation", &model::EconResultsRec::PWDepreciation, ""},
-    {"     Resale", &model::EconResultsRec::ResaleValue, ""},
-    {"     Tax Credit", &model::EconResultsRec::TaxCredit, ""},
-}};
+// The cash flow's columns: the year and the values.
+constexpr int kCashFlowColumnCount = 1 + static_cast<int>(kCashFlowColumns.size());
 
 // The largest N whose totals row (N + 1) fits the cash-flow table.
 constexpr int kMaxYears = static_cast<int>(std::tuple_size_v<model::CashFlowTable>) - 2;
@@ -154,7 +85,14 @@ int PerfRowCount(int tab) {
 }
 
 DecForm PerfColumnForm(int col) {
-  return DecForm{DecStyle::FixedDecimal, static_cast<std::int16_t>(col == 2 ? 2 : 1)};
+  if (col < 1 || col >= kPerfColumnCount) return DecForm{DecStyle::FixedDecimal, 1};
+  return kPerfVariables[static_cast<std::size_t>(col - 1)].form;
+}
+
+int PerfColumnWidth(int col) {
+  if (col == 0) return kPerfLayout.labelColumnWidth;
+  if (col < 1 || col >= kPerfColumnCount) return 0;
+  return kPerfVariables[static_cast<std::size_t>(col - 1)].columnWidth;
 }
 
 std::string PerfCell(const ProgramState& state, int tab, int row, int col) {
@@ -192,7 +130,7 @@ std::string_view EconTabName(int tab) {
 }
 
 int EconColumnCount(int tab) {
-  return tab == 0 ? 2 : 7;
+  return tab == 0 ? 2 : kCashFlowColumnCount;
 }
 
 int EconRowCount(int tab, int years) {
@@ -200,7 +138,18 @@ int EconRowCount(int tab, int years) {
 }
 
 DecForm EconValueForm() {
-  return DecForm{DecStyle::FixedDecimal, 2};
+  return kEconValueForm;
+}
+
+GridLayout EconLayout(int tab) {
+  return tab == 0 ? kEconSummaryLayout : kCashFlowLayout;
+}
+
+int EconColumnWidth(int tab, int col) {
+  if (col == 0) return EconLayout(tab).labelColumnWidth;
+  if (tab == 0) return col == 1 ? kEconSummaryValueWidth : 0;
+  if (col < 1 || col > static_cast<int>(kCashFlowColumns.size())) return 0;
+  return kCashFlowColumns[static_cast<std::size_t>(col - 1)].columnWidth;
 }
 
 int EconPeriodYears(const ProgramState& state) {
@@ -211,20 +160,23 @@ int EconPeriodYears(const ProgramState& state) {
 std::string EconCell(const ProgramState& state, int tab, int years, int row, int col) {
   if (tab == 0) {
     if (row < 0 || row >= kEconSummaryRows || col < 0 || col > 1) return "";
-    const SummaryRow& r = kSummaryRows[static_cast<std::size_t>(row)];
+    const EconSummaryRow& r = kEconSummary[static_cast<std::size_t>(row)];
     if (col == 0) return std::string(r.caption);
-    if (r.field == nullptr) return std::string(r.text);
-    return model::FormatNum(EconValueForm(), state.EconResults.*r.field);
+    if (r.value == nullptr) return std::string(r.text);
+    return model::FormatNum(kEconValueForm, state.EconResults.*r.value);
   }
   if (tab != 1) return "";
   years = clampYears(years);
-  if (row < 0 || row >= years + 3 || col < 0 || col >= 7) return "";
-  if (row == 0) return std::string(kCashFlowHeadings[static_cast<std::size_t>(col)]);
+  if (row < 0 || row >= years + 3 || col < 0 || col >= kCashFlowColumnCount) return "";
+  if (row == 0) {
+    if (col == 0) return std::string(kCashFlowLabelHeading);
+    return CashFlowHeadingCell(kCashFlowColumns[static_cast<std::size_t>(col - 1)]);
+  }
   // Rows 1..N+1 are the years 0..N; row N+2 the totals held in CashFlow[N+1].
   const int year = row - 1;
   if (col == 0) return row == years + 2 ? "Total" : std::to_string(year);
   return model::FormatNum(
-      EconValueForm(),
+      kEconValueForm,
       state.CashFlow[static_cast<std::size_t>(year)][static_cast<std::size_t>(col - 1)]);
 }
 
@@ -261,7 +213,8 @@ std::string EconSummaryTsv(const ProgramState& state) {
 std::string CashFlowTsv(const ProgramState& state, int years) {
   years = clampYears(years);
   return joinCells([&](int r, int c) { return EconCell(state, 1, years, r, c); },
-                   {0, 0, 6, years + 2}, 7, "\n", true, true);
+                   {0, 0, kCashFlowColumnCount - 1, years + 2}, kCashFlowColumnCount, "\n", true,
+                   true);
 }
 
 }  // namespace pvo::results

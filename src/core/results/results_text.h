@@ -17,6 +17,7 @@
 
 #include "core/model/format.h"
 #include "core/model/state.h"
+#include "core/results/result_variables.h"
 
 namespace pvo::results {
 
@@ -45,10 +46,11 @@ std::pair<std::string, std::string> SplitHeading(std::string_view cellText);
 //
 // Tabs: 0 "Summary" (rows 1..12 the months, row 13 " Yr" the year), 1..12 one month of the
 // average day (rows 1..24 the hours "0 - 1".."23 - 24", row 25 "Total" = the month's totals).
-// Columns: 0 label, then Solar, Efficiency, Load, f, Sell (or Excess), Buy.
+// Columns: 0 label, then the quantities of kPerfVariables: Solar, Efficiency, Load, f, Sell (or
+// Excess), Buy.
 
 inline constexpr int kPerfTabCount = 13;
-inline constexpr int kPerfColumnCount = 7;
+inline constexpr int kPerfColumnCount = 1 + static_cast<int>(kPerfVariables.size());
 
 /// Caption of tab `tab` (0..12): "Summary", "Jan", ..., "Dec".
 std::string_view PerfTabName(int tab);
@@ -58,6 +60,9 @@ int PerfRowCount(int tab);
 
 /// Display format of column `col` (1..6): fixed with 1 decimal, Efficiency (column 2) with 2.
 model::DecForm PerfColumnForm(int col);
+
+/// Width of column `col` (0..6) [design pixels]; row heights are in kPerfLayout.
+int PerfColumnWidth(int col);
 
 /// Text of one cell of tab `tab` as the window copies and prints it. Column 5's heading reads
 /// "Sell|[kW-hrs]" after a calculation of a utility-interface system (CalcSystemType 1) and
@@ -85,7 +90,7 @@ std::string PerfCopyWindow(const model::ProgramState& state, int tab);
 // copied text drops the "_".
 
 inline constexpr int kEconTabCount = 2;
-inline constexpr int kEconSummaryRows = 27;
+inline constexpr int kEconSummaryRows = static_cast<int>(kEconSummary.size());
 
 /// Caption of tab `tab`: "Summary" or "Cash Flow".
 std::string_view EconTabName(int tab);
@@ -97,8 +102,14 @@ int EconColumnCount(int tab);
 /// limited to 0..39, the periods the cash-flow table holds).
 int EconRowCount(int tab, int years);
 
-/// Display format of every economic value: fixed with 2 decimals.
+/// Display format of every economic value: fixed with 2 decimals (kEconValueForm).
 model::DecForm EconValueForm();
+
+/// Label column width and row heights of tab `tab`: kEconSummaryLayout or kCashFlowLayout.
+GridLayout EconLayout(int tab);
+
+/// Width of column `col` of tab `tab` [design pixels].
+int EconColumnWidth(int tab, int col);
 
 /// The period of economic analysis N [years] as the economics uses it: item 3 of the economics
 /// slot rounded to the nearest integer (halves to even), limited to 0..39 so that the cash-flow

@@ -73,17 +73,12 @@ void TEconOutU::applyTab(int tab) {
   rows_ = results::EconRowCount(tab, years_);
   cols_ = results::EconColumnCount(tab);
   grid()->gridModel()->reload();
-  if (tab == 0) {
-    grid()->setColumnWidthDesign(0, 220);
-    grid()->setColumnWidthDesign(1, 96);
-    grid()->setRowHeightsDesign(24, 20);
-    grid()->setShowGrid(false);
-  } else {
-    grid()->setColumnWidthDesign(0, 64);
-    for (int col = 1; col < cols_; ++col) grid()->setColumnWidthDesign(col, 96);
-    grid()->setRowHeightsDesign(48, 20);
-    grid()->setShowGrid(true);
-  }
+  for (int col = 0; col < cols_; ++col)
+    grid()->setColumnWidthDesign(col, results::EconColumnWidth(tab, col));
+  const results::GridLayout layout = results::EconLayout(tab);
+  grid()->setRowHeightsDesign(layout.headingRowHeight, layout.rowHeight);
+  // The summary reads as a list, the cash flow as a table with grid lines.
+  grid()->setGridLines(tab != 0);
   updateSizeLimit(false);
 }
 

@@ -64,9 +64,10 @@ std::string TResults::copyText(const results::GridSelection& selection) const {
 void TResults::applyTab(int tab) {
   rows_ = results::PerfRowCount(tab);
   grid()->gridModel()->reload();
-  grid()->setColumnWidthDesign(0, 80);
-  for (int col = 1; col < results::kPerfColumnCount; ++col) grid()->setColumnWidthDesign(col, 96);
-  grid()->setRowHeightsDesign(48, 20);
+  for (int col = 0; col < results::kPerfColumnCount; ++col)
+    grid()->setColumnWidthDesign(col, results::PerfColumnWidth(col));
+  grid()->setRowHeightsDesign(results::kPerfLayout.headingRowHeight,
+                              results::kPerfLayout.rowHeight);
   updateSizeLimit(true);
 }
 

@@ -1,8 +1,11 @@
 #include "gui/results/results_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "gui/app/ui_metrics.h"
 
@@ -80,33 +83,122 @@ void ResultsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->restore();
 }
 
+namespace {
+
+// The settings the rows and the heading view share.
+void setUpView(QTableView* view) {
+  view->setItemDelegate(new ResultsGridDelegate(view));
+  view->horizontalHeader()->hide();
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setMinimumSectionSize(1);
+  view->verticalHeader()->setMinimumSectionSize(1);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectItems);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->setCornerButtonEnabled(false);
+  view->setTabKeyNavigation(false);
+  view->setFont(uiFont());
+}
+
+}  // namespace
+
 ResultsGrid::ResultsGrid(GridSource source, QWidget* parent)
-    : QTableView(parent), model_(new ResultsGridModel(std::move(source), this)) {
+    : QTableView(parent),
+      model_(new ResultsGridModel(std::move(source), this)),
+      heading_(new QTableView(this)) {
   setModel(model_);
-  setItemDelegate(new ResultsGridDelegate(this));
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
-  horizontalHeader()->setMinimumSectionSize(1);
-  verticalHeader()->setMinimumSectionSize(1);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setWordWrap(false);
-  setCornerButtonEnabled(false);
-  setTabKeyNavigation(false);
-  setFont(uiFont());
+  setUpView(this);
+  // Rows scroll by pixels so that they pass smoothly under the heading.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+  // The heading view shows the same model and selection; its viewport is as tall as row 0,
+  // so it shows row 0 only. It takes no focus: the keys stay with the rows.
+  heading_->setModel(model_);
+  QItemSelectionModel* ownSelection = heading_->selectionModel();
+  heading_->setSelectionModel(selectionModel());
+  delete ownSelection;
+  setUpView(heading_);
+  heading_->setFrameShape(QFrame::NoFrame);
+  heading_->setFocusPolicy(Qt::NoFocus);
+  heading_->setAutoScroll(false);
+  heading_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  heading_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->stackUnder(heading_);
+  // The wheel over the heading scrolls the rows; the heading itself never scrolls down.
+  heading_->viewport()->installEventFilter(this);
+  connect(heading_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (value != 0) heading_->verticalScrollBar()->setValue(0);
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, heading_->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, heading_->horizontalScrollBar(),
+          &QScrollBar::setRange);
+}
+
+void ResultsGrid::scrollToOrigin() {
+  horizontalScrollBar()->setValue(0);
+  verticalScrollBar()->setValue(0);
+}
+
+void ResultsGrid::setGridLines(bool on) {
+  setShowGrid(on);
+  heading_->setShowGrid(on);
+}
+
+void ResultsGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, hint);
+  // A cell that ends up under the heading is brought down just below it.
+  if (!index.isValid() || index.row() == 0) return;
+  const int covered = rowHeight(0) - rowViewportPosition(index.row());
+  if (covered > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - covered);
+}
+
+bool ResultsGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == heading_->viewport() && event->type() == QEvent::Wheel) {
+    QCoreApplication::sendEvent(viewport(), event);
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+void ResultsGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  syncHeading();
+}
+
+void ResultsGrid::syncHeading() {
+  const int rows = model_->rowCount();
+  const int cols = model_->columnCount();
+  if (rows == 0 || cols == 0) {
+    heading_->hide();
+    return;
+  }
+  for (int col = 0; col < cols; ++col) heading_->setColumnWidth(col, columnWidth(col));
+  heading_->setRowHeight(0, rowHeight(0));
+  heading_->setShowGrid(showGrid());
+  const QRect area = viewport()->geometry();
+  heading_->setGeometry(area.left(), area.top(), area.width(),
+                        std::min(rowHeight(0), area.height()));
+  heading_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(),
+                                            horizontalScrollBar()->maximum());
+  heading_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+  heading_->verticalScrollBar()->setValue(0);
+  heading_->show();
 }
 
 void ResultsGrid::setColumnWidthDesign(int col, int designPixels) {
   setColumnWidth(col, scaled(designPixels, this));
+  syncHeading();
 }
 
 void ResultsGrid::setRowHeightsDesign(int headingDesignPixels, int rowDesignPixels) {
   verticalHeader()->setDefaultSectionSize(scaled(rowDesignPixels, this));
   for (int row = 0; row < model_->rowCount(); ++row)
     setRowHeight(row, scaled(row == 0 ? headingDesignPixels : rowDesignPixels, this));
+  syncHeading();
 }
 
 ResultsGrid::Rect ResultsGrid::selectionRect() const {

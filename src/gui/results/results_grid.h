@@ -56,12 +56,23 @@ class ResultsGridDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 };
 
-/// The grid view: rectangular selections, no headers, fixed row and column sizes.
+/// The grid view: rectangular selections, no headers, fixed row and column sizes. Row 0, the
+/// headings, stays in sight at the top while the other rows scroll: a second view of the same
+/// model and selection shows it over the top of the viewport, and the rows scroll by pixels
+/// underneath.
 class ResultsGrid : public QTableView {
   Q_OBJECT
 
  public:
   ResultsGrid(GridSource source, QWidget* parent = nullptr);
+
+  /// Scrolls back to the first row and column (a tab shows its table from the top).
+  void scrollToOrigin();
+
+  /// Grid lines on or off, in the rows and in the heading.
+  void setGridLines(bool on);
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   ResultsGridModel* gridModel() const { return model_; }
 
@@ -82,8 +93,17 @@ class ResultsGrid : public QTableView {
   int contentWidth() const;
   int contentHeight() const;
 
+ protected:
+  void updateGeometries() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  /// Gives the heading view the grid's column widths, heading height, grid lines, position and
+  /// horizontal scroll position.
+  void syncHeading();
+
   ResultsGridModel* model_;
+  QTableView* heading_;
 };
 
 }  // namespace pvo::gui

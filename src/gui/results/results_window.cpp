@@ -37,6 +37,8 @@ void ResultsWindow::buildContent(const QStringList& tabNames, GridSource source)
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
     applyTab(tab);
     tabSelected(tab);
+    // Each tab is a table of its own, shown from its first row and column.
+    grid_->scrollToOrigin();
     grid_->viewport()->update();
   });
 }
@@ -54,21 +56,24 @@ void ResultsWindow::setCurrentTab(int tab) {
 
 void ResultsWindow::CopytoClip() {
   const ResultsGrid::Rect r = grid_->selectionRect();
+  copyCells({r.left, r.top, r.right, r.bottom});
+}
+
+void ResultsWindow::CopyWindow() {
+  // The whole tab is copied as if selected, but the user's selection is left as it is.
+  const ResultsGridModel* model = grid_->gridModel();
+  copyCells({0, 0, model->columnCount() - 1, model->rowCount() - 1});
+}
+
+void ResultsWindow::copyCells(const results::GridSelection& cells) {
   std::string text;
   try {
-    text = copyText({r.left, r.top, r.right, r.bottom});
+    text = copyText(cells);
   } catch (const std::bad_alloc&) {
     MsgBox(QString::fromStdString(model::ErrorText(results::kCopyFailedMessage)), 0, false);
     return;
   }
   QApplication::clipboard()->setText(QString::fromStdString(text));
-  grid_->selectRect(r);
-  grid_->viewport()->update();
-}
-
-void ResultsWindow::CopyWindow() {
-  grid_->selectAllCells();
-  CopytoClip();
 }
 
 void ResultsWindow::resultsChanged() {

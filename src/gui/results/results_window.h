@@ -37,7 +37,7 @@ class ResultsWindow : public TGForm {
     CopytoClip();
     return true;
   }
-  /// Selects every cell of the current tab and copies it.
+  /// Copies every cell of the current tab; the grid's selection stays as it was.
   void CopyWindow() override;
 
   /// The results changed (a calculation ran): the grid reads its texts again.
@@ -63,6 +63,9 @@ class ResultsWindow : public TGForm {
   const model::ProgramState& state_;
 
  private:
+  /// Puts the text of `cells` of the current tab on the clipboard.
+  void copyCells(const results::GridSelection& cells);
+
   QTabBar* tabs_ = nullptr;
   ResultsGrid* grid_ = nullptr;
   QSize limit_;

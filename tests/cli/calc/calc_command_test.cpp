@@ -116,6 +116,67 @@ TEST_F(CalcCommandTest, JsonHasTheResultsOfCalculate) {
   }
 }
 
+// The JSON members are named after the record fields and come in a fixed order; scripts that
+// read the output rely on both. Written out here, apart from the tables the tool reads.
+TEST_F(CalcCommandTest, JsonMembersKeepTheirNamesAndOrder) {
+  const ProgramState state = fixtureState(3, 4);
+  const CliResult run = cli({write(state, "s.PVO"), "--array", "two-axis", "--hourly"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(run.out);
+  auto keys = [](const nlohmann::ordered_json& object) {
+    std::vector<std::string> k;
+    for (const auto& item : object.items()) k.push_back(item.key());
+    return k;
+  };
+  using Rec = pvo::model::PerfResultRec;
+  const std::vector<std::pair<std::string, double Rec::*>> perf = {
+      {"Solar", &Rec::Solar}, {"Efficiency", &Rec::Efficiency},
+      {"Load", &Rec::Load},   {"f", &Rec::f},
+      {"Sell", &Rec::Sell},   {"Buy", &Rec::Buy}};
+  std::vector<std::string> monthKeys{"month"};
+  std::vector<std::string> hourKeys{"hour"};
+  for (const auto& [name, field] : perf) {
+    monthKeys.push_back(name);
+    hourKeys.push_back(name);
+  }
+  const ProgramState expected = calculated(state, true);
+  EXPECT_EQ(keys(doc["months"][12]), monthKeys);
+  EXPECT_EQ(keys(doc["hours"][6][11]), hourKeys);
+  for (const auto& [name, field] : perf) {
+    EXPECT_EQ(doc["months"][12][name].get<double>(), expected.PerfResults[13][0].*field) << name;
+    EXPECT_EQ(doc["hours"][6][11][name].get<double>(), expected.PerfResults[7][12].*field) << name;
+  }
+
+  using Econ = pvo::model::EconResultsRec;
+  const std::vector<std::pair<std::string, double Econ::*>> econ = {
+      {"FirstYearCostNoPV", &Econ::FirstYearCostNoPV},
+      {"FirstYearCostPV", &Econ::FirstYearCostPV},
+      {"FirstYearSoldValue", &Econ::FirstYearSoldValue},
+      {"Investment", &Econ::Investment},
+      {"DownPaymentNet", &Econ::DownPaymentNet},
+      {"MortgagePayment", &Econ::MortgagePayment},
+      {"ResaleValue", &Econ::ResaleValue},
+      {"AnnualizedPayment", &Econ::AnnualizedPayment},
+      {"LifeCycleSavings", &Econ::LifeCycleSavings},
+      {"LCCElectricity", &Econ::LCCElectricity},
+      {"LCCEquipment", &Econ::LCCEquipment},
+      {"LCCTotal", &Econ::LCCTotal},
+      {"DownPayment", &Econ::DownPayment},
+      {"PWMortgage", &Econ::PWMortgage},
+      {"PWMaintIns", &Econ::PWMaintIns},
+      {"PWPropertyTax", &Econ::PWPropertyTax},
+      {"PWInterest", &Econ::PWInterest},
+      {"PWDepreciation", &Econ::PWDepreciation},
+      {"TaxCredit", &Econ::TaxCredit}};
+  std::vector<std::string> econKeys;
+  for (const auto& [name, field] : econ) econKeys.push_back(name);
+  econKeys.push_back("CashFlow");
+  EXPECT_EQ(keys(doc["economics"]), econKeys);
+  for (const auto& [name, field] : econ) {
+    EXPECT_EQ(doc["economics"][name].get<double>(), expected.EconResults.*field) << name;
+  }
+}
+
 TEST_F(CalcCommandTest, NumbersHaveSeventeenSignificantDigits) {
   const CliResult run = cli({write(fixtureState(), "u.PVO")});
   ASSERT_EQ(run.status, 0) << run.err;

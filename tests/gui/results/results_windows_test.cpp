@@ -2,10 +2,16 @@
 // clipboard, the tabs, the drawn texts that differ from the copied ones, and the size limit.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "core/results/results_text.h"
 #include "gui/app/gui_fixture.h"
@@ -21,6 +27,45 @@ QStringList clipboardLines() {
 
 QString cell(const model::ProgramState& s, int tab, int row, int col) {
   return QString::fromStdString(results::PerfCell(s, tab, row, col));
+}
+
+/// Centre of cell (row, col) in the grid's viewport.
+QPoint cellCentre(const ResultsGrid* grid, int row, int col) {
+  return grid->visualRect(grid->model()->index(row, col)).center();
+}
+
+/// Clicks the left button where the user would: on whatever widget of the grid lies under
+/// `viewportPos` (a point of the grid's viewport).
+void clickGridAt(ResultsGrid* grid, QPoint viewportPos, Qt::KeyboardModifiers modifiers = {}) {
+  const QPoint inGrid = grid->viewport()->mapTo(grid, viewportPos);
+  QWidget* target = grid->childAt(inGrid);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(grid, inGrid));
+}
+
+/// Turns the mouse wheel by `delta` eighths of a degree (negative: towards the user, the rows
+/// move up) over whatever widget of the grid lies under `viewportPos`.
+void wheelAt(ResultsGrid* grid, QPoint viewportPos, int delta) {
+  const QPoint inGrid = grid->viewport()->mapTo(grid, viewportPos);
+  QWidget* target = grid->childAt(inGrid);
+  ASSERT_NE(target, nullptr);
+  const QPointF local = target->mapFrom(grid, inGrid);
+  QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
+}
+
+/// Clicks tab `tab` of a results window's tab row.
+void clickTab(ResultsWindow* window, int tab) {
+  QTabBar* tabs = window->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+  ASSERT_EQ(window->currentTab(), tab);
+}
+
+/// The pixels of the top `height` pixels of the grid's viewport as the screen shows them.
+QImage topOfGrid(ResultsGrid* grid, int height) {
+  const QRect area = grid->viewport()->geometry();
+  return grid->grab(QRect(area.left(), area.top(), area.width(), height)).toImage();
 }
 
 class ResultsTest : public FrameTest {
@@ -58,12 +103,8 @@ TEST_F(ResultsTest, CopyWindowOfTheSummaryTab) {
   EXPECT_TRUE(lines[13].startsWith(QStringLiteral(" Yr\t")));
   EXPECT_EQ(lines[13].split(QLatin1Char('\t'))[3], QStringLiteral("8760.0"));
   EXPECT_FALSE(QApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
-  // The whole tab stays selected.
-  const ResultsGrid::Rect r = perf()->grid()->selectionRect();
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 0);
-  EXPECT_EQ(r.right, 6);
-  EXPECT_EQ(r.bottom, 13);
+  // Nothing was selected, and nothing is.
+  EXPECT_FALSE(perf()->grid()->selectionModel()->hasSelection());
 }
 
 TEST_F(ResultsTest, MonthTabCopiesTotalButShowsTheMonthName) {
@@ -171,6 +212,133 @@ TEST_F(ResultsTest, ClosingAResultsWindowMinimisesIt) {
   EXPECT_EQ(frame->ChildWin[3].data(), perf());
   frame->SystemPerformance1Click();
   EXPECT_FALSE(perf()->isMinimized());
+}
+
+// Copy Window used to select the whole tab in order to copy it, and the user's selection was
+// lost.
+TEST_F(ResultsTest, CopyWindowLeavesTheUsersSelectionAsItWas) {
+  struct Case {
+    ResultsWindow* window;
+    int tab;
+    int lines;
+  };
+  for (const Case& c : {Case{perf(), 0, 14}, Case{perf(), 3, 26}, Case{econ(), 1, 23}}) {
+    SCOPED_TRACE(::testing::Message() << c.window->windowTitle().toStdString() << " " << c.tab);
+    c.window->BringToFront();
+    clickTab(c.window, c.tab);
+    ResultsGrid* grid = c.window->grid();
+    // The user selects a block with the mouse: a click, then a shift-click.
+    clickGridAt(grid, cellCentre(grid, 2, 1));
+    clickGridAt(grid, cellCentre(grid, 4, 3), Qt::ShiftModifier);
+    const ResultsGrid::Rect before = grid->selectionRect();
+    ASSERT_EQ((std::array{before.left, before.top, before.right, before.bottom}),
+              (std::array{1, 2, 3, 4}));
+    const QModelIndex current = grid->currentIndex();
+
+    frame->CopyWindow1Click();
+    EXPECT_EQ(clipboardLines().size(), c.lines);
+    const ResultsGrid::Rect after = grid->selectionRect();
+    EXPECT_EQ((std::array{after.left, after.top, after.right, after.bottom}),
+              (std::array{1, 2, 3, 4}));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 9);
+    EXPECT_EQ(grid->currentIndex(), current);
+
+    // Copy still copies that selection.
+    frame->Copy1Click();
+    EXPECT_EQ(clipboardLines().size(), 3);
+  }
+}
+
+// Switching tabs used to keep the scroll position of the tab before: back on the Summary after
+// scrolling down the cash flow, the summary's first rows were out of sight.
+TEST_F(ResultsTest, EveryTabIsShownFromItsFirstRow) {
+  struct Case {
+    ResultsWindow* window;
+    int scrolledTab;
+    int nextTab;
+  };
+  for (const Case& c :
+       {Case{econ(), 1, 0}, Case{econ(), 0, 1}, Case{perf(), 5, 0}, Case{perf(), 5, 6}}) {
+    SCOPED_TRACE(::testing::Message() << c.window->windowTitle().toStdString() << " "
+                                      << c.scrolledTab << " -> " << c.nextTab);
+    c.window->showNormal();
+    c.window->BringToFront();
+    clickTab(c.window, c.scrolledTab);
+    // Small enough that every tab scrolls both ways.
+    c.window->resize(260, 220);
+    QApplication::processEvents();
+    ResultsGrid* grid = c.window->grid();
+    clickGridAt(grid, cellCentre(grid, 2, 0));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+
+    clickTab(c.window, c.nextTab);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->rowAt(grid->rowHeight(0) + 1), 1);  // row 1 right below the heading
+  }
+}
+
+// The heading row used to scroll away with the rows.
+TEST_F(ResultsTest, HeadingsStayInSightWhileTheRowsScroll) {
+  struct Case {
+    ResultsWindow* window;
+    int tab;
+    const char* heading;  // copy of the heading cell of column 1
+  };
+  for (const Case& c : {Case{perf(), 4, "Solar [kW-hrs]"}, Case{econ(), 1, "Maint & Ins [$]"},
+                        Case{econ(), 0, "$   "}}) {
+    SCOPED_TRACE(c.heading);
+    c.window->showNormal();
+    c.window->BringToFront();
+    c.window->resize(400, 260);
+    QApplication::processEvents();
+    clickTab(c.window, c.tab);
+    ResultsGrid* grid = c.window->grid();
+    const int headingHeight = grid->rowHeight(0);
+    const QImage before = topOfGrid(grid, headingHeight);
+
+    // Down to the last row with the keyboard, one row at a time.
+    grid->setFocus(Qt::MouseFocusReason);
+    clickGridAt(grid, cellCentre(grid, 1, 1));
+    const int lastRow = grid->model()->rowCount() - 1;
+    for (int row = 2; row <= lastRow; ++row) QTest::keyClick(grid, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->currentIndex().row(), lastRow);
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(topOfGrid(grid, headingHeight), before);
+
+    // Back up again: the current row is never hidden under the heading.
+    for (int row = lastRow - 1; row >= 1; --row) {
+      QTest::keyClick(grid, Qt::Key_Up);
+      const QRect current = grid->visualRect(grid->currentIndex());
+      if (current.top() < headingHeight || current.bottom() >= grid->viewport()->height()) {
+        ADD_FAILURE() << "row " << row << " out of sight: " << current.top() << ".."
+                      << current.bottom();
+        break;
+      }
+    }
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+
+    // The wheel turned over the heading scrolls the rows, not the heading.
+    wheelAt(grid, QPoint(grid->columnViewportPosition(1) + 5, headingHeight / 2), -120);
+    QApplication::processEvents();
+    EXPECT_GT(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(topOfGrid(grid, headingHeight), before);
+
+    // The heading in sight is the one the mouse selects.
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Home);  // back to column 0, still on the last row
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    ASSERT_EQ(grid->horizontalScrollBar()->value(), 0);
+    clickGridAt(grid, QPoint(grid->columnViewportPosition(1) + 5, headingHeight / 2));
+    frame->Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(c.heading));
+  }
 }
 
 }  // namespace
