@@ -31,26 +31,6 @@ double arctanOfRatio(double y, double x) {
   return std::atan(y / x);
 }
 
-/// An angle carried as its cosine and sine.
-struct Angle {
-  double cos = 1;
-  double sin = 0;
-};
-
-/// The angle arctan(y / x), between -pi/2 and pi/2, as cosine |x| / r and sine
-/// y sign(x) / r with r = sqrt(x² + y²); 0 when x = y = 0 (see arctanOfRatio). x = +-0 gives
-/// +-pi/2 as the quotient's infinity does.
-Angle arctanAngle(double y, double x) {
-  if (x == 0.0 && y == 0.0) return {};
-  const double r = std::sqrt(x * x + y * y);
-  return {std::abs(x) / r, (std::signbit(x) ? -y : y) / r};
-}
-
-/// The angle plus or minus pi.
-Angle opposite(Angle a) {
-  return {-a.cos, -a.sin};
-}
-
 /// Where the sun is in the middle of the hour.
 struct SunPosition {
   double cosZenith = 1;
@@ -62,9 +42,11 @@ SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAng
   SunPosition sun;
   sun.cosZenith =
       month.cosDeclination * site.cosLatitude * omega.cos + month.sinDeclination * site.sinLatitude;
-  // sin(theta_z) = sin(arccos(cos theta_z)); the cosine is held to [-1, 1] against rounding.
-  const double c = std::clamp(sun.cosZenith, -1.0, 1.0);
-  sun.sinZenith = std::sqrt(1 - c * c);
+  // The zenith angle from its cosine, held to [-1, 1] against rounding. sin(arccos c) rather
+  // than sqrt(1 - c²): the two differ in the last bits, which the hourly fractions can
+  // magnify.
+  const double zenith = std::acos(std::clamp(sun.cosZenith, -1.0, 1.0));
+  sun.sinZenith = std::sin(zenith);
 
   // Solar azimuth (Duffie and Beckman, eqn 1.6.6 in the quadrant form with C1, C2, C3).
   // At the zenith (sin theta_z = 0) the azimuth is undefined and enters nothing.
@@ -115,24 +97,32 @@ SurfaceHour orientSurface(const ArraySurface& s, const SunPosition& sun) {
 
     case ArrayKind::OneAxisTracking: {
       // Rotation about a sloped axis to the position of least incidence (Duffie and
-      // Beckman, section 1.7). With v = gamma_s - gamma_a:
-      //   surface azimuth  gamma = gamma_a + arctan(sin v sin theta_z / (cos theta' sin beta_a)),
-      //                    moved by pi when it lies on the other side of the axis than the sun;
-      //   surface slope    beta = arctan(tan beta_a / cos(gamma - gamma_a)), moved into [0, pi).
-      // The angles are carried as cosine and sine, which is all the incidence needs.
-      const double v = sun.azimuthRad - s.axisAzimuthRad;
-      const double cosV = std::cos(v);
-      const double sinV = std::sin(v);
+      // Beckman, section 1.7):
+      //   surface azimuth  gamma = gamma_a + arctan(sin(gamma_s - gamma_a) sin theta_z /
+      //                    (cos theta' sin beta_a)), turned by pi when it lies on the other
+      //                    side of the axis than the sun (+ pi for gamma_s >= gamma_a);
+      //   surface slope    beta = arctan(tan beta_a / cos(gamma - gamma_a)), + pi when negative.
+      // The half turn is the calculation's pi, 3.1415927, added to the angle itself, and each
+      // cosine and sine is taken of the angle so formed. Turning cosine and sine over instead
+      // (an exact pi) moves the results by up to 1e-5 of their size, most with a horizontal
+      // axis, where the surface azimuth lies near +-90° from the axis; the angle-sum identity
+      // with the cosine and sine of 3.1415927 still differs in the last bits, and a purchase
+      // (1 - f_h) L near 0 magnifies that to 1e-11 of its size.
       const double cosIncidenceAxis =
-          incidence(cosV, sun.sinZenith, sun.cosZenith, s.axisSinSlope, s.axisCosSlope);
-      Angle u = arctanAngle(sinV * sun.sinZenith, cosIncidenceAxis * s.axisSinSlope);
-      if (u.sin * v < 0) u = opposite(u);  // + or - pi: either turns cosine and sine
-      Angle beta = arctanAngle(s.axisTanSlope, u.cos);
-      if (beta.sin < 0) beta = opposite(beta);
-      out.cosSlope = beta.cos;
-      // cos(gamma - gamma_s) = cos(u - v).
-      out.cosIncidence =
-          incidence(u.cos * cosV + u.sin * sinV, sun.sinZenith, sun.cosZenith, beta.sin, beta.cos);
+          incidence(std::cos(s.axisAzimuthRad - sun.azimuthRad), sun.sinZenith, sun.cosZenith,
+                    s.axisSinSlope, s.axisCosSlope);
+      double gamma = s.axisAzimuthRad +
+                     arctanOfRatio(std::sin(sun.azimuthRad - s.axisAzimuthRad) * sun.sinZenith,
+                                   cosIncidenceAxis * s.axisSinSlope);
+      const int c1 = (gamma - s.axisAzimuthRad) * (sun.azimuthRad - s.axisAzimuthRad) < 0 ? 1 : 0;
+      const int c2 = sun.azimuthRad - s.axisAzimuthRad >= 0 ? 1 : -1;
+      gamma += c1 * c2 * kPi;
+      double beta = std::atan(s.axisTanSlope / std::cos(gamma - s.axisAzimuthRad));
+      if (beta < 0) beta += kPi;
+      const double cosBeta = std::cos(beta);
+      out.cosSlope = cosBeta;
+      out.cosIncidence = incidence(std::cos(gamma - sun.azimuthRad), sun.sinZenith, sun.cosZenith,
+                                   std::sin(beta), cosBeta);
       break;
     }
 
@@ -256,12 +246,13 @@ HourRadiation radiationHourStep(const Site& site, const MonthSolar& month,
   h.incidentFlat = rFlat * kt * i0h;
 
   // Irradiance term V: the mean of the squared irradiance over the days of the month divided
-  // by the mean irradiance, from the variance of k_t about its monthly mean.
+  // by the mean irradiance, from the variance of k_t about its monthly mean. I_0h² is formed
+  // before it multiplies (last bits).
   if (h.incident > 0 && i0h > 0) {
     h.irradianceTerm = ((0.0544 * std::log(kt) + 0.1456) * (2 * rb * D + 2 * D * E) +
                         (rb * rb + 2 * E * rb + E * E) * (0.9226 * kt - 0.1551) +
                         D * D * kt * (0.2769 - 0.3184 * kt)) *
-                       i0h * i0h / h.incident / C;
+                       (i0h * i0h) / h.incident / C;
   }
   return h;
 }

@@ -32,7 +32,8 @@ StorageResult storageCorrection(const StorageInput& in) {
   double gain = 0;
   if (cs != 0 && in.clearnessIndex != 0) {
     const double d = 1.315 - 0.1059 * fd / cs - 0.1847 / in.clearnessIndex;
-    const double dPrime = (1 - std::exp(-0.1 * cs * cs)) * (1 - d) + d;
+    // C_s² is formed first, as in every square of the calculation (last bits).
+    const double dPrime = (1 - std::exp(-0.1 * (cs * cs))) * (1 - d) + d;
     gain = storageFractionGain(x, y, dPrime);
   }
   // Storage cannot meet more than the part of the load the array left unmet.

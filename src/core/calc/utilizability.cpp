@@ -24,7 +24,9 @@ double excessFraction(const UtilizabilityCurve& curve, double criticalLevel) {
   // either side, which is what the hour gets.
   if (curve.xm == 2) return a * a;
   const double g = curve.g;
-  return std::abs(std::abs(g) - std::sqrt(g * g + (1 + 2 * g) * a * a));
+  // The square is formed before it multiplies: the other grouping differs in the last bits,
+  // and a purchase (1 - f_h) L near 0 magnifies that.
+  return std::abs(std::abs(g) - std::sqrt(g * g + (1 + 2 * g) * (a * a)));
 }
 
 double loadAveragedExcessFraction(const UtilizabilityCurve& curve, double criticalLevel,

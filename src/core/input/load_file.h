@@ -15,8 +15,9 @@ namespace pvo::input {
 /// Width of one written value.
 inline constexpr std::size_t kLoadValueWidth = 23;
 
-/// One value as written: a blank (value >= 0) or "-", one digit, a point, 14 digits, "E", the
-/// exponent's sign and four exponent digits; 100 is " 1.00000000000000E+0002".
+/// One value in the form the file holds: a blank (value >= 0) or "-", one digit, a point,
+/// 14 digits, "E", the exponent's sign and four exponent digits; 100 is
+/// " 1.00000000000000E+0002".
 std::string formatLoadValue(double value);
 
 /// The whole file text for `load`.

@@ -25,7 +25,7 @@ namespace pvo::weather {
 
 /// The fields of an EPW LOCATION line.
 struct EpwLocation {
-  std::string city;           // as written, e.g. "Phoenix Sky Harbor Intl Ap"
+  std::string city;           // as the file spells it, e.g. "Phoenix Sky Harbor Intl Ap"
   std::string stateProvince;  // e.g. "AZ"; "-" or empty when the data set gives none
   std::string country;        // three-letter code, e.g. "USA"
   std::string dataSource;     // e.g. "TMY3"

@@ -95,7 +95,7 @@ TEST(AmbientTemperature, DailySwingAndEnglishConversion) {
 }
 
 TEST(SimulateHour, DirectUseNeverExceedsTheLoad) {
-  // Regression: with a large array and a small load the written split
+  // Regression: with a large array and a small load the plain split
   // E_d = eta_pc P (1 - phi) gave f_h above 1 and a negative purchase in sunny hours.
   for (double sigma : {50.0, -1.0}) {
     SCOPED_TRACE(sigma);
@@ -124,8 +124,8 @@ TEST(SimulateHour, DirectUseNeverExceedsTheLoad) {
 TEST(SimulateHour, ClearHourOnALowRatioSurface) {
   // Hand-built sunlit hour with X_m < 1 (clear sky, k_t = 0.8, little radiation on the
   // plane: R_flat = 0.1): the utilizability curve starts below 1 (1 + 2g = 0.967 at X_c = 0),
-  // so the written split would use 3 % of a 513 W conditioned output, 17 W, to meet a load
-  // of 1 W or of nothing.
+  // so the plain split E_d = eta_pc P (1 - phi) would use 3 % of a 513 W conditioned output,
+  // 17 W, to meet a load of 1 W or of nothing.
   HourRadiation rad;
   rad.concentration = 1;
   rad.extraterrestrialHorizontal = 800;
@@ -162,7 +162,7 @@ TEST(SimulateHour, ClearHourOnALowRatioSurface) {
     EXPECT_EQ(r.fraction, c.fraction);
     EXPECT_NEAR(r.excessW, conditioned - c.loadW, 1e-9);
   }
-  // A load above the output keeps the written split: E_s + E_d is the conditioned output.
+  // A load above the output keeps the plain split: E_s + E_d is the conditioned output.
   const HourResult big = simulateHour(mp, month, rad, 25, 2000, 10);
   EXPECT_LT(big.fraction, 0.3);
   EXPECT_NEAR(big.directW + big.excessW, conditioned, 1e-9);

@@ -120,7 +120,7 @@ TEST(ReadLoadText, SeparatorsAndLabelsAreTolerated) {
     const char* lineEnd;
   };
   const Case cases[] = {
-      {"tabs as written", "Jan", "\t", "\r\n"},
+      {"tabs, as the program writes the file", "Jan", "\t", "\r\n"},
       {"blanks instead of tabs", "Jan", " ", "\r\n"},
       {"several blanks, blank label end", "Jan ", "   ", "\r\n"},
       {"comma ends the label", "Jan,", "\t", "\r\n"},
