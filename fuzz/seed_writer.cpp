@@ -125,6 +125,37 @@ int main(int argc, char** argv) {
     state.WType = {0, 2, 0};
     state.Units = pvo::model::UnitSystemType::SI;
     pvo::params::WriteParamFile(state, (params / "monthly.PVO").string());
+    // A monthly plot with two curves (the second on a logarithmic Y axis) and two texts.
+    pvo::plot::TPlotWInfo plot;
+    plot.Title = "Plot 1";
+    plot.PlotType = 1;
+    plot.H0 = 100, plot.HMax = 600, plot.VMax = 50, plot.V0 = 400;
+    for (int c = 1; c <= 2; ++c) {
+      pvo::plot::PlotInfoRec curve;
+      for (int m = 1; m <= 12; ++m) {
+        curve.XYData[0].push_back(m);
+        curve.XYData[1].push_back(100.0 * c + 10.0 * m);
+      }
+      curve.XYDataSize = 96;
+      curve.LogLinear = {false, c == 2};
+      curve.MinV = {1.0, 100.0};
+      curve.MaxV = {12.0, 1000.0};
+      curve.MajorTicks = {11, 9};
+      curve.AxisName = {"Month", c == 1 ? "Load" : "Solar"};
+      curve.PlotNo = static_cast<std::int16_t>(c);
+      curve.LineNo = 1;
+      plot.Curves.push_back(curve);
+    }
+    for (const char* title : {"Month", "kWh"}) {
+      pvo::plot::PlotTextRec text;
+      text.theText = title;
+      text.theRect = {350, 437, 999, 999};
+      text.SizeNo = 16;
+      text.FontNo = 1;
+      plot.PlotText.push_back(text);
+    }
+    state.PlotList.push_back(plot);
+    pvo::params::WriteParamFile(state, (params / "plots.PVO").string());
 #endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_seed_writer: %s\n", e.what());

@@ -13,6 +13,7 @@
 #include "core/model/units.h"
 #include "core/params/definitions.h"
 #include "core/params/param_file.h"
+#include "core/plot/plot_records.h"
 
 namespace pvo::cli {
 namespace {
@@ -173,9 +174,43 @@ void printLoad(std::ostream& out, const ProgramState& state) {
   }
 }
 
+std::string number(double value) {
+  return model::FormatAuto({DecStyle::Auto, 0}, value, '.');
+}
+
+/// One line per plot and per curve; a plot block that could not be read is said so.
+void printPlots(std::ostream& out, const ProgramState& state, const params::ReadReport& report) {
+  if (!report.plotsLeftOut.empty()) {
+    out << "Plots:      none read (" << report.plotsLeftOut << ")\n";
+    return;
+  }
+  if (state.PlotList.empty()) {
+    out << "Plots:      none\n";
+    return;
+  }
+  out << "Plots:      " << state.PlotList.size() << '\n';
+  for (const plot::TPlotWInfo& p : state.PlotList) {
+    out << "  " << model::windows1252ToUtf8(p.Title) << " ("
+        << (p.PlotType == 1   ? "monthly"
+            : p.PlotType == 2 ? "parametric"
+                              : "kind " + std::to_string(p.PlotType))
+        << "): " << p.Curves.size() << (p.Curves.size() == 1 ? " curve, " : " curves, ")
+        << p.PlotText.size() << (p.PlotText.size() == 1 ? " text\n" : " texts\n");
+    for (const plot::PlotInfoRec& c : p.Curves) {
+      const auto axis = [&](std::size_t a) {
+        return number(c.MinV[a]) + " to " + number(c.MaxV[a]) + (c.LogLinear[a] ? " log" : "");
+      };
+      out << "    curve " << c.PlotNo << ": " << model::windows1252ToUtf8(c.AxisName[plot::kY])
+          << " against " << model::windows1252ToUtf8(c.AxisName[plot::kX]) << ", "
+          << c.XYData[plot::kX].size() << " points, X " << axis(plot::kX) << ", Y "
+          << axis(plot::kY) << '\n';
+    }
+  }
+}
+
 void showInfo(const std::string& path, int arrayType) {
   ProgramState state;
-  params::ReadParamFile(state, path);
+  const params::ReadReport report = params::ReadParamFile(state, path);
   std::ostringstream out;
   out << "Parameter file " << path << '\n';
   out << "Units:      " << unitSystemName(state.Units) << '\n';
@@ -193,6 +228,8 @@ void showInfo(const std::string& path, int arrayType) {
   }
   out << '\n';
   printLoad(out, state);
+  out << '\n';
+  printPlots(out, state, report);
   std::cout << out.str();
 }
 
@@ -203,7 +240,9 @@ void setup(CLI::App& app) {
       "record, name, latitude and the monthly radiation and temperature of its weather record), "
       "every parameter of the system and economics windows in force with its value and unit "
       "(monthly parameters with their twelve values, the depreciation schedule with its ten), "
-      "and the hourly load table. Values are shown in the unit system in which the file holds "
+      "the hourly load table, and the plots saved with the file (each curve with its axis titles, "
+      "number of points and axis ranges). Values are shown in the unit system in which the file "
+      "holds "
       "them. The file does not record the array kind; the array rows are shown for a flat-plate "
       "array unless --array says otherwise.");
   static std::string path;

@@ -68,6 +68,20 @@ double ByteReader::readF64() {
   return std::bit_cast<double>(v);
 }
 
+double ByteReader::readExtended80() {
+  need(kExtended80Size);
+  double value = 0;
+  try {
+    value = decodeExtended80(data_.subspan(pos_).first<kExtended80Size>());
+  } catch (const Extended80Error& e) {
+    std::string message = source_.empty() ? std::string() : source_ + ": ";
+    message += "byte " + std::to_string(pos_) + ": " + e.what();
+    throw pvo::FileError(source_, message);
+  }
+  pos_ += kExtended80Size;
+  return value;
+}
+
 Real48 ByteReader::readReal48() {
   Real48 r;
   r.bytes = readArray<6>();
@@ -112,6 +126,10 @@ void ByteWriter::writeI32(std::int32_t v) {
 void ByteWriter::writeF64(double v) {
   const auto u = std::bit_cast<std::uint64_t>(v);
   for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void ByteWriter::writeExtended80(double v) {
+  writeBytes(encodeExtended80(v));
 }
 
 void ByteWriter::writeReal48(const Real48& v) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/model/errors.h"
+#include "core/model/extended80.h"
 #include "core/model/real48.h"
 
 namespace pvo::model {
@@ -58,6 +59,10 @@ class ByteReader {
   std::int32_t readI32();
   /// IEEE 754 double, 8 bytes.
   double readF64();
+  /// 80-bit extended float, 10 bytes, as the nearest double. A value no double can carry
+  /// (NaN, beyond the double range, not a number pattern) throws pvo::FileError naming the
+  /// source and the offset, and leaves the position unchanged.
+  double readExtended80();
   Real48 readReal48();
   /// 13 six-byte reals, 78 bytes.
   MonthArray readMonthArray();
@@ -97,6 +102,8 @@ class ByteWriter {
   void writeI16(std::int16_t v);
   void writeI32(std::int32_t v);
   void writeF64(double v);
+  /// 80-bit extended float, 10 bytes (exact); NaN throws Extended80Error and writes nothing.
+  void writeExtended80(double v);
   void writeReal48(const Real48& v);
   void writeMonthArray(const MonthArray& v);
   void writeBytes(std::span<const std::uint8_t> bytes);

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/model/datarec.h"
 #include "core/model/param_block.h"
 #include "core/model/real48.h"
+#include "core/plot/plot_records.h"
 
 namespace pvo::model {
 
@@ -100,6 +102,10 @@ struct ProgramState {
   Real48 AnnualTempStdDev;         // sample standard deviation of T9[1..12]
   MonthArray CarriedArray1{};      // carried through the parameter file unchanged
   MonthArray CarriedArray2{};
+
+  // ---- plots (saved in the parameter file, replaced when one is read) ----
+  /// The plots in tab order, each with its curves and texts.
+  std::vector<plot::TPlotWInfo> PlotList;
 
   // ---- window placement read from the parameter file ----
   std::int16_t ActiveInputWindow = 1;

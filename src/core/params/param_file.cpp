@@ -10,6 +10,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/plot/plot_codec.h"
 
 namespace pvo::params {
 namespace {
@@ -19,8 +20,8 @@ using model::ByteWriter;
 using model::MonthArray;
 using model::ProgramState;
 using model::Real48;
-
-constexpr std::size_t kVersionSize = 16;
+using namespace model::field;  // codecs
+namespace field = model::field;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& problem) {
   throw pvo::FileError(path, "Cannot read " + path + ": " + problem);
@@ -44,9 +45,9 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
 
 /// The version text up to its first zero byte, with its first "." removed, must be an integer
 /// (optional sign, then digits). The number itself is not used: every file has one layout.
-bool versionIsNumber(std::span<const std::uint8_t> field, std::string& text) {
+bool versionIsNumber(std::span<const std::uint8_t> stored, std::string& text) {
   text.clear();
-  for (const std::uint8_t b : field) {
+  for (const std::uint8_t b : stored) {
     if (b == 0) break;
     text += static_cast<char>(b);
   }
@@ -66,20 +67,105 @@ double roundedCode(const Real48& value) {
   return std::nearbyint(value.toDouble());
 }
 
+// ---- codecs of the parameter file's compound values -------------------------------------------
+
+/// The 13-byte window record: i16 WType, visible byte, i16 left, top, right, bottom, i16 0.
+using WindowRow = field::Layout<model::WindowRecord>;
+constexpr std::array kWindowRecordLayout = {
+    WindowRow::member<I16, &model::WindowRecord::WType>("WType", 0),
+    WindowRow::member<Bool, &model::WindowRecord::visible>("visible", 2),
+    WindowRow::member<I16, &model::WindowRecord::left>("left", 3, "px"),
+    WindowRow::member<I16, &model::WindowRecord::top>("top", 5, "px"),
+    WindowRow::member<I16, &model::WindowRecord::right>("right", 7, "px"),
+    WindowRow::member<I16, &model::WindowRecord::bottom>("bottom", 9, "px"),
+    WindowRow::padding<2>("zero", 11),
+};
+
+struct WindowRecordCodec {
+  using Value = model::WindowRecord;
+  static constexpr std::size_t kSize = 13;
+  static constexpr const char* kType = "window record";
+  static void write(ByteWriter& out, const Value& v) {
+    field::writeRecord(out, kWindowRecordLayout, v, field::NoLinks{}, kSize);
+  }
+  static Value read(ByteReader& in) {
+    Value v;
+    field::NoLinks none;
+    field::readRecord(in, kWindowRecordLayout, v, none, kSize);
+    return v;
+  }
+};
+
+/// The 455-byte weather record (its own table, datarec_codec.h).
+struct DataRecCodec {
+  using Value = model::DataRec;
+  static constexpr std::size_t kSize = model::DataRec::kSize;
+  static constexpr const char* kType = "weather record";
+  static void write(ByteWriter& out, const Value& v) { model::writeDataRec(out, v); }
+  static Value read(ByteReader& in) { return model::readDataRec(in); }
+};
+
+/// The parameter block byte for byte: 558 six-byte reals in (W, T, I) order.
+struct ParamBlockCodec {
+  using Value = model::ParamBlock;
+  static constexpr std::size_t kSize = model::ParamBlock::kSizeBytes;
+  static constexpr const char* kType = "r48[2][9][31]";
+  static void write(ByteWriter& out, const Value& v) {
+    for (const auto& item : v.all()) out.writeReal48(item);
+  }
+  static Value read(ByteReader& in) {
+    Value v;
+    for (auto& item : v.all()) item = in.readReal48();
+    return v;
+  }
+};
+
+using Fixed = ParamFileFixedPart;
+using FixedRow = field::Layout<Fixed, ParamFileLinks>;
+constexpr std::array kFixedLayout = {
+    FixedRow::member<Raw<16>, &Fixed::ParamVersion>("ParamVersion", kVersionOffset),
+    FixedRow::member<Byte<>, &Fixed::Units>("Units", kUnitsOffset),
+    FixedRow::member<Array<Array<F64, 25>, 13>, &Fixed::Load>("Load", kLoadOffset, "W"),
+    FixedRow::member<I16, &Fixed::ActiveWindow>("ActiveWindow", kWindowBlockOffset),
+    FixedRow::member<WindowRecordCodec, &Fixed::Window1>("Window1", 2619),
+    FixedRow::member<WindowRecordCodec, &Fixed::Window2>("Window2", 2632),
+    FixedRow::member<I16, &Fixed::CurrentCityNo>("CurrentCityNo", kLocationBlockOffset),
+    FixedRow::member<Str<15>, &Fixed::WDFile>("WDFile", 2647),
+    FixedRow::member<DataRecCodec, &Fixed::CurrentDataRec>("CurrentDataRec", 2663),
+    FixedRow::member<Months, &Fixed::CarriedArray1>("CarriedArray1", 3118),
+    FixedRow::member<Months, &Fixed::CarriedArray2>("CarriedArray2", 3196),
+    FixedRow::member<R48, &Fixed::AnnualTempMean>("AnnualTempMean", 3274, "°F or °C"),
+    FixedRow::member<R48, &Fixed::AnnualTempStdDev>("AnnualTempStdDev", 3280, "°F or °C"),
+    FixedRow::member<ParamBlockCodec, &Fixed::Params>("Params", kParamsOffset),
+    FixedRow::link<I16, &ParamFileLinks::MonthlyCount>("MonthlyCount", kMonthlyBlockOffset),
+};
+
+/// One entry of the monthly block: the slot number (1..18) and the slot's array.
+struct MonthlyEntry {
+  std::int16_t slot = 0;
+  MonthArray values{};
+};
+constexpr std::array kMonthlyEntryLayout = {
+    field::Layout<MonthlyEntry>::member<I16, &MonthlyEntry::slot>("slot", 0),
+    field::Layout<MonthlyEntry>::member<Months, &MonthlyEntry::values>("values", 2),
+};
+
+/// The schedules of test types 16, 17, 18, one MonthArray each.
+struct SchedulesPart {
+  std::array<MonthArray, 3> schedules{};
+};
+constexpr std::array kSchedulesLayout = {
+    field::Layout<SchedulesPart>::member<Array<Months, 3>, &SchedulesPart::schedules>("Schedules",
+                                                                                      0),
+};
+
 /// Everything the file sets, decoded and checked before the state changes.
 struct Decoded {
-  model::UnitSystemType units{};
-  model::TLoad load{};
-  std::int16_t activeWindow = 1;
-  std::array<model::WindowRecord, 3> placement{};
-  std::int16_t cityNo = 0;
-  std::string wdFile;
-  model::DataRec dataRec;
-  MonthArray carried1{}, carried2{};
-  Real48 tempMean, tempStdDev;
-  model::ParamBlock params;
+  Fixed fixed;
   std::array<std::optional<MonthArray>, model::kMonthSlots + 1> monthData;
   std::array<MonthArray, 3> schedules{};
+  std::vector<plot::TPlotWInfo> plots;
+  ReadReport report;
 };
 
 Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
@@ -89,56 +175,29 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
   }
   ByteReader in(bytes, path);
   Decoded d;
+  ParamFileLinks links;
+  field::readRecord(in, kFixedLayout, d.fixed, links, kFixedTableSize);
+  Fixed& f = d.fixed;
 
   std::string version;
-  if (!versionIsNumber(in.readBytes(kVersionSize), version)) {
+  if (!versionIsNumber(f.ParamVersion, version)) {
     refuse(path, "the version text \"" + version + "\" is not a number");
   }
-
-  const std::uint8_t units = in.readU8();
-  if (units > 1) {
-    refuse(path, "the units byte is " + std::to_string(units) + " (expected 0 SI or 1 English)");
+  if (f.Units > 1) {
+    refuse(path, "the units byte is " + std::to_string(f.Units) + " (expected 0 SI or 1 English)");
   }
-  d.units = static_cast<model::UnitSystemType>(units);
-  for (auto& month : d.load) {
-    for (auto& hour : month) hour = in.readF64();
+  if (f.Window1.WType < 1 || f.Window1.WType > 3) {
+    refuse(path, "the system kind is " + std::to_string(f.Window1.WType) + " (expected 1, 2 or 3)");
   }
-
-  d.activeWindow = in.readI16();
-  for (int w = 1; w <= 2; ++w) {
-    auto& record = d.placement[static_cast<std::size_t>(w)];
-    record.WType = in.readI16();
-    record.visible = in.readU8() != 0;
-    record.left = in.readI16();
-    record.top = in.readI16();
-    record.right = in.readI16();
-    record.bottom = in.readI16();
-    in.skip(2);
+  if (f.Window2.WType < 0 || f.Window2.WType > 1) {
+    refuse(path, "the economics kind is " + std::to_string(f.Window2.WType) + " (expected 0 or 1)");
   }
-  if (d.placement[1].WType < 1 || d.placement[1].WType > 3) {
-    refuse(path,
-           "the system kind is " + std::to_string(d.placement[1].WType) + " (expected 1, 2 or 3)");
-  }
-  if (d.placement[2].WType < 0 || d.placement[2].WType > 1) {
-    refuse(path,
-           "the economics kind is " + std::to_string(d.placement[2].WType) + " (expected 0 or 1)");
-  }
-
-  d.cityNo = in.readI16();
-  d.wdFile = in.readStr15();
   // Names written by some older tools start with control characters.
   std::size_t lead = 0;
-  while (lead < d.wdFile.size() && static_cast<unsigned char>(d.wdFile[lead]) < 20) ++lead;
-  d.wdFile.erase(0, lead);
-  d.dataRec = model::readDataRec(in);
-  d.carried1 = in.readMonthArray();
-  d.carried2 = in.readMonthArray();
-  d.tempMean = in.readReal48();
-  d.tempStdDev = in.readReal48();
+  while (lead < f.WDFile.size() && static_cast<unsigned char>(f.WDFile[lead]) < 20) ++lead;
+  f.WDFile.erase(0, lead);
 
-  for (auto& item : d.params.all()) item = in.readReal48();
-
-  const std::int16_t count = in.readI16();
+  const std::int16_t count = links.MonthlyCount;
   if (count < 0) {
     refuse(path, "the number of monthly arrays is " + std::to_string(count));
   }
@@ -150,13 +209,16 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
                      " needed)");
   }
   for (int i = 1; i <= count; ++i) {
-    const std::int16_t k = in.readI16();
+    MonthlyEntry entry;
+    field::NoLinks none;
+    field::readRecord(in, kMonthlyEntryLayout, entry, none, kMonthlyEntrySize);
+    const std::int16_t k = entry.slot;
     if (k < 1 || k > model::kMonthSlots) {
       refuse(path, "monthly array " + std::to_string(i) + " of " + std::to_string(count) +
                        " has slot number " + std::to_string(k) + " (expected 1..18)");
     }
     auto& slot = d.monthData[static_cast<std::size_t>(k)];
-    slot = in.readMonthArray();
+    slot = entry.values;
     // Of two slots owned by the same item, the later one in the file is kept.
     const double owner = roundedCode((*slot)[0]);
     if (owner > 0) {
@@ -166,116 +228,132 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
       }
     }
   }
-  for (auto& schedule : d.schedules) schedule = in.readMonthArray();
+  SchedulesPart schedules;
+  field::NoLinks none;
+  field::readRecord(in, kSchedulesLayout, schedules, none, kSchedulesSize);
+  d.schedules = schedules.schedules;
+
+  // The plots come last; a damaged or cut-short block leaves them out but keeps the file.
+  // The block is read without the file name so that the report names the file once.
+  ByteReader plotsIn(bytes);
+  plotsIn.seek(in.offset());
+  try {
+    d.plots = plot::readPlotBlock(plotsIn);
+  } catch (const pvo::FileError& e) {
+    d.plots.clear();
+    d.report.plotsLeftOut = path + ": the plots could not be read and were left out: " + e.what();
+  }
   return d;
 }
 
-void writeWindowRecord(ByteWriter& out, const ProgramState& state, int w) {
-  const std::int16_t kind = state.WType[static_cast<std::size_t>(w)];
-  const model::WindowRecord& placement = state.WindowPlacement[static_cast<std::size_t>(w)];
-  const bool placed = kind > 0;
-  out.writeI16(kind);
-  out.writeU8(placed && placement.visible ? 1 : 0);
-  out.writeI16(placed ? placement.left : 0);
-  out.writeI16(placed ? placement.top : 0);
-  out.writeI16(placed ? placement.right : 0);
-  out.writeI16(placed ? placement.bottom : 0);
-  out.writeI16(0);
+/// The fixed part as the writer stores it.
+Fixed fixedPartOf(const ProgramState& state) {
+  Fixed f;
+  for (std::size_t i = 0; i < 4; ++i)
+    f.ParamVersion[i] = static_cast<std::uint8_t>(kParamVersion[i]);
+  f.Units = static_cast<std::uint8_t>(state.Units);
+  f.Load = state.Load;
+  f.ActiveWindow = state.ActiveInputWindow == 2 ? 2 : 1;
+  for (int w = 1; w <= 2; ++w) {
+    const std::int16_t kind = state.WType[static_cast<std::size_t>(w)];
+    const model::WindowRecord& placement = state.WindowPlacement[static_cast<std::size_t>(w)];
+    model::WindowRecord record;  // all zero unless the window has a kind
+    record.WType = kind;
+    if (kind > 0) {
+      record.visible = placement.visible;
+      record.left = placement.left;
+      record.top = placement.top;
+      record.right = placement.right;
+      record.bottom = placement.bottom;
+    }
+    (w == 1 ? f.Window1 : f.Window2) = record;
+  }
+  f.CurrentCityNo = state.CurrentCityNo;
+  f.WDFile = state.WDFile;
+  f.CurrentDataRec = state.CurrentDataRec;
+  f.CarriedArray1 = state.CarriedArray1;
+  f.CarriedArray2 = state.CarriedArray2;
+  f.AnnualTempMean = state.AnnualTempMean;
+  f.AnnualTempStdDev = state.AnnualTempStdDev;
+  f.Params = state.Params;
+  return f;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeParamFile(const ProgramState& state, const PlotBlockWriter& plots) {
+std::span<const ParamFileField> paramFileLayout() {
+  return kFixedLayout;
+}
+
+std::vector<std::uint8_t> encodeParamFile(const ProgramState& state) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(kFixedPartSize + 18 * kMonthlyEntrySize + 4);
   ByteWriter out(bytes);
 
-  out.writeBytes(std::span(reinterpret_cast<const std::uint8_t*>(kParamVersion), 4));
-  out.writeZeros(kVersionSize - 4);
-  out.writeU8(static_cast<std::uint8_t>(state.Units));
-  for (const auto& month : state.Load) {
-    for (const double value : month) out.writeF64(value);
-  }
-
-  out.writeI16(state.ActiveInputWindow == 2 ? 2 : 1);
-  writeWindowRecord(out, state, 1);
-  writeWindowRecord(out, state, 2);
-
-  out.writeI16(state.CurrentCityNo);
-  out.writeStr15(state.WDFile);
-  model::writeDataRec(out, state.CurrentDataRec);
-  out.writeMonthArray(state.CarriedArray1);
-  out.writeMonthArray(state.CarriedArray2);
-  out.writeReal48(state.AnnualTempMean);
-  out.writeReal48(state.AnnualTempStdDev);
-
-  for (const auto& item : state.Params.all()) out.writeReal48(item);
-
-  std::int16_t present = 0;
+  ParamFileLinks links;
   for (int k = 1; k <= model::kMonthSlots; ++k) {
-    if (state.MonthData[static_cast<std::size_t>(k)]) ++present;
+    if (state.MonthData[static_cast<std::size_t>(k)]) ++links.MonthlyCount;
   }
-  out.writeI16(present);
+  field::writeRecord(out, kFixedLayout, fixedPartOf(state), links, kFixedTableSize);
   for (int k = 1; k <= model::kMonthSlots; ++k) {
     const auto& slot = state.MonthData[static_cast<std::size_t>(k)];
     if (!slot) continue;
-    out.writeI16(static_cast<std::int16_t>(k));
-    out.writeMonthArray(*slot);
+    field::writeRecord(out, kMonthlyEntryLayout, MonthlyEntry{static_cast<std::int16_t>(k), *slot},
+                       field::NoLinks{}, kMonthlyEntrySize);
   }
-  for (const auto& schedule : state.Schedules) out.writeMonthArray(schedule);
-
-  if (plots) {
-    plots(out);
-  } else {
-    out.writeI32(0);
-  }
+  field::writeRecord(out, kSchedulesLayout, SchedulesPart{state.Schedules}, field::NoLinks{},
+                     kSchedulesSize);
+  plot::writePlotBlock(out, state.PlotList);
   return bytes;
 }
 
-void WriteParamFile(ProgramState& state, const std::string& path, const PlotBlockWriter& plots) {
+void WriteParamFile(ProgramState& state, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = encodeParamFile(state, plots);
+    bytes = encodeParamFile(state);
   } catch (const pvo::FileError&) {
     throw;
   } catch (const std::exception& e) {
-    // A value the file format cannot hold (e.g. a plot value beyond the six-byte range).
+    // A value the file format cannot hold (e.g. a plot curve with a NaN axis range).
     throw pvo::FileError(path, "Cannot write " + path + ": " + e.what());
   }
   model::writeFileAtomically(path, bytes);
   state.Modified = false;
 }
 
-void decodeParamFile(ProgramState& state, std::span<const std::uint8_t> bytes,
-                     const std::string& path) {
+ReadReport decodeParamFile(ProgramState& state, std::span<const std::uint8_t> bytes,
+                           const std::string& path) {
   Decoded d = decode(bytes, path);
+  Fixed& f = d.fixed;
 
-  state.Units = d.units;
-  state.Load = d.load;
-  state.ActiveInputWindow = d.activeWindow;
+  state.Units = static_cast<model::UnitSystemType>(f.Units);
+  state.Load = f.Load;
+  state.ActiveInputWindow = f.ActiveWindow;
   for (int w = 1; w <= 2; ++w) {
-    const auto& record = d.placement[static_cast<std::size_t>(w)];
+    const auto& record = w == 1 ? f.Window1 : f.Window2;
     state.WType[static_cast<std::size_t>(w)] = record.WType;
     state.WindowPlacement[static_cast<std::size_t>(w)] = record;
   }
-  state.CurrentCityNo = d.cityNo;
-  state.WDFile = std::move(d.wdFile);
-  state.CurrentDataRec = d.dataRec;
-  state.CarriedArray1 = d.carried1;
-  state.CarriedArray2 = d.carried2;
-  state.AnnualTempMean = d.tempMean;
-  state.AnnualTempStdDev = d.tempStdDev;
-  state.Params = d.params;
+  state.CurrentCityNo = f.CurrentCityNo;
+  state.WDFile = std::move(f.WDFile);
+  state.CurrentDataRec = f.CurrentDataRec;
+  state.CarriedArray1 = f.CarriedArray1;
+  state.CarriedArray2 = f.CarriedArray2;
+  state.AnnualTempMean = f.AnnualTempMean;
+  state.AnnualTempStdDev = f.AnnualTempStdDev;
+  state.Params = f.Params;
   state.MonthData = d.monthData;
   state.Schedules = d.schedules;
+  state.PlotList = std::move(d.plots);
   state.ResultsValid = false;
   state.LocationName = state.CurrentCityNo < 0 ? ("All in " + state.WDFile).substr(0, 22)
                                                : state.CurrentDataRec.name();
+  return std::move(d.report);
 }
 
-void ReadParamFile(ProgramState& state, const std::string& path) {
+ReadReport ReadParamFile(ProgramState& state, const std::string& path) {
   const std::vector<std::uint8_t> bytes = readWholeFile(path);
-  decodeParamFile(state, bytes, path);
+  return decodeParamFile(state, bytes, path);
 }
 
 }  // namespace pvo::params

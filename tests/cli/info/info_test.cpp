@@ -11,6 +11,7 @@
 #include "core/model/state.h"
 #include "core/params/hand_written_pvo.h"
 #include "core/params/param_file.h"
+#include "core/plot/sample_plots.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -176,6 +177,45 @@ TEST_F(InfoCommandTest, ShowsAHandWrittenFile) {
   EXPECT_NE(lineWith(o, "Jan..Dec:").find("201.0  202.0"), std::string::npos);
   EXPECT_NE(lineWith(o, "years 1..10:").find("10  20  30"), std::string::npos);
   EXPECT_NE(lineStartingWith(o, "Mar ").find(" 3006 "), std::string::npos);  // 3005.5 W
+}
+
+TEST_F(InfoCommandTest, ShowsThePlotsSavedWithTheFile) {
+  ProgramState s = sampleState();
+  const std::string plain = (dir_ / "PLAIN.PVO").string();
+  params::WriteParamFile(s, plain);
+  s.PlotList = testdata::twoSamplePlots();
+  const std::string withPlots = (dir_ / "PLOTS.PVO").string();
+  params::WriteParamFile(s, withPlots);
+
+  const CliResult none = run({"info", plain});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(lineStartingWith(none.out, "Plots:"), "Plots:      none");
+
+  const CliResult r = run({"info", withPlots});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineStartingWith(r.out, "Plots:"), "Plots:      2");
+  EXPECT_EQ(lineStartingWith(r.out, "  Plot 1"), "  Plot 1 (parametric): 2 curves, 5 texts");
+  EXPECT_EQ(lineStartingWith(r.out, "  Plot 2"), "  Plot 2 (monthly): 1 curve, 2 texts");
+  EXPECT_EQ(lineWith(r.out, "curve 2:"),
+            "    curve 2: Solar fraction against Array area m^2, 5 points, X 1 to 100 log, "
+            "Y -0.25 to 20");
+  EXPECT_EQ(lineWith(r.out, "Radiation"),
+            "    curve 1: Radiation kJ/m^2 against Month, 12 points, X 1 to 12, "
+            "Y 100 to 10000 log");
+}
+
+TEST_F(InfoCommandTest, SaysWhenThePlotsCouldNotBeRead) {
+  const std::string file = (dir_ / "HAND.PVO").string();
+  const auto bytes = testdata::handWrittenFile();  // its one plot record is junk
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  const CliResult r = run({"info", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineStartingWith(r.out, "Plots:")
+                .find("Plots:      none read (" + file + ": the plots could not be read"),
+            0u)
+      << r.out;
 }
 
 TEST_F(InfoCommandTest, ArrayKindOptionShowsThoseRows) {

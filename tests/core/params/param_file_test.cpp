@@ -251,13 +251,11 @@ TEST_F(ParamFileTest, MissingFileNamesTheCause) {
   }
 }
 
-TEST_F(ParamFileTest, PlotWriterFillsThePlotBlock) {
+TEST_F(ParamFileTest, PlotsFillThePlotBlock) {
   ProgramState s = richState();
   const std::string p = path("PLOTS.PVO");
-  WriteParamFile(s, p, [](model::ByteWriter& out) {
-    out.writeI32(1);
-    out.writeZeros(941);  // one plot without curves
-  });
+  s.PlotList.emplace_back();  // one plot without curves
+  WriteParamFile(s, p);
   const Bytes b = readBytes(p);
   ASSERT_EQ(b.size(), 6870u + 3 * 80 + 4 + 941);
   EXPECT_EQ(b[6870 + 3 * 80], 1);
@@ -274,12 +272,12 @@ TEST_F(ParamFileTest, FailedSaveKeepsTheOldFileAndModified) {
 
   s.Params.set(1, 2, 3, 0.5);
   s.Modified = true;
-  // A plot value the six-byte format cannot hold fails the save with the file's name.
+  // A plot value the file format cannot hold fails the save with the file's name.
+  plot::PlotInfoRec curve;
+  curve.MinV[plot::kX] = NAN;
+  s.PlotList.emplace_back().Curves.push_back(curve);
   try {
-    WriteParamFile(s, p, [](model::ByteWriter& out) {
-      out.writeI32(1);
-      out.writeReal48(Real48::fromDouble(1e300));
-    });
+    WriteParamFile(s, p);
     FAIL() << "saved";
   } catch (const pvo::FileError& e) {
     EXPECT_NE(std::string(e.what()).find("Cannot write " + p + ": "), std::string::npos)
