@@ -270,6 +270,11 @@ std::optional<double> ParseFieldNumber(std::string_view text) {
   return v;
 }
 
+std::string PlainValueCheck(double value) {
+  if (value > kLowestPlainValue && std::fabs(value) < kLargestPlainMagnitude) return "";
+  return "This parameter must be > -990 and < 1E+30";
+}
+
 FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double storedValue,
                              bool settingUp) {
   FieldCheck check;
@@ -286,13 +291,14 @@ FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double 
   }
   check.message = ErrorCheck(row.TestType, *v, row.form);
   if (!check.message.empty()) return check;
-  if (*v <= kLowestPlainValue || std::fabs(*v) >= kLargestPlainMagnitude) {
-    check.message = "This parameter must be > -990 and < 1E+30";
-    return check;
-  }
+  check.message = PlainValueCheck(*v);
+  if (!check.message.empty()) return check;
   check.value = *v;
-  // Compared as the store holds it: a field left as it shows a stored value stores nothing.
-  check.store = !settingUp && model::roundToReal48(*v) != storedValue;
+  // A field left with the text it shows for the stored value keeps that value: the text is
+  // rounded to the field's decimals, the stored value is not. Otherwise the value is compared
+  // as the store holds it.
+  check.store = !settingUp && text != model::FormatNum(row.form, storedValue) &&
+                model::roundToReal48(*v) != storedValue;
   return check;
 }
 

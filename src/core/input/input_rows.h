@@ -137,6 +137,11 @@ std::string ErrorCheck(int testType, double value, const model::DecForm& form);
 /// blank. No "inf". Returns nothing when the text is not such a number.
 std::optional<double> ParseFieldNumber(std::string_view text);
 
+/// "" when `value` can be stored as a plain number; otherwise the message "This parameter must
+/// be > -990 and < 1E+30": -990 and below would read back as a monthly reference, and values
+/// this large could overflow the six-byte format when converted to the other unit system.
+std::string PlainValueCheck(double value);
+
 /// Outcome of checking a numeric field's text.
 struct FieldCheck {
   std::string message;  // "" when accepted; otherwise the message to show (nothing is stored)
@@ -151,10 +156,10 @@ struct FieldCheck {
 ///    entered."; then ErrorCheck; a number that the store cannot hold as a plain value (-990 or
 ///    below would read as a monthly reference; 1E+30 or more in magnitude) -> "This parameter
 ///    must be > -990 and < 1E+30";
-///  - accepted: store when the value, rounded to the store's six-byte precision, differs from
-///    `storedValue` and `settingUp` is off. (So leaving an untouched field that shows its stored
-///    value exactly does not mark the parameters modified; a stored 0.12345 shown as "0.12"
-///    stores 0.12.)
+///  - accepted: store when the text is not the text the field shows for `storedValue`, the
+///    value, rounded to the store's six-byte precision, differs from `storedValue` and
+///    `settingUp` is off. A field shows its stored value rounded to its decimals (51.097 $/ft²
+///    as "51"): leaving it with that text unchanged keeps the stored value, bit for bit.
 FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double storedValue,
                              bool settingUp);
 
