@@ -333,12 +333,25 @@ CommitResult CommitNumericField(ProgramState& state, InputWindow& window, int r,
 
 void ChoiceLostFocus(ProgramState& state, InputWindow& window, int r) {
   InputRow& row = window.row(r);
-  if (row.Kind != RowKind::Choice || state.SettingUp) return;
+  if (row.Kind != RowKind::Choice || state.SettingUp || row.ItemIndex < 0) return;
   const double stored = storedValue(state, window, r);
   const double before = std::isfinite(stored) ? std::nearbyint(stored) : 0;
   const double chosen = row.ItemIndex + 1;
   state.Params.set(window.W, window.T, r, chosen);
   if (before != chosen) state.Modified = true;
+}
+
+int GovernedRowCount(int choiceTestType) {
+  switch (choiceTestType) {
+    case 102:
+      return 4;  // the rebate rates and maximum investments
+    case 110:
+      return 6;  // the peak-rate rows
+    case 111:
+      return 1;  // the depreciation schedule
+    default:
+      return 0;
+  }
 }
 
 ChoiceResult SelectChoice(ProgramState& state, InputWindow& window, int r, int index) {
@@ -352,20 +365,7 @@ ChoiceResult SelectChoice(ProgramState& state, InputWindow& window, int r, int i
     result.resultsInvalidated = true;
   }
   // "Yes" (the first entry) enables the rows the choice governs.
-  int governed = 0;
-  switch (row.TestType) {
-    case 102:
-      governed = 4;
-      break;  // the rebate rates and maximum investments
-    case 110:
-      governed = 6;
-      break;  // the peak-rate rows
-    case 111:
-      governed = 1;
-      break;  // the depreciation schedule
-    default:
-      break;
-  }
+  const int governed = GovernedRowCount(row.TestType);
   for (int k = r + 1; k <= r + governed && k <= window.rowCount(); ++k) {
     InputRow& target = window.row(k);
     if (target.Kind != RowKind::Numeric) continue;

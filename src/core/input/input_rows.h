@@ -70,6 +70,8 @@ struct InputRow {
                         // are UTF-8 except LocationName, which is held in Windows-1252.
   std::string Unit;     // unit label for the current unit system
   bool Enabled = true;  // the field (numeric rows) is enabled; choice boxes are never disabled
+  bool Marked = false;  // after an array-kind switch: the row shows a value entered for a row of
+                        // another meaning, or one its rule refuses; shown marked until edited
 };
 
 /// The rows of one input window.
@@ -187,8 +189,13 @@ struct ChoiceResult {
 };
 
 /// A choice box losing the focus: unless SettingUp is on, stores ItemIndex + 1 as item r; sets
-/// Modified when the stored value was different (never clears it).
+/// Modified when the stored value was different (never clears it). A box that shows no entry
+/// (its stored value selects none) stores nothing: the value is kept for the user to see.
 void ChoiceLostFocus(model::ProgramState& state, InputWindow& window, int r);
+
+/// Number of rows after a choice row that its choice enables ("Yes") or disables: "Consider
+/// rebates" (102) 4, "Peak Rate Schedule" (110) 6, "Commercial system?" (111) 1, others 0.
+int GovernedRowCount(int choiceTestType);
 
 /// The user selected entry `index` (0-based) of choice row r: when it differs from
 /// LastItemIndex, ResultsValid is cleared; the row's enabling rule is applied ("Consider

@@ -676,6 +676,7 @@ void TORVANOApp::SystemKindClick(int kind) {
 
 void TORVANOApp::ArrayKindClick(int arrayKind) {
   runCommand([this, arrayKind] {
+    const int previous = state_.ArrayType;
     if (state_.ArrayType != arrayKind) {
       destroyInputForm(1);
       state_.ArrayType = static_cast<std::int16_t>(arrayKind);
@@ -683,7 +684,10 @@ void TORVANOApp::ArrayKindClick(int arrayKind) {
       createInputForm(1);
     }
     updateChecks();
-    if (TInputForm* form = inputForm(1)) form->BringToFront();
+    if (TInputForm* form = inputForm(1)) {
+      form->BringToFront();
+      if (previous != arrayKind) form->ArrayKindChanged(previous);
+    }
   });
 }
 

@@ -36,12 +36,28 @@ constexpr int kWindowWidth = 525;
 
 const QColor kLabelColour = Qt::white;
 const QColor kFocusedLabelColour = Qt::yellow;
+// A field marked after an array-kind switch (a value entered for a row of another meaning, or
+// one its rule refuses), until the user edits it.
+const QColor kMarkedFieldColour(255, 214, 153);
 
 void setLabelColour(QLabel* label, const QColor& colour) {
   QPalette pal = label->palette();
   if (pal.color(QPalette::Window) == colour) return;
   pal.setColor(QPalette::Window, colour);
   label->setPalette(pal);
+}
+
+// Tints a field (its text area, and the button face of a choice box), or gives it back the
+// colours it inherits.
+void setFieldMarked(QWidget* field, bool marked) {
+  if (marked) {
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, kMarkedFieldColour);
+    pal.setColor(QPalette::Button, kMarkedFieldColour);
+    field->setPalette(pal);
+  } else if (field->testAttribute(Qt::WA_SetPalette)) {
+    field->setPalette(QPalette());
+  }
 }
 
 // A menu shortcut that must reach the frame even while a field has the focus: Ctrl+X is the
@@ -62,6 +78,8 @@ TMyEdit::TMyEdit(TInputForm* form, int itemNo, QWidget* parent)
     input::InputRow& row = form_->window_.row(ItemNo);
     if (row.Kind == input::RowKind::Numeric) row.Text = text.toStdString();
   });
+  // A marked field stays marked until the user edits it.
+  connect(this, &QLineEdit::textEdited, this, [this] { form_->unmarkRow(ItemNo); });
 }
 
 const input::InputRow& TMyEdit::row() const {
@@ -107,8 +125,10 @@ void TMyEdit::mousePressEvent(QMouseEvent* event) {
 TToggle::TToggle(TInputForm* form, int itemNo, QWidget* parent)
     : QComboBox(parent), ItemNo(itemNo), W(form->W), form_(form) {
   setEditable(false);
-  connect(this, &QComboBox::activated, this,
-          [this](int index) { form_->toggleSelected(this, index); });
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    form_->unmarkRow(ItemNo);
+    form_->toggleSelected(this, index);
+  });
 }
 
 const input::InputRow& TToggle::row() const {
@@ -259,8 +279,10 @@ void TInputForm::showRow(int r) {
   if (widgets.ToggleCtl != nullptr) {
     const QSignalBlocker block(widgets.ToggleCtl);
     widgets.ToggleCtl->setCurrentIndex(row.ItemIndex);
+    setFieldMarked(widgets.ToggleCtl, row.Marked);
     return;
   }
+  setFieldMarked(widgets.EditCtl, row.Marked);
   // The location name is held as stored in the files (Windows-1252).
   const QString text =
       row.Kind == input::RowKind::Location ? qs(model::windows1252ToUtf8(row.Text)) : qs(row.Text);
@@ -410,6 +432,37 @@ void TInputForm::HandleClick(int tag) {
   } else if (widgets.ToggleCtl != nullptr && widgets.ToggleCtl->isEnabled()) {
     widgets.ToggleCtl->setFocus(Qt::MouseFocusReason);
   }
+}
+
+input::ArrayKindSwitchReport TInputForm::ArrayKindChanged(int oldArrayType) {
+  input::ArrayKindSwitchReport report =
+      input::ArrayKindSwitch(state_, window_.T, oldArrayType, state_.ArrayType);
+  if (W != 1 || closing_ || report.empty()) return {};
+  input::MarkRows(window_, report);
+  refreshFromRows();
+  const bool refused = !report.refused.empty();
+  // Kind 4 ("Parameter Input Error") when values must be corrected, else a notice.
+  MsgBox(qs(report.message()), refused ? 4 : 1, refused);
+  if (refused && !closing_) {
+    const int r = report.refused.front().row;
+    const RowWidgets& widgets = Info[static_cast<std::size_t>(r - 1)];
+    QWidget* field = widgets.ToggleCtl != nullptr ? static_cast<QWidget*>(widgets.ToggleCtl)
+                                                  : static_cast<QWidget*>(widgets.EditCtl);
+    field->setFocus(Qt::OtherFocusReason);
+    if (widgets.ToggleCtl == nullptr) widgets.EditCtl->selectAll();
+    scroll_->ensureWidgetVisible(field, 0, 0);
+  }
+  return report;
+}
+
+void TInputForm::unmarkRow(int r) {
+  if (r < 1 || r > rowCount() || !window_.row(r).Marked) return;
+  window_.row(r).Marked = false;
+  // Only the colour: the field is in the middle of an edit, its text is the user's.
+  const RowWidgets& widgets = Info[static_cast<std::size_t>(r - 1)];
+  setFieldMarked(widgets.ToggleCtl != nullptr ? static_cast<QWidget*>(widgets.ToggleCtl)
+                                              : static_cast<QWidget*>(widgets.EditCtl),
+                 false);
 }
 
 void TInputForm::FormActivate() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/input/input_rows.h"
+#include "core/input/row_rules.h"
 #include "gui/app/gform.h"
 
 class QScrollArea;
@@ -155,6 +156,15 @@ class TInputForm : public TGForm {
 
   /// The field that has the focus inside this window, if it is a numeric field.
   TMyEdit* focusedEdit() const;
+
+  /// After the frame switched the array kind from `oldArrayType` and built this system window
+  /// for the new kind: marks the array rows that now show a value entered for a row of another
+  /// meaning, and those whose values the new kind's rules refuse, tells the user about them in
+  /// one message, and gives the focus to the first refused row. Returns the report (empty when
+  /// nothing was said).
+  input::ArrayKindSwitchReport ArrayKindChanged(int oldArrayType);
+  /// Row r is no longer marked (the user edited it).
+  void unmarkRow(int r);
 
  signals:
   /// A stored value changed (or a choice change cleared ResultsValid): hide the results.
