@@ -173,6 +173,10 @@ TInputForm::TInputForm(model::ProgramState& state, int w, QWidget* parent)
       state_(state),
       window_(input::BuildInputWindow(state, w)) {
   setWindowTitle(qs(window_.Caption));
+  // The frame adds the file name to the caption after Save as; the text copy starts with the
+  // caption as shown.
+  connect(this, &QWidget::windowTitleChanged, this,
+          [this](const QString& title) { window_.Caption = title.toStdString(); });
   setFont(uiFont());
 
   scroll_ = new QScrollArea;
@@ -204,7 +208,8 @@ TInputForm::TInputForm(model::ProgramState& state, int w, QWidget* parent)
   // bar, so that the rows never need a horizontal one as well.
   const int fullHeight = rows * (Hite + 1);
   const int bar = h < fullHeight ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
-  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96 + bar, h + 10));
+  // The client height h + 10 snapped to whole rows, as a resize would snap it.
+  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96 + bar, snappedClientHeight(h + 10, 0)));
 
   // The window is activated as it appears: the choice rows apply their enabling rules (with
   // SettingUp on, nothing is stored).
@@ -219,7 +224,6 @@ TInputForm::~TInputForm() {
 void TInputForm::buildRows() {
   const int rows = window_.rowCount();
   Info.assign(static_cast<std::size_t>(rows), RowWidgets{});
-  const QFont unitFont = uiFont(10);
   const int fieldHeight = Hite - scaled(4, this);
   for (int r = 1; r <= rows; ++r) {
     const input::InputRow& row = window_.row(r);
@@ -256,9 +260,11 @@ void TInputForm::buildRows() {
       widgets.ToggleCtl = toggle;
     }
 
+    // Unit names in blue, in the row labels' face and size. The rows lie on a Base background,
+    // whose contrasting text role would be Text: the label draws with WindowText explicitly.
     auto* unit = new TUnitL(rowsArea_);
     unit->UnitNo = row.UnitNo;
-    unit->setFont(unitFont);
+    unit->setForegroundRole(QPalette::WindowText);
     QPalette blue = unit->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     unit->setPalette(blue);
@@ -497,6 +503,11 @@ void TInputForm::CopyWindow() {
   }
 }
 
+int TInputForm::snappedClientHeight(int clientHeight, int horizontalBar) const {
+  const int n = std::max(0, (clientHeight - horizontalBar) / Hite);
+  return n * Hite + 2 + horizontalBar;
+}
+
 void TInputForm::resizeEvent(QResizeEvent* event) {
   TGForm::resizeEvent(event);
   if (snapping_ || closing_ || isMaximized() || isMinimized() || scroll_ == nullptr) return;
@@ -508,12 +519,15 @@ void TInputForm::resizeEvent(QResizeEvent* event) {
       client.width() - (verticalBar ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
   const bool horizontalBar = rowsArea_->width() > visibleWidth;
   const int bar = horizontalBar ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
-  const int n = std::max(0, (client.height() - bar) / Hite);
-  const int snapped = n * Hite + 2 + bar;
+  const int snapped = snappedClientHeight(client.height(), bar);
   if (snapped == client.height()) return;
   snapping_ = true;
   setClientSize(QSize(client.width(), snapped));
   snapping_ = false;
+  // The snap resizes the window from inside its own resize: the window's layout has already
+  // placed the rows' scroll area for the size before the snap. Left so, the scroll area hangs
+  // below the window (over its border, with a scroll range the window cannot show).
+  if (widget() == scroll_) scroll_->setGeometry(contentsRect());
 }
 
 }  // namespace pvo::gui

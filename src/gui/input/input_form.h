@@ -194,6 +194,8 @@ class TInputForm : public TGForm {
   void toggleSelected(TToggle* toggle, int index);
   void moveFocus(QWidget* from, bool forward);
   void applyChoiceResult(const input::ChoiceResult& result);
+  /// A client height snapped to whole rows, plus the horizontal scroll bar's height.
+  int snappedClientHeight(int clientHeight, int horizontalBar) const;
 
   model::ProgramState& state_;
   input::InputWindow window_;
