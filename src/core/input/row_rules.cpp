@@ -1,6 +1,7 @@
 #include "core/input/row_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
