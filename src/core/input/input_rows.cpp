@@ -270,6 +270,11 @@ std::optional<double> ParseFieldNumber(std::string_view text) {
   return v;
 }
 
+std::string PlainValueCheck(double value) {
+  if (value > kLowestPlainValue && std::fabs(value) < kLargestPlainMagnitude) return "";
+  return "This parameter must be > -990 and < 1E+30";
+}
+
 FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double storedValue,
                              bool settingUp) {
   FieldCheck check;
@@ -286,13 +291,14 @@ FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double 
   }
   check.message = ErrorCheck(row.TestType, *v, row.form);
   if (!check.message.empty()) return check;
-  if (*v <= kLowestPlainValue || std::fabs(*v) >= kLargestPlainMagnitude) {
-    check.message = "This parameter must be > -990 and < 1E+30";
-    return check;
-  }
+  check.message = PlainValueCheck(*v);
+  if (!check.message.empty()) return check;
   check.value = *v;
-  // Compared as the store holds it: a field left as it shows a stored value stores nothing.
-  check.store = !settingUp && model::roundToReal48(*v) != storedValue;
+  // A field left with the text it shows for the stored value keeps that value: the text is
+  // rounded to the field's decimals, the stored value is not. Otherwise the value is compared
+  // as the store holds it.
+  check.store = !settingUp && text != model::FormatNum(row.form, storedValue) &&
+                model::roundToReal48(*v) != storedValue;
   return check;
 }
 
@@ -327,12 +333,25 @@ CommitResult CommitNumericField(ProgramState& state, InputWindow& window, int r,
 
 void ChoiceLostFocus(ProgramState& state, InputWindow& window, int r) {
   InputRow& row = window.row(r);
-  if (row.Kind != RowKind::Choice || state.SettingUp) return;
+  if (row.Kind != RowKind::Choice || state.SettingUp || row.ItemIndex < 0) return;
   const double stored = storedValue(state, window, r);
   const double before = std::isfinite(stored) ? std::nearbyint(stored) : 0;
   const double chosen = row.ItemIndex + 1;
   state.Params.set(window.W, window.T, r, chosen);
   if (before != chosen) state.Modified = true;
+}
+
+int GovernedRowCount(int choiceTestType) {
+  switch (choiceTestType) {
+    case 102:
+      return 4;  // the rebate rates and maximum investments
+    case 110:
+      return 6;  // the peak-rate rows
+    case 111:
+      return 1;  // the depreciation schedule
+    default:
+      return 0;
+  }
 }
 
 ChoiceResult SelectChoice(ProgramState& state, InputWindow& window, int r, int index) {
@@ -346,20 +365,7 @@ ChoiceResult SelectChoice(ProgramState& state, InputWindow& window, int r, int i
     result.resultsInvalidated = true;
   }
   // "Yes" (the first entry) enables the rows the choice governs.
-  int governed = 0;
-  switch (row.TestType) {
-    case 102:
-      governed = 4;
-      break;  // the rebate rates and maximum investments
-    case 110:
-      governed = 6;
-      break;  // the peak-rate rows
-    case 111:
-      governed = 1;
-      break;  // the depreciation schedule
-    default:
-      break;
-  }
+  const int governed = GovernedRowCount(row.TestType);
   for (int k = r + 1; k <= r + governed && k <= window.rowCount(); ++k) {
     InputRow& target = window.row(k);
     if (target.Kind != RowKind::Numeric) continue;

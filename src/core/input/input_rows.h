@@ -70,6 +70,8 @@ struct InputRow {
                         // are UTF-8 except LocationName, which is held in Windows-1252.
   std::string Unit;     // unit label for the current unit system
   bool Enabled = true;  // the field (numeric rows) is enabled; choice boxes are never disabled
+  bool Marked = false;  // after an array-kind switch: the row shows a value entered for a row of
+                        // another meaning, or one its rule refuses; shown marked until edited
 };
 
 /// The rows of one input window.
@@ -137,6 +139,11 @@ std::string ErrorCheck(int testType, double value, const model::DecForm& form);
 /// blank. No "inf". Returns nothing when the text is not such a number.
 std::optional<double> ParseFieldNumber(std::string_view text);
 
+/// "" when `value` can be stored as a plain number; otherwise the message "This parameter must
+/// be > -990 and < 1E+30": -990 and below would read back as a monthly reference, and values
+/// this large could overflow the six-byte format when converted to the other unit system.
+std::string PlainValueCheck(double value);
+
 /// Outcome of checking a numeric field's text.
 struct FieldCheck {
   std::string message;  // "" when accepted; otherwise the message to show (nothing is stored)
@@ -151,10 +158,10 @@ struct FieldCheck {
 ///    entered."; then ErrorCheck; a number that the store cannot hold as a plain value (-990 or
 ///    below would read as a monthly reference; 1E+30 or more in magnitude) -> "This parameter
 ///    must be > -990 and < 1E+30";
-///  - accepted: store when the value, rounded to the store's six-byte precision, differs from
-///    `storedValue` and `settingUp` is off. (So leaving an untouched field that shows its stored
-///    value exactly does not mark the parameters modified; a stored 0.12345 shown as "0.12"
-///    stores 0.12.)
+///  - accepted: store when the text is not the text the field shows for `storedValue`, the
+///    value, rounded to the store's six-byte precision, differs from `storedValue` and
+///    `settingUp` is off. A field shows its stored value rounded to its decimals (51.097 $/ft²
+///    as "51"): leaving it with that text unchanged keeps the stored value, bit for bit.
 FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double storedValue,
                              bool settingUp);
 
@@ -182,8 +189,13 @@ struct ChoiceResult {
 };
 
 /// A choice box losing the focus: unless SettingUp is on, stores ItemIndex + 1 as item r; sets
-/// Modified when the stored value was different (never clears it).
+/// Modified when the stored value was different (never clears it). A box that shows no entry
+/// (its stored value selects none) stores nothing: the value is kept for the user to see.
 void ChoiceLostFocus(model::ProgramState& state, InputWindow& window, int r);
+
+/// Number of rows after a choice row that its choice enables ("Yes") or disables: "Consider
+/// rebates" (102) 4, "Peak Rate Schedule" (110) 6, "Commercial system?" (111) 1, others 0.
+int GovernedRowCount(int choiceTestType);
 
 /// The user selected entry `index` (0-based) of choice row r: when it differs from
 /// LastItemIndex, ResultsValid is cleared; the row's enabling rule is applied ("Consider

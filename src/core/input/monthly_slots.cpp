@@ -1,5 +1,6 @@
 #include "core/input/monthly_slots.h"
 
+#include "core/input/input_rows.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
 
@@ -57,15 +58,21 @@ std::optional<int> findMonthlySlot(const model::ProgramState& state, int ownerCo
 }
 
 MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyField& field)
-    : state_(state), ownerCode_(monthlyOwnerCode(state, field)) {
-  const model::DecForm form{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(field.FWidth)};
+    : state_(state),
+      ownerCode_(monthlyOwnerCode(state, field)),
+      form_{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(field.FWidth)},
+      testType_(field.TestType) {
+  const model::DecForm form = form_;
   std::array<std::string, 12> texts;
 
   if (field.TestType == kScheduleTestType) {
     rowCount_ = 10;
     slot_ = model::kMonthSlots;
     const model::MonthArray& schedule = state_.Schedules[kScheduleIndex];
-    for (int i = 1; i <= 10; ++i) texts[i - 1] = model::FormatNum(form, schedule[i].toDouble());
+    for (int i = 1; i <= 10; ++i) {
+      given_[static_cast<std::size_t>(i - 1)] = schedule[static_cast<std::size_t>(i)];
+      texts[static_cast<std::size_t>(i - 1)] = model::FormatNum(form, schedule[i].toDouble());
+    }
     initial_ = texts;
     return;
   }
@@ -87,14 +94,26 @@ MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyFi
   // A field may refer to a slot that a damaged file left absent: it gets an empty (free) one.
   if (!array) array.emplace();
   if (field.EXNo <= 0) {
-    if (const auto value = storableNumber(field.Text)) {
+    // A field that still shows its stored value stands for that value, not for its rounded
+    // text: 0.9 shown with no decimals as "1" gives twelve months of 0.9.
+    const model::Real48 stored = state_.Params.raw(field.W, state_.slotKind(field.W), field.ItemNo);
+    const double storedValue = stored.toDouble();
+    std::optional<model::Real48> value;
+    if (storedValue > -990 && field.Text == model::FormatNum(form, storedValue))
+      value = stored;
+    else
+      value = storableNumber(field.Text);
+    if (value) {
       for (int m = 1; m <= 12; ++m) (*array)[m] = *value;
     } else {
       filled = false;
     }
   }
   if (!filled) return;
-  for (int m = 1; m <= 12; ++m) texts[m - 1] = model::FormatNum(form, (*array)[m].toDouble());
+  for (int m = 1; m <= 12; ++m) {
+    given_[static_cast<std::size_t>(m - 1)] = (*array)[static_cast<std::size_t>(m)];
+    texts[static_cast<std::size_t>(m - 1)] = model::FormatNum(form, (*array)[m].toDouble());
+  }
   initial_ = texts;
 }
 
@@ -126,12 +145,23 @@ std::string MonthlyValuesEdit::rowLabel(int i) const {
   return kMonthLabels[static_cast<std::size_t>(i - 1)];
 }
 
+std::optional<model::Real48> MonthlyValuesEdit::boxValue(int i, std::string_view text) const {
+  const auto index = static_cast<std::size_t>(i - 1);
+  // The box shows its value rounded to the field's decimals: left as shown, it keeps the value.
+  if (initial_ && text == (*initial_)[index]) return given_[index];
+  return storableNumber(text);
+}
+
 std::optional<int> MonthlyValuesEdit::accept(const std::array<std::string, 12>& boxes,
                                              MonthlyField& field) {
+  refusal_.clear();
   std::array<model::Real48, 12> values;
   for (int i = 1; i <= rowCount_; ++i) {
-    const auto value = storableNumber(boxes[static_cast<std::size_t>(i - 1)]);
+    const auto value = boxValue(i, boxes[static_cast<std::size_t>(i - 1)]);
     if (!value) return i;
+    // Each month is held to the rule the row's single value is held to.
+    refusal_ = ErrorCheck(testType_, value->toDouble(), form_);
+    if (!refusal_.empty()) return i;
     values[static_cast<std::size_t>(i - 1)] = *value;
   }
 
@@ -161,8 +191,13 @@ std::optional<int> MonthlyValuesEdit::accept(const std::array<std::string, 12>& 
 }
 
 std::optional<int> MonthlyValuesEdit::makeConstant(std::string_view box1, MonthlyField& field) {
-  const auto value = storableNumber(box1);
-  if (!value || value->toDouble() <= -990) return 1;
+  refusal_.clear();
+  const auto value = boxValue(1, box1);
+  if (!value) return 1;
+  // The constant becomes the field's single value: the field's own checks apply.
+  refusal_ = ErrorCheck(testType_, value->toDouble(), form_);
+  if (refusal_.empty()) refusal_ = PlainValueCheck(value->toDouble());
+  if (!refusal_.empty()) return 1;
 
   const Snapshot before = snapshot(field);
   state_.Params.raw(field.W, state_.slotKind(field.W), field.ItemNo) = *value;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/format.h"
 #include "core/model/state.h"
 
 namespace pvo::input {
@@ -53,7 +54,8 @@ class MonthlyValuesEdit {
   /// Activation. The rows are the twelve months, or the years 1..10 for the schedule. A field
   /// without monthly values yet reserves the lowest absent or free slot (creating it when
   /// absent) and fills its twelve months with the field's current number, so the dialog opens
-  /// with the constant in every month.
+  /// with the constant in every month. When the field still shows its stored value (rounded to
+  /// its decimals), the months take the stored value itself, not the rounded text.
   /// When all 18 slots belong to other fields, no slot is shared: pvo::InputError is thrown
   /// with a message for the user and nothing changes.
   MonthlyValuesEdit(model::ProgramState& state, const MonthlyField& field);
@@ -71,17 +73,26 @@ class MonthlyValuesEdit {
   /// the field's text was not a number: a beep then, and the boxes keep what they showed.
   const std::optional<std::array<std::string, 12>>& initialTexts() const { return initial_; }
 
-  /// OK with the texts of boxes 1..rowCount. Returns the 1-based number of the first box that is
-  /// not a storable number (beep, focus and select it; nothing is changed), or nothing when the
-  /// values were stored: the field refers to its slot (or the schedule), shows "Monthly" (or
-  /// "Schedule"), and any other slot owned by the field is freed.
+  /// OK with the texts of boxes 1..rowCount. A box whose text is still the text it was given
+  /// keeps the value it was given, bit for bit (the text is rounded to the field's decimals);
+  /// any other box is read as a number. Returns the 1-based number of the first box that is not
+  /// a storable number, or whose value the row's rule refuses (refusalMessage() then says why;
+  /// beep, focus and select the box; nothing is changed), or nothing when the values were
+  /// stored: the field refers to its slot (or the schedule), shows "Monthly" (or "Schedule"),
+  /// and any other slot owned by the field is freed.
   std::optional<int> accept(const std::array<std::string, 12>& boxes, MonthlyField& field);
 
-  /// Constant with the text of box 1. Returns 1 when it is not a storable plain value (beep,
-  /// focus and select box 1; nothing is changed), or nothing when the field's parameter now
-  /// holds that value, the field shows the text as typed and its monthly slots are freed.
-  /// A value of -990 or below is refused: stored, it would read as a monthly reference.
+  /// Constant with the text of box 1 (kept bit for bit when it is still the text it was
+  /// given). Returns 1 when it is not a storable plain value or the row's rule refuses it (beep,
+  /// focus and select box 1; nothing is changed; refusalMessage() says why), or nothing when
+  /// the field's parameter now holds that value, the field shows the text as typed and its
+  /// monthly slots are freed. A value of -990 or below is refused: stored, it would read as a
+  /// monthly reference.
   std::optional<int> makeConstant(std::string_view box1, MonthlyField& field);
+
+  /// Why the last OK or Constant refused its box: the rule's message, as the field shows it
+  /// when the value is typed there; "" when the box holds no number (the dialog only beeps).
+  const std::string& refusalMessage() const { return refusal_; }
 
   /// Whether the last successful OK or Constant changed the store.
   bool changed() const { return changed_; }
@@ -91,12 +102,19 @@ class MonthlyValuesEdit {
   Snapshot snapshot(const MonthlyField& field) const;
   /// Sets Modified and clears ResultsValid when the store differs from `before`.
   void noteChange(const Snapshot& before, const MonthlyField& field);
+  /// The value of box i (1-based) with text `text`: the value it was given when the text is
+  /// unchanged, else the number read from the text; nothing when that is not a storable number.
+  std::optional<model::Real48> boxValue(int i, std::string_view text) const;
 
   model::ProgramState& state_;
   int ownerCode_ = 0;
   int rowCount_ = 12;
   int slot_ = 0;
   std::optional<std::array<std::string, 12>> initial_;
+  std::array<model::Real48, 12> given_{};  // the values behind the initial texts
+  model::DecForm form_{};                  // the field's display format
+  int testType_ = 0;                       // the row's validation rule
+  std::string refusal_;
   bool changed_ = false;
 };
 

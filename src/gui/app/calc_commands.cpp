@@ -4,6 +4,7 @@
 
 #include <QMenu>
 
+#include "core/input/row_rules.h"
 #include "core/model/errors.h"
 #include "core/results/calculate.h"
 #include "core/results/results_text.h"
@@ -58,6 +59,7 @@ void TORVANOApp::SystemKindClick(int kind) {
 void TORVANOApp::ArrayKindClick(int arrayKind) {
   runCommand([this, arrayKind] {
     if (!CommitCurrentField()) return;
+    const int previous = state_.ArrayType;
     if (state_.ArrayType != arrayKind) {
       destroyInputForm(1);
       state_.ArrayType = static_cast<std::int16_t>(arrayKind);
@@ -65,7 +67,11 @@ void TORVANOApp::ArrayKindClick(int arrayKind) {
       createInputForm(1);
     }
     updateChecks();
-    if (TInputForm* form = inputForm(1)) form->BringToFront();
+    if (TInputForm* form = inputForm(1)) {
+      form->BringToFront();
+      // The array kinds share their stored items: say which values now mean something else.
+      if (previous != arrayKind) form->ArrayKindChanged(previous);
+    }
   });
 }
 
@@ -79,6 +85,23 @@ void TORVANOApp::Calculate1Click() {
     // The number being typed is part of the design: it is stored first, so that every result
     // comes from the same inputs; a refused number is reported and nothing is calculated.
     if (!CommitCurrentField()) return;
+    // Array rows that hold a value their row refuses (after a switch of array kind, or from a
+    // file) are listed; nothing is calculated until they are mended.
+    const std::vector<input::RefusedRow> refused = input::RefusedRows(state_, 1);
+    if (!refused.empty()) {
+      MsgBox(QString::fromStdString(input::RefusedRowsMessage(refused)), 4, true);
+      if (TInputForm* form = inputForm(1)) {
+        form->BringToFront();
+        const int row = refused.front().row;
+        if (row >= 1 && row <= form->rowCount()) {
+          if (TMyEdit* edit = form->widgets(row).EditCtl) {
+            edit->setFocus();
+            edit->selectAll();
+          }
+        }
+      }
+      return;
+    }
     const results::CalculateOutcome outcome = results::Calculate(state_);
     results->resultsChanged();
     results->BringToFront();

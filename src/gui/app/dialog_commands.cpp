@@ -77,6 +77,7 @@ void DialogCommands::EditMonthly(TInputForm* form, int row) {
   info.EXNo = field.EXNo;
   info.Text = field.Text;
   info.HasError = false;
+  info.Marked = false;  // edited through the dialog
   form->refreshFromRows();
   if (monthly_->storeChanged()) app_.hideResults();
   edit->setFocus();

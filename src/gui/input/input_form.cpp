@@ -36,12 +36,28 @@ constexpr int kWindowWidth = 525;
 
 const QColor kLabelColour = Qt::white;
 const QColor kFocusedLabelColour = Qt::yellow;
+// A field marked after an array-kind switch (a value entered for a row of another meaning, or
+// one its rule refuses), until the user edits it.
+const QColor kMarkedFieldColour(255, 214, 153);
 
 void setLabelColour(QLabel* label, const QColor& colour) {
   QPalette pal = label->palette();
   if (pal.color(QPalette::Window) == colour) return;
   pal.setColor(QPalette::Window, colour);
   label->setPalette(pal);
+}
+
+// Tints a field (its text area, and the button face of a choice box), or gives it back the
+// colours it inherits.
+void setFieldMarked(QWidget* field, bool marked) {
+  if (marked) {
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, kMarkedFieldColour);
+    pal.setColor(QPalette::Button, kMarkedFieldColour);
+    field->setPalette(pal);
+  } else if (field->testAttribute(Qt::WA_SetPalette)) {
+    field->setPalette(QPalette());
+  }
 }
 
 // A menu shortcut that must reach the frame even while a field has the focus: Ctrl+X is the
@@ -62,6 +78,8 @@ TMyEdit::TMyEdit(TInputForm* form, int itemNo, QWidget* parent)
     input::InputRow& row = form_->window_.row(ItemNo);
     if (row.Kind == input::RowKind::Numeric) row.Text = text.toStdString();
   });
+  // A marked field stays marked until the user edits it.
+  connect(this, &QLineEdit::textEdited, this, [this] { form_->unmarkRow(ItemNo); });
 }
 
 const input::InputRow& TMyEdit::row() const {
@@ -107,8 +125,10 @@ void TMyEdit::mousePressEvent(QMouseEvent* event) {
 TToggle::TToggle(TInputForm* form, int itemNo, QWidget* parent)
     : QComboBox(parent), ItemNo(itemNo), W(form->W), form_(form) {
   setEditable(false);
-  connect(this, &QComboBox::activated, this,
-          [this](int index) { form_->toggleSelected(this, index); });
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    form_->unmarkRow(ItemNo);
+    form_->toggleSelected(this, index);
+  });
 }
 
 const input::InputRow& TToggle::row() const {
@@ -153,6 +173,10 @@ TInputForm::TInputForm(model::ProgramState& state, int w, QWidget* parent)
       state_(state),
       window_(input::BuildInputWindow(state, w)) {
   setWindowTitle(qs(window_.Caption));
+  // The frame adds the file name to the caption after Save as; the text copy starts with the
+  // caption as shown.
+  connect(this, &QWidget::windowTitleChanged, this,
+          [this](const QString& title) { window_.Caption = title.toStdString(); });
   setFont(uiFont());
 
   scroll_ = new QScrollArea;
@@ -184,7 +208,8 @@ TInputForm::TInputForm(model::ProgramState& state, int w, QWidget* parent)
   // bar, so that the rows never need a horizontal one as well.
   const int fullHeight = rows * (Hite + 1);
   const int bar = h < fullHeight ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
-  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96 + bar, h + 10));
+  // The client height h + 10 snapped to whole rows, as a resize would snap it.
+  setClientSize(QSize(screenDpi(this) * kWindowWidth / 96 + bar, snappedClientHeight(h + 10, 0)));
 
   // The window is activated as it appears: the choice rows apply their enabling rules (with
   // SettingUp on, nothing is stored).
@@ -199,7 +224,6 @@ TInputForm::~TInputForm() {
 void TInputForm::buildRows() {
   const int rows = window_.rowCount();
   Info.assign(static_cast<std::size_t>(rows), RowWidgets{});
-  const QFont unitFont = uiFont(10);
   const int fieldHeight = Hite - scaled(4, this);
   for (int r = 1; r <= rows; ++r) {
     const input::InputRow& row = window_.row(r);
@@ -236,9 +260,11 @@ void TInputForm::buildRows() {
       widgets.ToggleCtl = toggle;
     }
 
+    // Unit names in blue, in the row labels' face and size. The rows lie on a Base background,
+    // whose contrasting text role would be Text: the label draws with WindowText explicitly.
     auto* unit = new TUnitL(rowsArea_);
     unit->UnitNo = row.UnitNo;
-    unit->setFont(unitFont);
+    unit->setForegroundRole(QPalette::WindowText);
     QPalette blue = unit->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     unit->setPalette(blue);
@@ -259,8 +285,10 @@ void TInputForm::showRow(int r) {
   if (widgets.ToggleCtl != nullptr) {
     const QSignalBlocker block(widgets.ToggleCtl);
     widgets.ToggleCtl->setCurrentIndex(row.ItemIndex);
+    setFieldMarked(widgets.ToggleCtl, row.Marked);
     return;
   }
+  setFieldMarked(widgets.EditCtl, row.Marked);
   // The location name is held as stored in the files (Windows-1252).
   const QString text =
       row.Kind == input::RowKind::Location ? qs(model::windows1252ToUtf8(row.Text)) : qs(row.Text);
@@ -412,6 +440,37 @@ void TInputForm::HandleClick(int tag) {
   }
 }
 
+input::ArrayKindSwitchReport TInputForm::ArrayKindChanged(int oldArrayType) {
+  input::ArrayKindSwitchReport report =
+      input::ArrayKindSwitch(state_, window_.T, oldArrayType, state_.ArrayType);
+  if (W != 1 || closing_ || report.empty()) return {};
+  input::MarkRows(window_, report);
+  refreshFromRows();
+  const bool refused = !report.refused.empty();
+  // Kind 4 ("Parameter Input Error") when values must be corrected, else a notice.
+  MsgBox(qs(report.message()), refused ? 4 : 1, refused);
+  if (refused && !closing_) {
+    const int r = report.refused.front().row;
+    const RowWidgets& widgets = Info[static_cast<std::size_t>(r - 1)];
+    QWidget* field = widgets.ToggleCtl != nullptr ? static_cast<QWidget*>(widgets.ToggleCtl)
+                                                  : static_cast<QWidget*>(widgets.EditCtl);
+    field->setFocus(Qt::OtherFocusReason);
+    if (widgets.ToggleCtl == nullptr) widgets.EditCtl->selectAll();
+    scroll_->ensureWidgetVisible(field, 0, 0);
+  }
+  return report;
+}
+
+void TInputForm::unmarkRow(int r) {
+  if (r < 1 || r > rowCount() || !window_.row(r).Marked) return;
+  window_.row(r).Marked = false;
+  // Only the colour: the field is in the middle of an edit, its text is the user's.
+  const RowWidgets& widgets = Info[static_cast<std::size_t>(r - 1)];
+  setFieldMarked(widgets.ToggleCtl != nullptr ? static_cast<QWidget*>(widgets.ToggleCtl)
+                                              : static_cast<QWidget*>(widgets.EditCtl),
+                 false);
+}
+
 void TInputForm::FormActivate() {
   if (closing_) return;
   unsetCursor();
@@ -444,6 +503,11 @@ void TInputForm::CopyWindow() {
   }
 }
 
+int TInputForm::snappedClientHeight(int clientHeight, int horizontalBar) const {
+  const int n = std::max(0, (clientHeight - horizontalBar) / Hite);
+  return n * Hite + 2 + horizontalBar;
+}
+
 void TInputForm::resizeEvent(QResizeEvent* event) {
   TGForm::resizeEvent(event);
   if (snapping_ || closing_ || isMaximized() || isMinimized() || scroll_ == nullptr) return;
@@ -455,12 +519,15 @@ void TInputForm::resizeEvent(QResizeEvent* event) {
       client.width() - (verticalBar ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
   const bool horizontalBar = rowsArea_->width() > visibleWidth;
   const int bar = horizontalBar ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
-  const int n = std::max(0, (client.height() - bar) / Hite);
-  const int snapped = n * Hite + 2 + bar;
+  const int snapped = snappedClientHeight(client.height(), bar);
   if (snapped == client.height()) return;
   snapping_ = true;
   setClientSize(QSize(client.width(), snapped));
   snapping_ = false;
+  // The snap resizes the window from inside its own resize: the window's layout has already
+  // placed the rows' scroll area for the size before the snap. Left so, the scroll area hangs
+  // below the window (over its border, with a scroll range the window cannot show).
+  if (widget() == scroll_) scroll_->setGeometry(contentsRect());
 }
 
 }  // namespace pvo::gui

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/input/input_rows.h"
+#include "core/input/row_rules.h"
 #include "gui/app/gform.h"
 
 class QScrollArea;
@@ -156,6 +157,15 @@ class TInputForm : public TGForm {
   /// The field that has the focus inside this window, if it is a numeric field.
   TMyEdit* focusedEdit() const;
 
+  /// After the frame switched the array kind from `oldArrayType` and built this system window
+  /// for the new kind: marks the array rows that now show a value entered for a row of another
+  /// meaning, and those whose values the new kind's rules refuse, tells the user about them in
+  /// one message, and gives the focus to the first refused row. Returns the report (empty when
+  /// nothing was said).
+  input::ArrayKindSwitchReport ArrayKindChanged(int oldArrayType);
+  /// Row r is no longer marked (the user edited it).
+  void unmarkRow(int r);
+
  signals:
   /// A stored value changed (or a choice change cleared ResultsValid): hide the results.
   void resultsInvalidated();
@@ -184,6 +194,8 @@ class TInputForm : public TGForm {
   void toggleSelected(TToggle* toggle, int index);
   void moveFocus(QWidget* from, bool forward);
   void applyChoiceResult(const input::ChoiceResult& result);
+  /// A client height snapped to whole rows, plus the horizontal scroll bar's height.
+  int snappedClientHeight(int clientHeight, int horizontalBar) const;
 
   model::ProgramState& state_;
   input::InputWindow window_;

@@ -110,7 +110,14 @@ bool TMonthlyDlg::FormActivate() {
 }
 
 void TMonthlyDlg::refuseBox(int i) {
-  QApplication::beep();
+  // A value the row's rule refuses is explained as the field explains it; a text that is no
+  // number only beeps.
+  const QString message =
+      edit_ != nullptr ? QString::fromStdString(edit_->refusalMessage()) : QString();
+  if (message.isEmpty())
+    QApplication::beep();
+  else
+    MsgBox(message, 0, true);
   theEdit(i)->setFocus();
   theEdit(i)->selectAll();
 }

@@ -65,7 +65,8 @@ class TMonthlyDlg : public QDialog {
   void CancelBtnClick();
 
  private:
-  /// Beep and put the focus on box i with its text selected.
+  /// Beep (with the rule's message when the row's rule refused the box) and put the focus on
+  /// box i with its text selected.
   void refuseBox(int i);
 
   model::ProgramState& state_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/errors.h"
+#include "core/model/real48.h"
 
 namespace pvo::input {
 namespace {
@@ -152,6 +153,7 @@ TEST_F(MonthlySlots, BadBoxKeepsEverythingAsItWas) {
 
 TEST_F(MonthlySlots, ConstantRefusesWhatTheStoreCannotHoldAsAPlainValue) {
   MonthlyField field = plainField(3, "2.5");
+  field.TestType = 0;  // no range rule: only the limits of a plain stored value apply
   for (const char* text : {"x", "", "-990", "-995", "1e39", "-inf"}) {
     SCOPED_TRACE(text);
     MonthlyValuesEdit edit(state, field);
@@ -159,9 +161,107 @@ TEST_F(MonthlySlots, ConstantRefusesWhatTheStoreCannotHoldAsAPlainValue) {
     EXPECT_EQ(param(field), 2.5);
     EXPECT_EQ(field.Text, "2.5");
   }
+  MonthlyValuesEdit limit(state, field);
+  EXPECT_EQ(limit.makeConstant("-990", field), 1);
+  EXPECT_EQ(limit.refusalMessage(), "This parameter must be > -990 and < 1E+30");
   MonthlyValuesEdit edit(state, field);
   EXPECT_EQ(edit.makeConstant("-989.5", field), std::nullopt);
   EXPECT_EQ(param(field), -989.5);
+}
+
+TEST_F(MonthlySlots, UnchangedBoxesKeepTheStoredValuesBitForBit) {
+  // Regression: OK rounded every value to the field's decimals. The shipped depreciation
+  // schedule 20, 32, 19.2, 11.52, 11.52, 5.76 (no decimals shown) became 20, 32, 19, 12, 12, 6
+  // (101 %) and the parameters were marked modified without anything typed.
+  const double schedule[10] = {20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
+  for (int y = 1; y <= 10; ++y)
+    state.Schedules[2][static_cast<std::size_t>(y)] = Real48::fromDouble(schedule[y - 1]);
+  state.Params.set(2, 1, 20, kScheduleCode);
+  MonthlyField depreciation{2, 20, kScheduleTestType, 0, true, 18, "Schedule"};
+  const auto scheduleBefore = state.Schedules[2];
+  MonthlyValuesEdit edit(state, depreciation);
+  ASSERT_TRUE(edit.initialTexts());
+  EXPECT_EQ((*edit.initialTexts())[2], "19");
+  EXPECT_EQ(edit.accept(*edit.initialTexts(), depreciation), std::nullopt);
+  EXPECT_EQ(state.Schedules[2], scheduleBefore);
+  EXPECT_FALSE(edit.changed());
+  EXPECT_FALSE(state.Modified);
+  EXPECT_TRUE(state.ResultsValid);
+
+  // A typed box takes the typed number; the untouched boxes beside it keep their values.
+  MonthlyValuesEdit typed(state, depreciation);
+  auto texts = *typed.initialTexts();
+  texts[0] = "21";
+  EXPECT_EQ(typed.accept(texts, depreciation), std::nullopt);
+  EXPECT_EQ(state.Schedules[2][1].toDouble(), 21);
+  EXPECT_EQ(state.Schedules[2][3], scheduleBefore[3]);
+  EXPECT_EQ(state.Schedules[2][6], scheduleBefore[6]);
+  EXPECT_TRUE(state.Modified);
+
+  // A monthly battery efficiency of 0.9 shown without decimals ("1") stays 0.9, through OK
+  // and through Constant with January untouched.
+  state.Modified = false;
+  state.MonthData[2] = model::MonthArray{};
+  for (int m = 0; m <= 12; ++m)
+    (*state.MonthData[2])[static_cast<std::size_t>(m)] = Real48::fromDouble(m == 0 ? 1210 : 0.9);
+  state.Params.set(1, 2, 10, -992);
+  MonthlyField efficiency{1, 10, 1, 0, true, 2, "Monthly"};
+  const auto monthsBefore = *state.MonthData[2];
+  MonthlyValuesEdit months(state, efficiency);
+  EXPECT_EQ((*months.initialTexts())[0], "1");
+  EXPECT_EQ(months.accept(*months.initialTexts(), efficiency), std::nullopt);
+  EXPECT_EQ(*state.MonthData[2], monthsBefore);
+  EXPECT_FALSE(state.Modified);
+  MonthlyValuesEdit constant(state, efficiency);
+  EXPECT_EQ(constant.makeConstant((*constant.initialTexts())[0], efficiency), std::nullopt);
+  EXPECT_EQ(state.Params.raw(1, 2, 10), monthsBefore[1]);
+  EXPECT_EQ(param(efficiency), model::roundToReal48(0.9));
+}
+
+TEST_F(MonthlySlots, PlainFieldShowingItsStoredValueFillsTheMonthsWithThatValue) {
+  // 0.9 shown with no decimals reads "1": the months take 0.9, not the rounded text.
+  state.Params.set(1, 2, 10, 0.9);
+  MonthlyField efficiency{1, 10, 1, 0, false, 0, "1"};
+  MonthlyValuesEdit edit(state, efficiency);
+  ASSERT_EQ(edit.accept(*edit.initialTexts(), efficiency), std::nullopt);
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_EQ((*state.MonthData[1])[static_cast<std::size_t>(m)].toDouble(),
+              model::roundToReal48(0.9))
+        << m;
+  // A field whose text was typed over stands for what was typed.
+  state.Params.set(1, 2, 9, 20);
+  MonthlyField capacity{1, 9, 7, 1, false, 0, "25"};
+  MonthlyValuesEdit typed(state, capacity);
+  EXPECT_EQ((*typed.initialTexts())[11], "25.0");
+}
+
+TEST_F(MonthlySlots, MonthlyValuesAreHeldToTheRowsRule) {
+  // Regression: a December slope of 999 was accepted while the single-value field refuses it.
+  state.Params.set(1, 2, 12, 30);
+  MonthlyField slope{1, 12, 13, 0, false, 0, "30"};
+  MonthlyValuesEdit edit(state, slope);
+  auto texts = *edit.initialTexts();
+  texts[11] = "999";
+  EXPECT_EQ(edit.accept(texts, slope), 12);
+  EXPECT_EQ(edit.refusalMessage(), "This parameter must be >= 0 and <= 180");
+  EXPECT_EQ(param(slope), 30);
+  EXPECT_EQ(slope.EXNo, 0);
+  EXPECT_FALSE(state.Modified);
+  // Letters only beep: no rule message.
+  texts[11] = "abc";
+  EXPECT_EQ(edit.accept(texts, slope), 12);
+  EXPECT_EQ(edit.refusalMessage(), "");
+  // Constant is the single value: the same rule.
+  EXPECT_EQ(edit.makeConstant("181", slope), 1);
+  EXPECT_EQ(edit.refusalMessage(), "This parameter must be >= 0 and <= 180");
+  EXPECT_EQ(param(slope), 30);
+  texts[11] = "180";
+  EXPECT_EQ(edit.accept(texts, slope), std::nullopt);
+
+  // A refused value already stored (from a file) is refused even when left as it was.
+  (*state.MonthData[1])[5] = Real48::fromDouble(500);
+  MonthlyValuesEdit again(state, slope);
+  EXPECT_EQ(again.accept(*again.initialTexts(), slope), 5);
 }
 
 TEST_F(MonthlySlots, FieldTextThatIsNoNumberOpensWithoutFilling) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/input/input_rows.h"
+#include "core/model/format.h"
 #include "core/model/real48.h"
 #include "input_fixtures.h"
 
@@ -113,15 +114,58 @@ TEST(CheckNumericField, StoresOnlyWhatDiffersAtStorePrecision) {
   const double stored01 = model::roundToReal48(0.1);
   // Leaving "0.1" over a stored 0.1: the same six-byte value, nothing to store.
   EXPECT_FALSE(CheckNumericField(row, "0.1", stored01, false).store);
-  // A stored 0.12345 shown with two decimals as "0.12" becomes 0.12 when the field is left.
-  const FieldCheck shown = CheckNumericField(row, "0.12", model::roundToReal48(0.12345), false);
-  EXPECT_TRUE(shown.message.empty());
-  EXPECT_TRUE(shown.store);
-  EXPECT_DOUBLE_EQ(shown.value, 0.12);
+  // A different number is stored.
+  const FieldCheck typed = CheckNumericField(row, "0.13", model::roundToReal48(0.12345), false);
+  EXPECT_TRUE(typed.message.empty());
+  EXPECT_TRUE(typed.store);
+  EXPECT_DOUBLE_EQ(typed.value, 0.13);
   // While the windows are being set up nothing is stored.
   EXPECT_FALSE(CheckNumericField(row, "0.5", stored01, true).store);
   // A rejected value is never stored.
   EXPECT_FALSE(CheckNumericField(row, "0", stored01, false).store);
+}
+
+TEST(CheckNumericField, TextShownForTheStoredValueKeepsItBitForBit) {
+  // Regression: a field shows its stored value rounded to its decimals; leaving it with that
+  // text stored the rounded number (51.097 $/ft² shown as "51" became 51, 550 $/m² came back
+  // as 549 in SI, and the file was marked changed by a click in and out).
+  struct Case {
+    int testType;
+    int digits;
+    double stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {6, 0, 550 / 10.764, "51"},  // cost per unit area in English units
+      {1, 2, 0.12345, "0.12"},     // an efficiency with two decimals
+      {1, 0, 0.9, "1"},            // a battery efficiency shown without decimals
+      {13, 0, 180.4, "180"},       // a slope that rounds to the rule's edge
+      {0, 1, -0.04, "-0.0"},       // the sign of a value that rounds to zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const InputRow row = numericRow(c.testType, c.digits);
+    const double stored = model::roundToReal48(c.stored);
+    ASSERT_EQ(model::FormatNum(row.form, stored), c.shown);
+    const FieldCheck check = CheckNumericField(row, c.shown, stored, false);
+    EXPECT_TRUE(check.message.empty()) << check.message;
+    EXPECT_FALSE(check.store);
+  }
+  // The same number typed differently is a typed value: stored.
+  const InputRow row = numericRow(6, 0);
+  const FieldCheck typed =
+      CheckNumericField(row, "51.0", model::roundToReal48(550 / 10.764), false);
+  EXPECT_TRUE(typed.store);
+  EXPECT_DOUBLE_EQ(typed.value, 51);
+}
+
+TEST(CheckNumericField, UnchangedTextIsStillHeldToTheRule) {
+  // A stored value the rule refuses (from a file, or shared by another array kind) is refused
+  // when its field is left unchanged, but nothing is stored.
+  const InputRow slope = numericRow(13, 0);
+  const FieldCheck check = CheckNumericField(slope, "999", 999, false);
+  EXPECT_EQ(check.message, "This parameter must be >= 0 and <= 180");
+  EXPECT_FALSE(check.store);
 }
 
 TEST(CheckNumericField, MonthlyAndLocationFieldsAreNeverParsed) {
@@ -142,19 +186,24 @@ TEST(CommitNumericField, StoresAndFlagsOrKeepsTheStore) {
   s.Modified = false;
   s.ResultsValid = true;
 
-  // An untouched field that shows a rounded value stores what it shows.
+  // An untouched field that shows a rounded value keeps the stored value.
   ASSERT_EQ(w1.row(3).Text, "0.123");
   CommitResult r = CommitNumericField(s, w1, 3, w1.row(3).Text);
   EXPECT_TRUE(r.message.empty());
+  EXPECT_FALSE(r.stored);
+  EXPECT_EQ(s.Params.get(1, 1, 3), model::roundToReal48(0.12345));
+  EXPECT_FALSE(s.Modified);
+  EXPECT_TRUE(s.ResultsValid);
+
+  // A typed value is stored and flags the change; leaving it again changes nothing.
+  r = CommitNumericField(s, w1, 3, "0.124");
   EXPECT_TRUE(r.stored);
-  EXPECT_EQ(s.Params.get(1, 1, 3), model::roundToReal48(0.123));
+  EXPECT_EQ(s.Params.get(1, 1, 3), model::roundToReal48(0.124));
   EXPECT_TRUE(s.Modified);
   EXPECT_FALSE(s.ResultsValid);
-
-  // Leaving it again changes nothing.
   s.Modified = false;
   s.ResultsValid = true;
-  r = CommitNumericField(s, w1, 3, "0.123");
+  r = CommitNumericField(s, w1, 3, "0.124");
   EXPECT_FALSE(r.stored);
   EXPECT_FALSE(s.Modified);
   EXPECT_TRUE(s.ResultsValid);

@@ -615,7 +615,11 @@ TEST_F(AppTest, WindowsMenuEnablesResultsOnlyWhenValid) {
 }
 
 TEST_F(AppTest, CalculationRefusingAnInputSaysWhyAndShowsNoResults) {
-  frame->ArrayKindClick(4);                  // two-axis: row 10 is the concentration ratio
+  frame->ArrayKindClick(4);  // two-axis: row 10 is the concentration ratio
+  // The switch says that row 10 now shows the flat-plate slope.
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("entered as Array slope")));
+  boxes.requests.clear();
   typeAndLeave(1, 10, QStringLiteral("0"));  // the field accepts 0..180
   ASSERT_TRUE(boxes.requests.empty());
   frame->Calculate1Click();

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -68,6 +71,34 @@ class FileDialogRecorder {
  private:
   FileDialogResponder previous_;
 };
+
+/// A left-button click at (3, 3) of `target`, delivered to its top-level window as the window
+/// system delivers it: the window finds the widget under the pointer, gives it the focus when
+/// it takes the focus on click, then the widget sees the press and the release.
+inline void clickOn(QWidget* target) {
+  QWidget* top = target->window();
+  QWindow* window = top->windowHandle();
+  const QPointF inTop = target->mapTo(top, QPointF(3, 3));
+  const QPointF global = target->mapToGlobal(QPointF(3, 3));
+  QMouseEvent press(QEvent::MouseButtonPress, inTop, inTop, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, inTop, inTop, global, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &release);
+  QApplication::processEvents();
+}
+
+/// Types `text` into `target` key by key (press and release of each character).
+inline void typeKeys(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &release);
+  }
+  QApplication::processEvents();
+}
 
 /// A program folder with the standard parameter file as Defaults.PVO and a frame started on
 /// it, shown and active so that the fields take the focus.

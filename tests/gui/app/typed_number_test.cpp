@@ -52,7 +52,8 @@ TEST_F(TypedNumberTest, KindAndEconomicsCommandsStoreTheNumberFirst) {
     c.there(*frame);
     c.back(*frame);
     EXPECT_DOUBLE_EQ(stored(1, 2), 50);
-    EXPECT_TRUE(boxes.requests.empty());
+    // (The array-kind switch tells which array values changed meaning; nothing is refused.)
+    for (const MsgBoxRequest& r : boxes.requests) EXPECT_NE(r.kind, 4) << r.text.toStdString();
   }
 }
 

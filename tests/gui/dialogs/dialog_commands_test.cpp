@@ -14,6 +14,7 @@
 #include "dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/input/monthly_dialog.h"
+#include "gui/results/results_form.h"
 #include "gui/weather/select_wea_dialog.h"
 
 namespace pvo::gui {
@@ -88,6 +89,56 @@ TEST_F(DialogCommandsTest, ScheduleFieldOpensTenYears) {
   emit input(2)->monthlyFieldClicked(input(2), row);
   EXPECT_EQ(field(2, row)->text(), "Schedule");
   EXPECT_EQ(state().Schedules[2][3].toDouble(), 25);
+}
+
+TEST_F(DialogCommandsTest, ShippedScheduleOpenedAndClosedWithOkStaysAsItWas) {
+  // Regression: the shipped depreciation schedule 20, 32, 19.2, 11.52, 11.52, 5.76 is shown
+  // without decimals; OK without typing stored 20, 32, 19, 12, 12, 6 (101 %) and set Modified.
+  frame->SetupWindows(QString::fromUtf8(PVORVANO_BIN_DIR) + QStringLiteral("/Defaults.PVO"));
+  frame->Calculate1Click();
+  ASSERT_TRUE(state().ResultsValid);
+  ASSERT_FALSE(state().Modified);
+  const int row = 20;
+  ASSERT_EQ(field(2, row)->text(), "Schedule");
+  const model::MonthArray before = state().Schedules[2];
+  ASSERT_EQ(before[3].toDouble(), model::roundToReal48(19.2));
+
+  TMonthlyDlg* dialog = commands->monthlyDialog();
+  whenModal(dialog, [dialog] {
+    EXPECT_EQ(dialog->theEdit(3)->text(), "19");
+    EXPECT_EQ(dialog->theEdit(4)->text(), "12");
+    dialog->okButton()->click();
+  });
+  emit input(2)->monthlyFieldClicked(input(2), row);
+  EXPECT_EQ(state().Schedules[2], before);
+  EXPECT_FALSE(state().Modified);
+  EXPECT_TRUE(state().ResultsValid);
+  EXPECT_FALSE(frame->resultsForm()->isHidden());
+}
+
+TEST_F(DialogCommandsTest, MonthlyValueOutsideTheRowsRuleIsExplainedAndRefused) {
+  // Regression: a December slope of 999 was accepted while the slope field refuses it.
+  testing::MessageRecorder messages;
+  const int slope = 10;
+  field(1, slope)->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  TMonthlyDlg* dialog = commands->monthlyDialog();
+  bool stayedOpen = false;
+  whenModal(dialog, [dialog, &stayedOpen] {
+    dialog->theEdit(12)->setText(QStringLiteral("999"));
+    dialog->okButton()->click();
+    stayedOpen = dialog->isVisible();
+    EXPECT_EQ(dialog->focusWidget(), dialog->theEdit(12));
+    EXPECT_EQ(dialog->theEdit(12)->selectedText(), "999");
+    dialog->cancelButton()->click();
+  });
+  frame->Monthly1->trigger();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "This parameter must be >= 0 and <= 180");
+  EXPECT_EQ(stored(1, slope), 35);
+  EXPECT_EQ(field(1, slope)->text(), "35");
+  EXPECT_FALSE(state().Modified);
 }
 
 TEST_F(DialogCommandsTest, LoadEditorFromTheLoadMenu) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -132,6 +133,91 @@ TEST_F(InputFormTest, LeavingAnUntouchedFieldChangesNothing) {
   }
   EXPECT_FALSE(state().Modified);
   EXPECT_TRUE(boxes.requests.empty());
+}
+
+TEST_F(InputFormTest, ClickingIntoAFieldAndOutKeepsItsStoredValue) {
+  // Regression: in English units "Cost per unit area" shows 500 $/m² as 46 $/ft²; a click into
+  // the field and out again stored 46 $/ft² over 46.45..., so back in SI it read 495 instead
+  // of 500, and the file was marked changed.
+  frame->EnglishUnits1Click();
+  state().Modified = false;
+  state().ResultsValid = true;
+  input(2)->BringToFront();
+  TMyEdit* cost = field(2, 1);
+  ASSERT_EQ(cost->text(), QStringLiteral("46"));
+  const model::Real48 before = state().Params.raw(2, 1, 1);
+
+  clickOn(cost);
+  ASSERT_TRUE(cost->hasFocus());
+  clickOn(field(2, 2));
+  ASSERT_TRUE(field(2, 2)->hasFocus());
+  clickOn(cost);  // and once more, leaving by the Down key
+  pressKey(cost, Qt::Key_Down);
+  ASSERT_FALSE(cost->hasFocus());
+
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(state().Params.raw(2, 1, 1), before);
+  EXPECT_FALSE(state().Modified);
+  EXPECT_TRUE(state().ResultsValid);
+  frame->SIUnits1Click();
+  EXPECT_EQ(field(2, 1)->text(), QStringLiteral("500"));
+}
+
+TEST_F(InputFormTest, UnitNamesAreBlueInTheRowLabelsFont) {
+  // Regression: the unit names were drawn black (the text colour of the rows' white
+  // background) and in a larger font than the row labels.
+  const TInputForm::RowWidgets& row = input(1)->widgets(kNoct);
+  ASSERT_EQ(row.UnitCtl->text(), QStringLiteral("\u00B0C"));
+  EXPECT_EQ(row.UnitCtl->font(), row.LabelCtl->font());
+  const QImage image = row.UnitCtl->grab().toImage();
+  int blue = 0, dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++blue;
+      if (c.blue() < 100 && c.red() < 100 && c.green() < 100) ++dark;
+    }
+  }
+  EXPECT_GT(blue, 5) << "the unit name is drawn in blue";
+  EXPECT_EQ(dark, 0) << "no black or grey text";
+}
+
+TEST_F(InputFormTest, CopyWindowStartsWithTheCaptionAsShown) {
+  // Regression: after Save as the title reads "... - <file>", the copied first line did not.
+  const QString path = dir.path() + QStringLiteral("/saved.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+  ASSERT_TRUE(input(1)->windowTitle().endsWith(path));
+  input(1)->BringToFront();
+  frame->CopyWindow1Click();
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\r'));
+  EXPECT_EQ(lines[0], input(1)->windowTitle());
+  EXPECT_EQ(lines[0], QStringLiteral("Utility Interface System - ") + path);
+}
+
+TEST_F(InputFormTest, RebuiltShorterWindowIsFilledByItsRows) {
+  // Regression: a rebuilt, shorter window left a strip of its client area to the rows of the
+  // window before it. The window snaps its height to whole rows as it is built; the rows'
+  // scroll area was left at the height before the snap, hanging below the window.
+  const int kinds[][2] = {{3, 4}, {2, 1}, {2, 4}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(::testing::Message() << k[0] << " -> " << k[1]);
+    frame->ArrayKindClick(k[0]);
+    QApplication::processEvents();
+    frame->ArrayKindClick(k[1]);
+    QApplication::processEvents();
+    TInputForm* form = input(1);
+    auto* scroll = qobject_cast<QScrollArea*>(form->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->geometry(), form->contentsRect());
+    EXPECT_EQ((form->clientSize().height() - 2) % form->Hite, 0);
+    // Every row is inside the client area, and nothing below the last row is left unpainted.
+    EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
+    EXPECT_TRUE(scroll->viewport()->autoFillBackground());
+    EXPECT_EQ(scroll->viewport()->palette().color(scroll->viewport()->backgroundRole()),
+              QColor(Qt::white));
+  }
+  boxes.requests.clear();
 }
 
 TEST_F(InputFormTest, PeakRateChoiceEnablesItsNumericRowsOnly) {
