@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/messages.h"
+#include "core/model/printable.h"
 
 namespace pvo::gui {
 
@@ -41,13 +42,16 @@ int MsgBox(const QString& text, int kind, bool beep) {
   const model::MsgBoxKind& info = model::msgBoxKind(kind);
   const QString caption =
       QString::fromUtf8(info.caption.data(), static_cast<int>(info.caption.size()));
-  if (responder()) return responder()(MsgBoxRequest{text, kind, beep, caption});
+  // One line whatever the text quotes: control characters show as \xNN.
+  const QString shown =
+      QString::fromStdString(model::printableText(text.toStdString(), model::TextEncoding::Utf8));
+  if (responder()) return responder()(MsgBoxRequest{shown, kind, beep, caption});
 
   if (beep) QApplication::beep();
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption);
   box.setTextFormat(Qt::PlainText);
-  box.setText(text);
+  box.setText(shown);
   box.setIcon(QMessageBox::NoIcon);
   std::vector<std::pair<QAbstractButton*, model::MsgResult>> buttons;
   for (const model::MsgResult button : info.buttons()) {
