@@ -10,6 +10,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/model/printable.h"
 
 namespace pvo::params {
 namespace {
@@ -92,7 +93,9 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
 
   std::string version;
   if (!versionIsNumber(in.readBytes(kVersionSize), version)) {
-    refuse(path, "the version text \"" + version + "\" is not a number");
+    refuse(path, "the version text \"" +
+                     model::printableText(version, model::TextEncoding::Windows1252) +
+                     "\" is not a number");
   }
 
   const std::uint8_t units = in.readU8();
