@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/model/datarec.h"
 #include "core/model/errors.h"
-#include "core/model/real48.h"
 #include "core/model/state.h"
 #include "core/weather/weather_file.h"
 #include "fuzz_support.h"
@@ -33,14 +33,13 @@ void loadOne(int k, int count, bool complete, UnitSystemType units,
   const bool readable = k >= 1 && (k < count || (k == count && complete));
   try {
     pvo::weather::LoadLocation(state, kFileName, k);
-  } catch (const pvo::FileError&) {
-    PVO_FUZZ_CHECK(!readable);
-    PVO_FUZZ_CHECK(state.CurrentDataRec == before);
-    return;
-  } catch (const pvo::model::Real48Overflow&) {
-    // A record whose values are near the six-byte real's limit: its standard deviation or its
-    // SI values do not fit the format. Refused before anything changes.
-    PVO_FUZZ_CHECK(readable);
+  } catch (const pvo::FileError& e) {
+    // A readable record is refused only when its values are near the six-byte real's limit:
+    // its standard deviation or its SI values do not fit the format. Either way the error
+    // names the file, and nothing changes.
+    const std::string message = e.what();
+    PVO_FUZZ_CHECK(!readable || message.find("six-byte real") != std::string::npos);
+    PVO_FUZZ_CHECK(message.find(kFileName) != std::string::npos);
     PVO_FUZZ_CHECK(state.CurrentDataRec == before);
     return;
   }

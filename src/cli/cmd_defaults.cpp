@@ -8,9 +8,9 @@
 
 #include "cli/commands.h"
 #include "core/input/input_rows.h"
-#include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
+#include "core/model/printable.h"
 #include "core/params/defaults_source.h"
 #include "core/params/definitions.h"
 #include "core/params/param_file.h"
@@ -75,8 +75,8 @@ void makeDefaults(const std::string& sourcePath, const std::string& outPath) {
             << (state.Units == model::UnitSystemType::SI ? "SI" : "English") << " units, "
             << kKinds[state.WType[1]] << " system, economics "
             << (state.WType[2] == 1 ? "on" : "off") << ", location "
-            << model::windows1252ToUtf8(state.LocationName) << " (" << state.WDFile << " record "
-            << state.CurrentCityNo << ")\n";
+            << model::printableText(state.LocationName, model::TextEncoding::Windows1252) << " ("
+            << state.WDFile << " record " << state.CurrentCityNo << ")\n";
 }
 
 void setup(CLI::App& app) {

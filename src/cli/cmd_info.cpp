@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "core/model/bytes.h"
 #include "core/model/format.h"
+#include "core/model/printable.h"
 #include "core/model/state.h"
 #include "core/model/units.h"
 #include "core/params/definitions.h"
@@ -41,6 +41,11 @@ std::string padLeft(const std::string& text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
+/// A text of the file (Windows-1252) as printed: control bytes as \xNN.
+std::string shown(const std::string& fileText) {
+  return model::printableText(fileText, model::TextEncoding::Windows1252);
+}
+
 std::string unitSystemName(UnitSystemType units) {
   return units == UnitSystemType::SI ? "SI" : "English";
 }
@@ -66,7 +71,7 @@ void printRow(std::ostream& out, const ProgramState& state, int window, int kind
   std::string detail;
 
   if (window == 1 && row.item == 1) {
-    value = model::windows1252ToUtf8(state.LocationName);
+    value = shown(state.LocationName);
   } else if (params::isChoiceTest(def.testType)) {
     const auto entries = params::choiceList(def.testType);
     const long index = std::lround(stored);
@@ -129,10 +134,10 @@ void printLocation(std::ostream& out, const ProgramState& state) {
   const bool si = state.Units == UnitSystemType::SI;
   const auto& rec = state.CurrentDataRec;
   out << "Location\n";
-  out << "  Weather file:  " << model::windows1252ToUtf8(state.WDFile) << '\n';
+  out << "  Weather file:  " << shown(state.WDFile) << '\n';
   out << "  Record:        " << state.CurrentCityNo
       << (state.CurrentCityNo < 0 ? " (all locations of the file)" : "") << '\n';
-  out << "  Name:          " << model::windows1252ToUtf8(state.LocationName) << '\n';
+  out << "  Name:          " << shown(state.LocationName) << '\n';
   out << "  Latitude:      " << fixed(rec.Latitude.toDouble(), 2) << " degrees\n";
   out << "  Monthly values (" << unitSystemName(state.Units) << " units, as stored):\n";
   out << "  " << padRight("", 26);

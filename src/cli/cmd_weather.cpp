@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "core/model/bytes.h"
+#include "core/model/errors.h"
+#include "core/model/printable.h"
 #include "core/weather/epw_import.h"
 #include "core/weather/weather_file.h"
 
@@ -28,9 +29,14 @@ double meanOfMonths(const model::MonthArray& values) {
 /// One line per location: number, name, latitude, annual mean temperature and annual mean
 /// daily horizontal radiation (means of the twelve monthly values), English units as stored.
 std::string listLine(int k, const DataRec& rec) {
-  const std::string name = rec.name();
-  std::string padded = model::windows1252ToUtf8(name);
-  if (name.size() < 32) padded.append(32 - name.size(), ' ');
+  // The name as shown: control bytes of the file as \xNN, so a name cannot steer the terminal.
+  std::string padded = model::printableText(rec.name(), model::TextEncoding::Windows1252);
+  // Columns: one per character, whatever its number of UTF-8 bytes.
+  const auto columns =
+      static_cast<std::size_t>(std::count_if(padded.begin(), padded.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      }));
+  if (columns < 32) padded.append(32 - columns, ' ');
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, "  lat %7.2f  T %6.1f F  H %7.1f Btu/ft2/day",
                 rec.Latitude.toDouble(), meanOfMonths(rec.T9), meanOfMonths(rec.H9));

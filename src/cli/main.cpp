@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "core/model/printable.h"
 
 namespace pvo::cli {
 namespace {
@@ -11,6 +12,13 @@ namespace {
 std::vector<std::pair<int, CommandSetup>>& registry() {
   static std::vector<std::pair<int, CommandSetup>> commands;
   return commands;
+}
+
+/// An error message as one line on stderr: a file name or an argument holding line ends or
+/// terminal control sequences shows them as \xNN.
+void reportError(const char* message, const char* tail) {
+  std::cerr << "pvorvano-cli: "
+            << pvo::model::printableText(message, pvo::model::TextEncoding::Utf8) << tail << '\n';
 }
 
 }  // namespace
@@ -48,13 +56,13 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) {
       return app.exit(e);
     }
-    std::cerr << "pvorvano-cli: " << e.what() << " (see --help)\n";
+    pvo::cli::reportError(e.what(), " (see --help)");
     return 1;
   } catch (const pvo::cli::UsageError& e) {
-    std::cerr << "pvorvano-cli: " << e.what() << " (see --help)\n";
+    pvo::cli::reportError(e.what(), " (see --help)");
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "pvorvano-cli: " << e.what() << "\n";
+    pvo::cli::reportError(e.what(), "");
     return 2;
   }
   return 0;

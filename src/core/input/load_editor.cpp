@@ -23,7 +23,8 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
                                 std::string_view text, std::string_view holdText) {
   if (text == holdText) return LoadFieldCommit::Unchanged;
   state.ResultsValid = false;
-  const model::ParsedNumber parsed = model::ParseNumber(text);
+  // The field shows FormatAuto's text, with the locale's comma where it has one.
+  const model::ParsedNumber parsed = model::ParseLocaleNumber(text);
   // "inf" is the formatter's word for the infinity marker, not a load.
   if (!parsed.ok || model::isInfinityMarker(parsed.value)) return LoadFieldCommit::Invalid;
   const double valueW = static_cast<double>(parsed.value);

@@ -35,8 +35,9 @@ enum class LoadFieldCommit {
 
 /// An hour field losing the focus with `text`, having shown `holdText` when it got the focus.
 /// A changed text clears ResultsValid (the caller hides the results windows) whether or not it
-/// is a number; a number (optional leading blanks, sign, digits, point, exponent, nothing after)
-/// is stored with setLoadValue, and sets Modified when it changed the table.
+/// is a number; a number (optional leading blanks, sign, digits, point, exponent, nothing after;
+/// read by ParseLocaleNumber, so the locale's comma that the field shows is a point too) is
+/// stored with setLoadValue, and sets Modified when it changed the table.
 LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
                                 std::string_view text, std::string_view holdText);
 

@@ -274,6 +274,19 @@ ParsedNumber ParseNumber(std::string_view text) {
   return result;
 }
 
+ParsedNumber ParseLocaleNumber(std::string_view text, char decimalSeparator) {
+  if (decimalSeparator == '.') return ParseNumber(text);
+  // FormatAuto shows the point as "," whatever the separator (step 7 of its rule); a second
+  // separator of either kind is refused by ParseNumber.
+  std::string withPoint(text);
+  std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+  return ParseNumber(withPoint);
+}
+
+ParsedNumber ParseLocaleNumber(std::string_view text) {
+  return ParseLocaleNumber(text, localeDecimalSeparator());
+}
+
 ParsedNumber ReadNumber(std::string_view text, int kind, long double lower, long double upper) {
   const ParsedNumber parsed = ParseNumber(text.empty() ? std::string_view(" ") : text);
   if (kind < 0 || !parsed.ok) return {};

@@ -58,7 +58,7 @@ struct AutoForm {
 AutoForm ChooseAutoForm(long double x, int significant);
 
 /// The decimal separator of the user's locale as the GUI reports it at start-up; "." until
-/// set. Only FormatAuto reads it.
+/// set. Only FormatAuto and ParseLocaleNumber read it.
 char localeDecimalSeparator();
 void setLocaleDecimalSeparator(char separator);
 
@@ -83,6 +83,14 @@ struct ParsedNumber {
 /// follow, not even a blank. "." is the only decimal separator whatever the locale.
 /// A number beyond the range of long double is not ok.
 ParsedNumber ParseNumber(std::string_view text);
+
+/// Reads a number typed in a field that shows its value with FormatAuto, so that the field
+/// accepts every text it shows: ParseNumber, except that where FormatAuto writes "," for the
+/// point (`decimalSeparator` not "."), a "," is read as the decimal point too. "." is always
+/// accepted; one decimal separator at most ("1,234.5" is not a number).
+ParsedNumber ParseLocaleNumber(std::string_view text, char decimalSeparator);
+/// ParseLocaleNumber with the separator from localeDecimalSeparator(), as FormatAuto(form, x).
+ParsedNumber ParseLocaleNumber(std::string_view text);
 
 /// The test of a typed number used by the dialogs: parses `text` (an empty text is not a
 /// number) and tests the value v by `kind`: 1: v > L; 2: v >= L; 3 and 6: L <= v <= U;

@@ -10,6 +10,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/model/printable.h"
 #include "core/plot/plot_codec.h"
 
 namespace pvo::params {
@@ -181,7 +182,9 @@ Decoded decode(std::span<const std::uint8_t> bytes, const std::string& path) {
 
   std::string version;
   if (!versionIsNumber(f.ParamVersion, version)) {
-    refuse(path, "the version text \"" + version + "\" is not a number");
+    refuse(path, "the version text \"" +
+                     model::printableText(version, model::TextEncoding::Windows1252) +
+                     "\" is not a number");
   }
   if (f.Units > 1) {
     refuse(path, "the units byte is " + std::to_string(f.Units) + " (expected 0 SI or 1 English)");

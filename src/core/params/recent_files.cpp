@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/model/atomic_file.h"
+#include "core/model/printable.h"
 
 namespace pvo::params {
 
@@ -57,7 +58,9 @@ std::vector<RecentFileItem> recentFileItems(const FileNameList& list) {
   items.reserve(list.size());
   for (std::size_t n = 0; n < list.size(); ++n) {
     const std::size_t position = list.size() - 1 - n;
-    items.push_back({std::to_string(n + 1) + ". " + list[position], position});
+    items.push_back({std::to_string(n + 1) + ". " +
+                         model::printableText(list[position], model::TextEncoding::Utf8),
+                     position});
   }
   return items;
 }
@@ -74,7 +77,7 @@ bool removeFileNameAt(FileNameList& list, std::size_t position) {
 }
 
 std::string noLongerExistsMessage(const std::string& fileName) {
-  return fileName + " no longer exists.";
+  return model::printableText(fileName, model::TextEncoding::Utf8) + " no longer exists.";
 }
 
 }  // namespace pvo::params

@@ -38,7 +38,8 @@ void recordFileName(FileNameList& list, const std::string& name);
 
 /// One recent-file item of the File menu.
 struct RecentFileItem {
-  std::string caption;   // "1. " + name for the newest entry, "2. " + ... below it
+  std::string caption;   // "1. " + name for the newest entry, "2. " + ... below it; control
+                         // characters of the name shown as \xNN (printableText)
   std::size_t position;  // the entry's position in the list (the item's tag)
 };
 
@@ -52,7 +53,8 @@ std::optional<std::string> fileNameAt(const FileNameList& list, std::size_t posi
 /// position is not in the list.
 bool removeFileNameAt(FileNameList& list, std::size_t position);
 
-/// The error text for a recent file that is gone: the name followed by " no longer exists.".
+/// The error text for a recent file that is gone: the name (UTF-8, control characters and
+/// stray bytes as \xNN) followed by " no longer exists.".
 std::string noLongerExistsMessage(const std::string& fileName);
 
 /// Whether two file names are the same entry of the list: equal when the letters a..z are

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/model/errors.h"
+#include "core/model/printable.h"
 #include "core/model/real48.h"
 #include "core/weather/psychrometrics.h"
 
@@ -345,6 +346,15 @@ double fahrenheit(double celsius) {
   return celsius * 1.8 + 32.0;
 }
 
+/// A field of the file as a message quotes it: blanks trimmed, control characters as \xNN.
+/// EPW files are UTF-8 (plain ASCII mostly); older ones are single-byte Windows text.
+std::string quotedField(std::string_view field) {
+  const std::string_view text = trim(field);
+  return model::printableText(text, model::isWellFormedUtf8(text)
+                                        ? model::TextEncoding::Utf8
+                                        : model::TextEncoding::Windows1252);
+}
+
 [[noreturn]] void fail(const std::string& path, std::size_t lineNo, const std::string& cause) {
   throw FileError(path, path + ": line " + std::to_string(lineNo) + ": " + cause);
 }
@@ -364,9 +374,8 @@ EpwLocation parseLocation(std::string_view line, const std::string& path) {
     const auto v = parseNumber(f[i]);
     if (!v || *v < lo || *v > hi)
       fail(path, 1,
-           std::string("LOCATION ") + what + " '" + std::string(trim(f[i])) +
-               "' is not a number in " + std::to_string(static_cast<int>(lo)) + ".." +
-               std::to_string(static_cast<int>(hi)));
+           std::string("LOCATION ") + what + " '" + quotedField(f[i]) + "' is not a number in " +
+               std::to_string(static_cast<int>(lo)) + ".." + std::to_string(static_cast<int>(hi)));
     return *v;
   };
   loc.latitudeDeg = number(6, "latitude", -90, 90);
@@ -460,14 +469,14 @@ EpwImport parseEpw(std::string_view text, const std::string& path) {
       if (!v)
         fail(path, lineNo,
              std::string(what) + " (field " + std::to_string(field + 1) + ") '" +
-                 std::string(trim(f[field])) + "' is not a number");
+                 quotedField(f[field]) + "' is not a number");
       return v;
     };
     const auto m = value(kFieldMonth, "month");
     const auto d = value(kFieldDay, "day");
     const auto h = value(kFieldHour, "hour");
     if (!m || !d || !h || *m != month || *d != day || *h != hour) {
-      const auto show = [&](std::size_t field) { return std::string(trim(f[field])); };
+      const auto show = [&](std::size_t field) { return quotedField(f[field]); };
       fail(path, lineNo,
            "expected month " + std::to_string(month) + ", day " + std::to_string(day) + ", hour " +
                std::to_string(hour) + " of a full year, found month " + show(kFieldMonth) +

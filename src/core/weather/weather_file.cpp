@@ -10,6 +10,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/model/real48.h"
 
 namespace pvo::weather {
 namespace {
@@ -113,20 +114,27 @@ void LoadLocation(model::ProgramState& state, std::string_view name, int k) {
   const std::string path = state.ProgramDir + weatherFileName(name);
   DataRec rec = readRecord(path, k);
 
-  // Mean and sample standard deviation of the monthly temperatures, in °F as stored.
-  long double sum = 0;
-  for (std::size_t m = 1; m <= 12; ++m) sum += rec.T9[m].toDouble();
-  const long double mean = sum / 12;
-  long double squares = 0;
-  for (std::size_t m = 1; m <= 12; ++m) {
-    const long double d = rec.T9[m].toDouble() - mean;
-    squares += d * d;
-  }
-  Real48 annualMean = Real48::fromDouble(static_cast<double>(mean));
-  Real48 annualStdDev = Real48::fromDouble(static_cast<double>(std::sqrt(squares / 11)));
+  Real48 annualMean, annualStdDev;
+  try {
+    // Mean and sample standard deviation of the monthly temperatures, in °F as stored.
+    long double sum = 0;
+    for (std::size_t m = 1; m <= 12; ++m) sum += rec.T9[m].toDouble();
+    const long double mean = sum / 12;
+    long double squares = 0;
+    for (std::size_t m = 1; m <= 12; ++m) {
+      const long double d = rec.T9[m].toDouble() - mean;
+      squares += d * d;
+    }
+    annualMean = Real48::fromDouble(static_cast<double>(mean));
+    annualStdDev = Real48::fromDouble(static_cast<double>(std::sqrt(squares / 11)));
 
-  if (state.WType[1] >= 1)
-    convertLocation(rec, annualMean, annualStdDev, UnitSystemType::Eng, state.Units);
+    if (state.WType[1] >= 1)
+      convertLocation(rec, annualMean, annualStdDev, UnitSystemType::Eng, state.Units);
+  } catch (const model::Real48Overflow& e) {
+    // Values near the format's limit (about 1.7e38) read fine but their spread, or their SI
+    // radiation (divided by 0.088), no longer fits: the record cannot be the current location.
+    throw FileError(path, path + ": " + recordPlace(k) + ": " + e.what());
+  }
 
   state.CurrentDataRec = rec;
   state.AnnualTempMean = annualMean;

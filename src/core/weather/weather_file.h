@@ -31,7 +31,9 @@ std::string weatherFileName(std::string_view name);
 /// CurrentDataRec, AnnualTempMean (mean of the twelve monthly T9) and AnnualTempStdDev (their
 /// sample standard deviation, divisor 11), computed in °F as stored and then converted to
 /// state.Units. WDFile, CurrentCityNo and LocationName are the caller's to set. When the
-/// file or the record cannot be read, nothing in `state` changes.
+/// file or the record cannot be read, or a value of the record does not fit the six-byte real
+/// format once its statistics are formed or it is converted to SI units, FileError names the
+/// file, the record and its byte offset, and nothing in `state` changes.
 void LoadLocation(model::ProgramState& state, std::string_view name, int k);
 
 /// Converts CurrentDataRec, AnnualTempMean and AnnualTempStdDev from unit system `from` to

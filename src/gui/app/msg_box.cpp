@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/messages.h"
+#include "core/model/printable.h"
 
 namespace pvo::gui {
 
@@ -41,13 +42,16 @@ int MsgBox(const QString& text, int kind, bool beep) {
   const model::MsgBoxKind& info = model::msgBoxKind(kind);
   const QString caption =
       QString::fromUtf8(info.caption.data(), static_cast<int>(info.caption.size()));
-  if (responder()) return responder()(MsgBoxRequest{text, kind, beep, caption});
+  // Control characters show as \xNN whatever the text quotes; only the program's own line
+  // breaks (a list of rows) stay (quoted file text has its line ends escaped where it is quoted).
+  const QString shown = QString::fromStdString(model::printableMessage(text.toStdString()));
+  if (responder()) return responder()(MsgBoxRequest{shown, kind, beep, caption});
 
   if (beep) QApplication::beep();
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption);
   box.setTextFormat(Qt::PlainText);
-  box.setText(text);
+  box.setText(shown);
   box.setIcon(QMessageBox::NoIcon);
   std::vector<std::pair<QAbstractButton*, model::MsgResult>> buttons;
   for (const model::MsgResult button : info.buttons()) {
@@ -67,7 +71,10 @@ int MsgBox(const QString& text, int kind, bool beep) {
 }
 
 void ShowErrorReport(const QString& text) {
-  MsgBox(text, 0, true);
+  // The report of an error is one line: file names and causes it quotes keep no line end.
+  MsgBox(
+      QString::fromStdString(model::printableText(text.toStdString(), model::TextEncoding::Utf8)),
+      0, true);
 }
 
 }  // namespace pvo::gui

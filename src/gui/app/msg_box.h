@@ -22,7 +22,8 @@ using MsgBoxResponder = std::function<int(const MsgBoxRequest&)>;
 /// Installs a responder (an empty function restores the real dialog); returns the previous one.
 MsgBoxResponder setMsgBoxResponder(MsgBoxResponder responder);
 
-/// Shows `text` in a modal box whose caption and buttons are those of `kind` (no icon); sounds
+/// Shows `text` in a modal box whose caption and buttons are those of `kind` (no icon), on one
+/// line: control characters of the text (a line end quoted from a file) show as \xNN. Sounds
 /// the system beep first when `beep` is set. Returns the code of the button pressed: OK 1,
 /// Cancel 2, Yes 6, No 7. Closing the box by its close box answers Cancel when the kind has a
 /// Cancel button, else the only button, else No.

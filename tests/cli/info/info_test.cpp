@@ -1,6 +1,8 @@
 // Runs the built pvorvano-cli on parameter files written here and checks what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -245,6 +247,32 @@ TEST_F(InfoCommandTest, UnreadableFileGivesOneLineError) {
   }
   const CliResult bad = run({"info", "--array", "7", file});
   EXPECT_EQ(bad.status, 1);
+}
+
+TEST_F(InfoCommandTest, FileTextIsPrintedAsOneLineOfUtf8) {
+  // The version text of a damaged file, and a file name, once reached stderr as they were: a
+  // line feed split the message, the byte 0xB2 made it invalid UTF-8 and an escape sequence
+  // cleared the terminal.
+  std::vector<std::uint8_t> bytes = params::encodeParamFile(sampleState());
+  const std::uint8_t version[] = {'5', '.', '8', '\n', 0xB2, 0x1B, '[', '2', 'J'};
+  std::copy(std::begin(version), std::end(version), bytes.begin());
+  const fs::path file = dir_ / "BAD\nNAME.PVO";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  CliResult r = run({"info", file.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "pvorvano-cli: Cannot read " + dir_.string() + "/BAD\\x0ANAME.PVO" +
+                       ": the version text \"5.8\\x0A\xC2\xB2\\x1B[2J\" is not a number\n");
+
+  // The location name as stored (Windows-1252) is shown with its controls escaped.
+  ProgramState s = sampleState();
+  s.CurrentDataRec.setName("BOULDER\x1B[2J \xB2");
+  const std::string good = (dir_ / "NAME.PVO").string();
+  params::WriteParamFile(s, good);
+  r = run({"info", good});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineWith(r.out, "Name:"), "  Name:          BOULDER\\x1B[2J \xC2\xB2");
 }
 
 TEST_F(InfoCommandTest, HelpDescribesTheCommand) {

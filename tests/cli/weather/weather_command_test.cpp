@@ -101,4 +101,40 @@ TEST_F(WeatherCommandTest, RefusesWithoutTouchingTheFile) {
   EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(WeatherCommandTest, FileTextIsPrintedAsOneLineOfUtf8) {
+  // A field of an EPW line, and a location name, may hold control bytes and single-byte text:
+  // stderr and the listing printed them as they were, so a file could clear the terminal or
+  // split the message.
+  auto lines = epwLines([](int, int, int) { return Hour{}; });
+  setField(lines[107], 6,
+           "\x1B[2J\x1B]0;x\x07"
+           "12\xB0");
+  const fs::path bad = dir_ / "bad.epw";
+  std::ofstream(bad, std::ios::binary) << joinLines(lines);
+  const std::string wea = (dir_ / "NEW.WEA").string();
+  CliResult run = cli({"weather", "import-epw", wea, bad.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pvorvano-cli: " + bad.string() +
+                         ": line 108: dry-bulb temperature (field 7) "
+                         "'\\x1B[2J\\x1B]0;x\\x0712\xC2\xB0' is not a number\n");
+
+  // A weather file whose one location is named with a terminal sequence and "²" (0xB2).
+  std::string record(455, '\0');
+  const std::string name = "AB\x1B[2J\xB2";
+  record[2] = static_cast<char>(name.size());
+  record.replace(3, name.size(), name);
+  std::ofstream(wea, std::ios::binary) << record;
+  run = cli({"weather", "list", wea});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("    1  AB\\x1B[2J\xC2\xB2                        lat", 0), 0u)
+      << run.out;
+
+  // A file name with a line feed: the error is still one line.
+  const std::string odd = (dir_ / "A\nB.WEA").string();
+  run = cli({"weather", "list", odd});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pvorvano-cli: Cannot open " + (dir_ / "A").string() +
+                         "\\x0AB.WEA: No such file or directory\n");
+}
+
 }  // namespace

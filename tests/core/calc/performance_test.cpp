@@ -452,6 +452,12 @@ TEST(CalcPerformance, RefusedInputs) {
       {"missing radiation in the weather data", 1, 1,
        [](ProgramState& s) { s.CurrentDataRec.H9[3] = model::Real48::fromDouble(-999); },
        "\"Solar Rad.\" for March"},
+      {"location name quoted as one line of UTF-8", 1, 1,
+       [](ProgramState& s) {
+         s.LocationName = "PORT\nVILLE \xB2\x1B[2J";  // as stored: Windows-1252
+         s.CurrentDataRec.H9[3] = model::Real48::fromDouble(-999);
+       },
+       "The weather data of \"PORT\\x0AVILLE \xC2\xB2\\x1B[2J\" has no valid"},
       {"no array kind", 1, 0, [](ProgramState&) {}, "array kind 0"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/model/format.h"
+
 namespace pvo::input {
 namespace {
 
@@ -71,6 +75,34 @@ TEST(LoadEditor, CommitOfUnchangedAndInvalidTexts) {
     }
     EXPECT_FALSE(state.Modified) << "the table did not change";
   }
+}
+
+TEST(LoadEditor, CommaLocaleFieldTakesBackTheTextItShows) {
+  // Under a locale with a decimal comma the field shows "123,5"; changing one digit of it was
+  // refused as not a number, so a shown value could not be edited.
+  model::setLocaleDecimalSeparator(',');
+  model::ProgramState state;
+  state.Load = monthNumberedLoad();
+  state.Load[2][5] = 123.456;
+  const std::string shown = loadFieldText(state.Load, 2, 5);
+  const struct {
+    const char* text;
+    LoadFieldCommit outcome;
+    double valueW;
+  } cases[] = {
+      {"123,6", LoadFieldCommit::Stored, 123.6},
+      {"2,500E+06", LoadFieldCommit::Stored, 2.5e6},
+      {"7.25", LoadFieldCommit::Stored, 7.25},  // the point is still read
+      {"1,2,3", LoadFieldCommit::Invalid, 123.456},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    state.Load[2][5] = 123.456;
+    EXPECT_EQ(commitLoadField(state, 2, 5, c.text, shown), c.outcome);
+    EXPECT_EQ(state.Load[2][5], c.valueW);
+  }
+  model::setLocaleDecimalSeparator('.');
+  EXPECT_EQ(shown, "123,5");
 }
 
 TEST(LoadEditor, OkOnChangeAllCopiesTheWholeProfileOnAMonthTabNothing) {

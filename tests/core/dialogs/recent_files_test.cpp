@@ -92,6 +92,24 @@ TEST(MissingRecentFile, RemovedWithItsMessageAndTheRestRenumbered) {
   EXPECT_FALSE(removeFileNameAt(list, 2));
 }
 
+TEST_F(TempDir, ListedNameIsQuotedAsOneLineOfUtf8) {
+  // The list file may hold any bytes in a line: a carriage return inside it, a terminal
+  // sequence, a byte that is not UTF-8. The message and the menu caption once carried them
+  // as they were; the entry itself is kept for opening.
+  const fs::path file = dir_ / std::string(kFileNameListName);
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "/p/a\rb\x1B[2J\xE9.PVO\r\n";
+  }
+  const FileNameList list = readFileNameList(file.string());
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0], "/p/a\rb\x1B[2J\xE9.PVO");
+  EXPECT_EQ(noLongerExistsMessage(list[0]), "/p/a\\x0Db\\x1B[2J\\xE9.PVO no longer exists.");
+  EXPECT_EQ(recentFileItems(list)[0].caption, "1. /p/a\\x0Db\\x1B[2J\\xE9.PVO");
+  EXPECT_EQ(noLongerExistsMessage("/p/\xC3\xA9t\xC3\xA9.PVO"),
+            "/p/\xC3\xA9t\xC3\xA9.PVO no longer exists.");  // UTF-8 names as they are
+}
+
 TEST_F(TempDir, ListFileRoundTripsWithCrLfAndEightBitNames) {
   const FileNameList list = {"/home/u/Plans/Site A.PVO", "/tmp/\xC3\xA9t\xC3\xA9.PVO",
                              "/tmp/\xE9t\xE9-1252.PVO"};

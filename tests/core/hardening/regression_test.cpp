@@ -36,7 +36,8 @@ void openParamFile(const fs::path& file) {
 }
 
 /// The location dialogs: count the records, list them all, load the first as current (SI).
-[[maybe_unused]] void openWeatherFile(const fs::path& file) {
+/// (The program opens weather files by names of at most 15 characters.)
+void openWeatherFile(const fs::path& file) {
   (void)weather::countRecords(file);
   (void)weather::readAllRecords(file);
   model::ProgramState state;
@@ -75,6 +76,10 @@ const RegressionCase kCases[] = {
     {"epw_import/design_temperature_1e300.epw.gz", importEpwFile, Expect::Accepted, "",
      "a heating design temperature of 1e300 escaped as a six-byte real overflow, without the "
      "file's name"},
+    {"weather_file/si_overflow.WEA", openWeatherFile, Expect::Refused,
+     ": record 1 (byte 0): Floating point overflow",
+     "a radiation of 1.6e38 Btu/ft2, loaded in SI units (divided by 0.088), escaped as a "
+     "six-byte real overflow, without the file's name"},
 };
 
 TEST(ReaderRegression, EveryOnceFailingFileHasItsOutcome) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace pvo::model {
 namespace {
@@ -156,6 +157,60 @@ TEST(ParseNumber, AcceptsTheTypedNumberSyntaxOnly) {
       EXPECT_EQ(n.value, c.value);
     }
   }
+}
+
+TEST(ParseLocaleNumber, CommaIsTheDecimalPointWhereFormatAutoWritesOne) {
+  struct Case {
+    const char* text;
+    char separator;
+    bool ok;
+    const char* asTypedWithPoint;  // the same number written with "."
+  };
+  const Case cases[] = {
+      {"123,5", ',', true, "123.5"},
+      {"123.5", ',', true, "123.5"},  // "." stays one
+      {"2,500E+06", ',', true, "2.500E+06"},
+      {" -0,05", ',', true, " -0.05"},
+      {",5", ',', true, ".5"},
+      {"1,", ',', true, "1."},
+      {"-inf", ',', true, "-inf"},
+      {"1,2,3", ',', false, ""},  // one separator at most
+      {"1,234.5", ',', false, ""},
+      {",", ',', false, ""},
+      {"1 234,5", ',', false, ""},
+      {"123,5 ", ',', false, ""},
+      {"123,5", '.', false, ""},
+      {"123.5", '.', true, "123.5"},   // point locale
+      {"123,5", '\0', true, "123.5"},  // a separator beyond Latin-1: FormatAuto shows ","
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" with separator " << int(c.separator));
+    const ParsedNumber n = ParseLocaleNumber(c.text, c.separator);
+    EXPECT_EQ(n.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(n.value, ParseNumber(c.asTypedWithPoint).value);
+    }
+  }
+}
+
+TEST(ParseLocaleNumber, EveryFiniteTextFormatAutoShowsReadsBack) {
+  // A field that shows a value must take its own text back, whatever the locale.
+  const long double values[] = {0,     123.456, -0.05,  1234.5, 2500000, 0.0000005,
+                                -7.25, 1e6,     999999, 0.1,    -3e-7,   1.7e38};
+  for (const char separator : {'.', ','}) {
+    for (const long double x : values) {
+      const std::string text = FormatAuto(kAuto, x, separator);
+      SCOPED_TRACE(text);
+      const ParsedNumber n = ParseLocaleNumber(text, separator);
+      ASSERT_TRUE(n.ok);
+      EXPECT_EQ(n.value, ParseNumber(FormatAuto(kAuto, x, '.')).value);
+    }
+  }
+  // The overload without a separator follows the process setting, as FormatAuto does.
+  EXPECT_FALSE(ParseLocaleNumber("123,5").ok);
+  setLocaleDecimalSeparator(',');
+  EXPECT_EQ(ParseLocaleNumber(FormatAuto(kAuto, 123.456)).value, 123.5L);
+  setLocaleDecimalSeparator('.');
 }
 
 TEST(ReadNumber, TestsTheValueByKind) {

@@ -202,6 +202,10 @@ TEST_F(ParamFileTest, BadFilesAreRefusedAndLeaveTheStateUntouched) {
       {"negative count", with(6634, {0xFF, 0xFF}), "number of monthly arrays is -1"},
       {"letter in the version", with(0, {'5', '.', '8', 'a'}), "version text \"5.8a\""},
       {"empty version", with(0, {0}), "version text \"\""},
+      // The version text is quoted as one line of UTF-8: a line feed, Windows-1252 "²" and a
+      // terminal sequence once went into the message as they were.
+      {"control bytes in the version", with(0, {'5', '.', '8', '\n', 0xB2, 0x1B, '[', '2', 'J'}),
+       "version text \"5.8\\x0A\xC2\xB2\\x1B[2J\" is not a number"},
       {"units byte", with(16, {2}), "units byte is 2"},
       {"system kind 0", with(2619, {0, 0}), "system kind is 0"},
       {"system kind 4", with(2619, {4, 0}), "system kind is 4"},

@@ -109,6 +109,18 @@ TEST(EpwImport, RefusesFilesThatAreNotAFullYear) {
        "line 3000: station pressure (field 10) 'nan' is not a number"},
       {"trailing text after radiation", [](auto& l) { setField(l[1999], 13, "0 Wh"); },
        "line 2000: global horizontal radiation (field 14) '0 Wh' is not a number"},
+      // Quoted fields are one line of UTF-8: a terminal sequence and a single-byte "°" went
+      // into the message as they were.
+      {"control bytes in a field", [](auto& l) { setField(l[999], 6, "\x1B[2J\r15\xB0"); },
+       "line 1000: dry-bulb temperature (field 7) '\\x1B[2J\\x0D15\xC2\xB0' is not a number"},
+      {"UTF-8 text in a field",
+       [](auto& l) {
+         setField(l[999], 6,
+                  "15 \xC2\xB0"
+                  "C\x7F");
+       },
+       "line 1000: dry-bulb temperature (field 7) '15 \xC2\xB0"
+       "C\\x7F' is not a number"},
       {"month out of order", [](auto& l) { setField(l[8], 1, "13"); },
        "line 9: expected month 1, day 1, hour 1 of a full year, found month 13, day 1, hour 1"},
       {"too few fields", [](auto& l) { l[499] = "1999,1,21,20,0,x,1,2"; },

@@ -214,6 +214,51 @@ TEST_F(WeatherFileTest, FailedLoadLeavesTheLocationAlone) {
   EXPECT_EQ(state_.CurrentDataRec.name(), "FIRST");
 }
 
+TEST_F(WeatherFileTest, ValuesBeyondTheSixByteRangeAreAFileErrorNamingTheRecord) {
+  // Values near the format's limit (about 1.7e38) are readable, but radiation divided by 0.088
+  // for SI, or the standard deviation of temperatures of +-1.7e38 (sqrt(12/11) x 1.7e38), no
+  // longer fit. That overflow escaped as a bare "Floating point overflow" without the file.
+  DataRec hotRadiation = sampleRecord("HOT");
+  DataRec wildTemperatures = sampleRecord("WILD");
+  for (std::size_t m = 1; m <= 12; ++m) {
+    hotRadiation.H9[m] = r(1.6e38);
+    wildTemperatures.T9[m] = r(m % 2 == 0 ? 1.7e38 : -1.7e38);
+  }
+  createWeatherFile(dir_ / "HUGE.WEA", {sampleRecord("FIRST"), hotRadiation, wildTemperatures});
+  const std::string path = (dir_ / "HUGE.WEA").string();
+  const struct {
+    UnitSystemType units;
+    int k;
+    std::string place;
+  } cases[] = {
+      {UnitSystemType::SI, 2, ": record 2 (byte 455): "},
+      {UnitSystemType::Eng, 3, ": record 3 (byte 910): "},
+      {UnitSystemType::SI, 3, ": record 3 (byte 910): "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    state_.Units = c.units;
+    state_.CurrentDataRec = sampleRecord("CURRENT");
+    state_.AnnualTempMean = r(1);
+    try {
+      LoadLocation(state_, "HUGE.WEA", c.k);
+      ADD_FAILURE() << "loaded";
+    } catch (const FileError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(e.path(), path);
+      EXPECT_EQ(message.rfind(path + c.place, 0), 0u) << message;
+      EXPECT_NE(message.find("does not fit the six-byte real format"), std::string::npos)
+          << message;
+    }
+    EXPECT_EQ(state_.CurrentDataRec, sampleRecord("CURRENT"));
+    EXPECT_EQ(state_.AnnualTempMean.toDouble(), 1.0);
+  }
+  // In English units the radiation is taken as stored.
+  state_.Units = UnitSystemType::Eng;
+  LoadLocation(state_, "HUGE.WEA", 2);
+  EXPECT_EQ(state_.CurrentDataRec, hotRadiation);
+}
+
 TEST_F(WeatherFileTest, ReadsAllRecordsInOrder) {
   const std::vector<DataRec> records = {sampleRecord("A"), sampleRecord("B"), sampleRecord("")};
   createWeatherFile(dir_ / "ALL.WEA", records);

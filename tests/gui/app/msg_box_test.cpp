@@ -84,6 +84,15 @@ TEST(MsgBox, EscapeAnswersCancelWhereThereIsOneElseTheOnlyButton) {
   }
 }
 
+TEST(MsgBox, TextIsShownOnOneLine) {
+  // An error quoting a name with a line end and a terminal sequence showed two lines.
+  whenShown([](QMessageBox* box) {
+    EXPECT_EQ(box->text(), QStringLiteral("Cannot open /p/A\\x0AB\\x1B[2J.PVO: gone"));
+    clickButton(box, QStringLiteral("OK"));
+  });
+  ShowErrorReport(QStringLiteral("Cannot open /p/A\nB\x1B[2J.PVO: gone"));
+}
+
 TEST(MsgBox, ResponderAnswersWithoutADialog) {
   MsgBoxRequest seen;
   const MsgBoxResponder previous = setMsgBoxResponder([&](const MsgBoxRequest& r) {

@@ -228,6 +228,18 @@ TEST_F(DialogCommandsTest, RecentFilesTrimCaseAndMissingFiles) {
   EXPECT_EQ(frame->FileName, before);
 }
 
+TEST_F(DialogCommandsTest, MissingRecentFileIsNamedOnOneLine) {
+  // A line of the list file may hold a carriage return and a terminal sequence; the menu item
+  // and the message once showed them as they were.
+  frame->FileNameList = {"/p/a\rb\x1B[2J.PVO"};
+  frame->FixFileNameList();
+  EXPECT_EQ(recentCaptions(), QStringList{"1. /p/a\\x0Db\\x1B[2J.PVO"});
+  frame->File1->actions()[9]->trigger();
+  ASSERT_FALSE(boxes.requests.empty());
+  EXPECT_EQ(boxes.requests.back().text, "/p/a\\x0Db\\x1B[2J.PVO no longer exists.");
+  EXPECT_TRUE(frame->FileNameList.empty());
+}
+
 TEST_F(DialogCommandsTest, RecentFileThatExistsIsOpened) {
   const QString copy = dir.path() + QStringLiteral("/Copy & Co.PVO");
   ASSERT_TRUE(QFile::copy(frame->DefaultFileName, copy));

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <fstream>
 
 #include "core/input/load_file.h"
 #include "core/model/errors.h"
+#include "core/model/format.h"
 #include "dialog_test_support.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -151,6 +153,55 @@ TEST_F(LoadEditor, TabChangeKeepsTheFocusedHour) {
   EXPECT_EQ(form.focusWidget(), form.EditBox(15));
   EXPECT_EQ(form.EditBox(15)->text(), "215");
   EXPECT_TRUE(form.EditBox(15)->selectedText().isEmpty());
+}
+
+// ---- a locale whose decimal separator is a comma ----------------------------------------------
+
+class CommaLocaleLoadEditor : public LoadEditor {
+ protected:
+  void SetUp() override {
+    previous_ = model::localeDecimalSeparator();
+    model::setLocaleDecimalSeparator(',');  // what start-up takes from such a locale
+    LoadEditor::SetUp();
+  }
+  void TearDown() override {
+    LoadEditor::TearDown();
+    model::setLocaleDecimalSeparator(previous_);
+  }
+  void press(QWidget* target, int key, const QString& text = QString()) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+    QApplication::processEvents();
+  }
+
+ private:
+  char previous_ = '.';
+};
+
+TEST_F(CommaLocaleLoadEditor, EditingOneDigitOfTheShownTextIsStored) {
+  // The field shows "123,5"; changing its last digit was refused as not a number (beep, focus
+  // kept), so a value shown with the locale's comma could not be edited at all.
+  state.Load[1][3] = 123.456;
+  form.FillFields();
+  TLoadEdit* edit = form.EditBox(3);
+  ASSERT_EQ(edit->text(), "123,5");
+  focusTo(edit);
+  press(edit, Qt::Key_End);
+  press(edit, Qt::Key_Backspace);
+  press(edit, Qt::Key_6, QStringLiteral("6"));
+  ASSERT_EQ(edit->text(), "123,6");
+  press(edit, Qt::Key_Tab);
+  EXPECT_EQ(form.focusWidget(), form.EditBox(4)) << "the text was refused";
+  EXPECT_DOUBLE_EQ(state.Load[1][3], 123.6);
+
+  // A point is still a decimal point; OK closes with both values stored.
+  focusTo(form.EditBox(4));
+  form.EditBox(4)->setText(QStringLiteral("0.75"));
+  form.okButton()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_DOUBLE_EQ(state.Load[1][4], 0.75);
 }
 
 // ---- the Load menu's file commands ------------------------------------------------------------
