@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "core/weather/weather_file.h"
-#include "dialog_test_support.h"
+#include "gui/app/dialog_test_support.h"
 #include "support/temp_dir.h"
 
 namespace pvo::gui {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/model/state.h"
-#include "dialog_test_support.h"
+#include "gui/app/dialog_test_support.h"
 
 namespace pvo::gui {
 namespace {

@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <filesystem>
 
-#include "dialog_test_support.h"
+#include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/input/monthly_dialog.h"
 #include "gui/results/results_form.h"

@@ -11,7 +11,7 @@
 #include "core/input/load_file.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
-#include "dialog_test_support.h"
+#include "gui/app/dialog_test_support.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
