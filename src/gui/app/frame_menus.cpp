@@ -21,7 +21,7 @@ namespace pvo::gui {
 namespace {
 
 /// One row of the menu table: a separator when `item` is null.
-struct MenuItemSpec {
+struct MenuItemRow {
   QAction* TORVANOApp::*item = nullptr;
   const char* caption = nullptr;
   QKeyCombination shortcut{};
@@ -31,16 +31,16 @@ struct MenuItemSpec {
   QKeyCombination secondShortcut{};  // a second key for the same command
 };
 
-struct MenuSpec {
+struct MenuTable {
   QMenu* TORVANOApp::*menu;
   const char* caption;
-  std::span<const MenuItemSpec> items;
+  std::span<const MenuItemRow> items;
 };
 
 constexpr QKeyCombination kNoKey{};
 using App = TORVANOApp;
 
-const MenuItemSpec kFileItems[] = {
+const MenuItemRow kFileItems[] = {
     {&App::Open1, QT_TRANSLATE_NOOP("TORVANOApp", "&Open"), kNoKey, 101,
      [](App& a) { a.Open1Click(); }},
     {&App::Save1, QT_TRANSLATE_NOOP("TORVANOApp", "&Save"), Qt::CTRL | Qt::Key_S, 102,
@@ -55,7 +55,7 @@ const MenuItemSpec kFileItems[] = {
      [](App& a) { a.Exit1Click(); }},
 };
 
-const MenuItemSpec kEditItems[] = {
+const MenuItemRow kEditItems[] = {
     {&App::Cut1, QT_TRANSLATE_NOOP("TORVANOApp", "Cu&t"), kNoKey, 201,
      [](App& a) { a.Cut1Click(); }},
     {&App::Copy1, QT_TRANSLATE_NOOP("TORVANOApp", "&Copy"), Qt::CTRL | Qt::Key_X, 202,
@@ -69,7 +69,7 @@ const MenuItemSpec kEditItems[] = {
      [](App& a) { a.CopyWindow1Click(); }},
 };
 
-const MenuItemSpec kPreferencesItems[] = {
+const MenuItemRow kPreferencesItems[] = {
     {&App::SIUnits1, QT_TRANSLATE_NOOP("TORVANOApp", "&SI Units"), kNoKey, 301,
      [](App& a) { a.SIUnits1Click(); }, true},
     {&App::EnglishUnits1, QT_TRANSLATE_NOOP("TORVANOApp", "&English Units"), kNoKey, 302,
@@ -81,7 +81,7 @@ const MenuItemSpec kPreferencesItems[] = {
      [](App& a) { a.EconomicsOff1Click(); }, true},
 };
 
-const MenuItemSpec kSystemItems[] = {
+const MenuItemRow kSystemItems[] = {
     {&App::UtilityInterface1, QT_TRANSLATE_NOOP("TORVANOApp", "Utility Interface"), kNoKey, 409,
      [](App& a) { a.SystemKindClick(1); }, true},
     {&App::BatteryStorage1, QT_TRANSLATE_NOOP("TORVANOApp", "Battery Storage"), kNoKey, 401,
@@ -99,14 +99,14 @@ const MenuItemSpec kSystemItems[] = {
      408, [](App& a) { a.ArrayKindClick(4); }, true},
 };
 
-const MenuItemSpec kLoadItems[] = {
+const MenuItemRow kLoadItems[] = {
     {&App::ChangeViewLoad1, QT_TRANSLATE_NOOP("TORVANOApp", "Change/View Load"), kNoKey, 501},
     {},
     {&App::OpenLoadFile1, QT_TRANSLATE_NOOP("TORVANOApp", "Open Load File"), kNoKey, 503},
     {&App::SaveLoadFile1, QT_TRANSLATE_NOOP("TORVANOApp", "Save Load File"), kNoKey, 504},
 };
 
-const MenuItemSpec kWeatherItems[] = {
+const MenuItemRow kWeatherItems[] = {
     {&App::SelectDataLocation1, QT_TRANSLATE_NOOP("TORVANOApp", "&Select Data Location"), kNoKey,
      601},
     {&App::ChangeViewData1, QT_TRANSLATE_NOOP("TORVANOApp", "&Change/View Data"), kNoKey, 602},
@@ -116,7 +116,7 @@ const MenuItemSpec kWeatherItems[] = {
      206},
 };
 
-const MenuItemSpec kRunPlotItems[] = {
+const MenuItemRow kRunPlotItems[] = {
     {&App::Calculate1, QT_TRANSLATE_NOOP("TORVANOApp", "&Calculate"), QKeyCombination(Qt::Key_F2),
      701, [](App& a) { a.Calculate1Click(); }},
     {},
@@ -124,7 +124,7 @@ const MenuItemSpec kRunPlotItems[] = {
     {&App::MonthlyPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Monthly Plot"), kNoKey, 703},
 };
 
-const MenuItemSpec kWindowsItems[] = {
+const MenuItemRow kWindowsItems[] = {
     {&App::SystemParameters1, QT_TRANSLATE_NOOP("TORVANOApp", "System Parameters"), kNoKey, 0,
      [](App& a) { a.SystemParameters1Click(); }},
     {&App::EconomicsParameters1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics Parameters"), kNoKey, 0,
@@ -142,7 +142,7 @@ const MenuItemSpec kWindowsItems[] = {
     {},
 };
 
-const MenuItemSpec kHelpItems[] = {
+const MenuItemRow kHelpItems[] = {
     {&App::HelpIndex1, QT_TRANSLATE_NOOP("TORVANOApp", "Help &Index"), kNoKey, 0},
     {&App::UsingHelp1, QT_TRANSLATE_NOOP("TORVANOApp", "Using Help in Windows 7"), kNoKey, 0},
     {&App::Manual1, QT_TRANSLATE_NOOP("TORVANOApp", "PV Orvano Manual"), kNoKey, 0},
@@ -152,7 +152,7 @@ const MenuItemSpec kHelpItems[] = {
     {&App::OrvanoWebSite1, QT_TRANSLATE_NOOP("TORVANOApp", "Orvano Web Site"), kNoKey, 0},
 };
 
-const MenuSpec kMenus[] = {
+const MenuTable kMenus[] = {
     {&App::File1, QT_TRANSLATE_NOOP("TORVANOApp", "&File"), kFileItems},
     {&App::Edit1, QT_TRANSLATE_NOOP("TORVANOApp", "&Edit"), kEditItems},
     {&App::Preferences1, QT_TRANSLATE_NOOP("TORVANOApp", "&Preferences"), kPreferencesItems},
@@ -174,27 +174,26 @@ int TORVANOApp::helpTopic(const QAction* item) {
 
 void TORVANOApp::createMenus() {
   QMenuBar* bar = menuBar();
-  for (const MenuSpec& menuSpec : kMenus) {
-    QMenu* menu = bar->addMenu(tr(menuSpec.caption));
-    this->*menuSpec.menu = menu;
-    for (const MenuItemSpec& spec : menuSpec.items) {
-      if (spec.item == nullptr) {
+  for (const MenuTable& menuTable : kMenus) {
+    QMenu* menu = bar->addMenu(tr(menuTable.caption));
+    this->*menuTable.menu = menu;
+    for (const MenuItemRow& row : menuTable.items) {
+      if (row.item == nullptr) {
         menu->addSeparator();
         continue;
       }
-      QAction* item = menu->addAction(tr(spec.caption));
-      if (spec.secondShortcut != kNoKey)
-        item->setShortcuts({QKeySequence(spec.shortcut), QKeySequence(spec.secondShortcut)});
-      else if (spec.shortcut != kNoKey)
-        item->setShortcut(QKeySequence(spec.shortcut));
-      item->setProperty(kHelpTopicProperty, spec.helpTopic);
-      item->setCheckable(spec.checkable);
-      this->*spec.item = item;
-      if (spec.command == nullptr) {
+      QAction* item = menu->addAction(tr(row.caption));
+      if (row.secondShortcut != kNoKey)
+        item->setShortcuts({QKeySequence(row.shortcut), QKeySequence(row.secondShortcut)});
+      else if (row.shortcut != kNoKey)
+        item->setShortcut(QKeySequence(row.shortcut));
+      item->setProperty(kHelpTopicProperty, row.helpTopic);
+      item->setCheckable(row.checkable);
+      this->*row.item = item;
+      if (row.command == nullptr) {
         markWithoutCommand(item);
       } else {
-        connect(item, &QAction::triggered, this,
-                [this, command = spec.command] { command(*this); });
+        connect(item, &QAction::triggered, this, [this, command = row.command] { command(*this); });
       }
     }
   }
