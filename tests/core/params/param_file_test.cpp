@@ -184,7 +184,8 @@ TEST_F(ParamFileTest, BadFilesAreRefusedAndLeaveTheStateUntouched) {
   const Bytes good = handWrittenFile();
   auto with = [&](std::size_t offset, std::initializer_list<std::uint8_t> bytes) {
     Bytes b = good;
-    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::size_t at = offset;
+    for (const std::uint8_t byte : bytes) b.at(at++) = byte;
     return b;
   };
   auto cut = [&](std::size_t length) { return Bytes(good.begin(), good.begin() + length); };
