@@ -278,11 +278,17 @@ TEST(LogTicks, BelowOne) {
 
 TEST(LogTicks, MantissaJustBelowTenStepsAWholeDecade) {
   // 9.995 * 1.001 exceeds 10, so no mantissa step is taken: the tick moves up a decade.
-  // Regression: without a step the tick must not stay (or creep) at the previous value.
   expectTicks(logAxis(9.995L, 1000), {{9.995L, true, nullptr},
                                       {99.95L, false, nullptr},
                                       {999.5L, false, nullptr},
                                       {1000, false, nullptr}});
+  // Regression: 10^c * (p / 10^c) comes back one bit above p = 9.991e-30, which is not
+  // "equal to p", so the tick only crept up by that bit and was drawn twice.
+  expectTicks(logAxis(9.991e-30L, 1e-27L, {DecStyle::FloatDecimal, 2}),
+              {{9.991e-30L, true, nullptr},
+               {9.991e-29L, false, nullptr},
+               {9.991e-28L, false, nullptr},
+               {1e-27L, false, nullptr}});
 }
 
 TEST(LogTicks, DecadeCountRoundsTheLogRange) {
