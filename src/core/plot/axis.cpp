@@ -154,4 +154,15 @@ std::vector<Tick> AxisTicks(const AxisSpec& axis) {
   return ticks;
 }
 
+std::vector<std::int32_t> MinorTickPositions(std::int32_t a, std::int32_t b, int count, bool log) {
+  std::vector<std::int32_t> positions;
+  if (count <= 0 || log) return positions;
+  for (int i = 1; i <= count; ++i) {
+    // 64-bit product: 32767 ticks over 65200 pixels would overflow 32 bits.
+    const std::int64_t offset = static_cast<std::int64_t>(i) * (b - a) / (count + 1);
+    positions.push_back(a + static_cast<std::int32_t>(offset));
+  }
+  return positions;
+}
+
 }  // namespace pvo::plot

@@ -76,4 +76,9 @@ Tick NextTick(const AxisSpec& axis, long double decades, int k, long double prev
 /// All ticks of the axis from the minimum to the last.
 std::vector<Tick> AxisTicks(const AxisSpec& axis);
 
+/// Device positions of the `count` minor ticks between the major positions a and b:
+/// a + (i (b - a)) / (count + 1) for i = 1 .. count, in integer arithmetic. None on a
+/// logarithmic axis or for a count of zero or less.
+std::vector<std::int32_t> MinorTickPositions(std::int32_t a, std::int32_t b, int count, bool log);
+
 }  // namespace pvo::plot

@@ -328,3 +328,24 @@ TEST(AxisOf, TakesTheCurvesAxisAndThePlotEdges) {
 
 }  // namespace
 }  // namespace pvo::plot
+
+namespace pvo::plot {
+namespace {
+
+TEST(MinorTickPositions, IntegerDivisionBetweenMajorTicks) {
+  // 100 .. 225 with 3 minor ticks: 100 + 125 i / 4 = 131 (31.25), 162 (62.5), 193 (93.75).
+  EXPECT_EQ(MinorTickPositions(100, 225, 3, false), (std::vector<std::int32_t>{131, 162, 193}));
+  // Upwards on a Y axis the quotient truncates toward zero: (i * -87) / 4 = -21, -43, -65
+  // (-21.75, -43.5, -65.25).
+  EXPECT_EQ(MinorTickPositions(400, 313, 3, false), (std::vector<std::int32_t>{379, 357, 335}));
+  EXPECT_TRUE(MinorTickPositions(100, 225, 0, false).empty());
+  EXPECT_TRUE(MinorTickPositions(100, 225, -2, false).empty());
+  EXPECT_TRUE(MinorTickPositions(100, 225, 3, true).empty());
+  // The largest count over the widest span stays exact.
+  const std::vector<std::int32_t> many = MinorTickPositions(-32600, 32600, 32767, false);
+  ASSERT_EQ(many.size(), 32767U);
+  EXPECT_EQ(many.back(), -32600 + static_cast<std::int32_t>(32767LL * 65200 / 32768));
+}
+
+}  // namespace
+}  // namespace pvo::plot
