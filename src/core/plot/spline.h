@@ -4,6 +4,7 @@
 // (Forsythe, Malcolm and Moler, Computer Methods for Mathematical Computations, 1977,
 // routines SPLINE and SEVAL), and the sixty points that draw it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ long double SplineEval(const Spline& spline, long double u);
 
 /// Number of points a smoothed curve is drawn with.
 inline constexpr int kSplinePoints = 60;
+/// A curve of more points than this is drawn with straight segments even when smoothing is
+/// on: sixty evaluation points would miss some of its own points.
+inline constexpr std::size_t kMaxSmoothedPoints = 60;
 
 /// The device points of a smoothed curve: the spline through the curve's points (their common
 /// logarithms on a logarithmic axis), evaluated at 60 evenly spaced X from the first point to
