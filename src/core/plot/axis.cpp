@@ -20,7 +20,7 @@ constexpr int kMaxMantissaStep = 10;
 
 // The axis coordinate of a value: its common logarithm on a logarithmic axis. Zero and
 // negative values lie infinitely far below any positive minimum.
-long double axisCoordinate(const AxisSpec& axis, long double value) {
+long double axisCoordinate(const AxisScale& axis, long double value) {
   if (!axis.Log) return value;
   if (value <= 0) return -std::numeric_limits<long double>::infinity();
   return plotLog10(value);
@@ -41,24 +41,24 @@ long double roundHalfEven(long double x) {
   return std::fmod(down, 2.0L) == 0 ? down : down + 1;
 }
 
-AxisSpec axisOf(const PlotInfoRec& curve, const TPlotWInfo& plot, std::size_t axis) {
-  AxisSpec spec;
-  spec.MinV = curve.MinV[axis];
-  spec.MaxV = curve.MaxV[axis];
-  spec.Log = curve.LogLinear[axis];
-  spec.MajorTicks = curve.MajorTicks[axis];
-  spec.Form = curve.Form[axis];
+AxisScale axisOf(const PlotInfoRec& curve, const TPlotWInfo& plot, std::size_t axis) {
+  AxisScale scale;
+  scale.MinV = curve.MinV[axis];
+  scale.MaxV = curve.MaxV[axis];
+  scale.Log = curve.LogLinear[axis];
+  scale.MajorTicks = curve.MajorTicks[axis];
+  scale.Form = curve.Form[axis];
   if (axis == kX) {
-    spec.Base = plot.H0;
-    spec.Span = plot.HMax - plot.H0;
+    scale.Base = plot.H0;
+    scale.Span = plot.HMax - plot.H0;
   } else {
-    spec.Base = plot.V0;
-    spec.Span = plot.VMax - plot.V0;
+    scale.Base = plot.V0;
+    scale.Span = plot.VMax - plot.V0;
   }
-  return spec;
+  return scale;
 }
 
-std::int32_t MapToScreen(const AxisSpec& axis, long double value) {
+std::int32_t MapToScreen(const AxisScale& axis, long double value) {
   const long double lo = axisCoordinate(axis, axis.MinV);
   const long double hi = axisCoordinate(axis, axis.MaxV);
   const long double v = axisCoordinate(axis, value);
@@ -70,7 +70,7 @@ std::int32_t MapToScreen(const AxisSpec& axis, long double value) {
   return static_cast<std::int32_t>(std::clamp<long double>(position, -kDeviceLimit, kDeviceLimit));
 }
 
-long double MapFromScreen(const AxisSpec& axis, long double position) {
+long double MapFromScreen(const AxisScale& axis, long double position) {
   if (axis.Span == 0) return axis.MinV;
   const long double lo = axisCoordinate(axis, axis.MinV);
   const long double hi = axisCoordinate(axis, axis.MaxV);
@@ -78,11 +78,11 @@ long double MapFromScreen(const AxisSpec& axis, long double position) {
   return axis.Log ? std::exp(v * kLn10) : v;
 }
 
-long double DecadeCount(const AxisSpec& axis) {
+long double DecadeCount(const AxisScale& axis) {
   return roundHalfEven(plotLog10(axis.MaxV) - plotLog10(axis.MinV));
 }
 
-Tick NextTick(const AxisSpec& axis, long double decades, int k, long double previous) {
+Tick NextTick(const AxisScale& axis, long double decades, int k, long double previous) {
   const bool labelsShown = axis.Form.Style != model::DecStyle::NoShow;
   long double t = axis.MinV;
   bool decadeStep = false;  // the tick lies on a power of ten (mantissa step 1 or 10)
@@ -142,7 +142,7 @@ Tick NextTick(const AxisSpec& axis, long double decades, int k, long double prev
   return tick;
 }
 
-std::vector<Tick> AxisTicks(const AxisSpec& axis) {
+std::vector<Tick> AxisTicks(const AxisScale& axis) {
   const long double decades = axis.Log ? DecadeCount(axis) : 0;
   std::vector<Tick> ticks;
   long double previous = axis.MinV;

@@ -26,7 +26,7 @@ long double roundHalfEven(long double x);
 inline constexpr std::int32_t kDeviceLimit = 32600;
 
 /// One axis of one curve as the mapping and the tick generator see it.
-struct AxisSpec {
+struct AxisScale {
   long double MinV = 0;         // axis minimum [axis unit]
   long double MaxV = 1;         // axis maximum [axis unit]
   bool Log = false;             // logarithmic axis
@@ -36,21 +36,21 @@ struct AxisSpec {
   std::int32_t Span = 0;        // device coordinate of MaxV minus Base [px]; < 0 on a Y axis
 };
 
-/// The spec of axis kX or kY of `curve` drawn in `plot` (X: H0 to HMax; Y: V0 to VMax).
-AxisSpec axisOf(const PlotInfoRec& curve, const TPlotWInfo& plot, std::size_t axis);
+/// The scale of axis kX or kY of `curve` drawn in `plot` (X: H0 to HMax; Y: V0 to VMax).
+AxisScale axisOf(const PlotInfoRec& curve, const TPlotWInfo& plot, std::size_t axis);
 
 /// Device coordinate of `value`: Base + round(Span * (v - MinV) / (MaxV - MinV)) with the
 /// common logarithms of v, MinV and MaxV on a logarithmic axis, clamped to +-32600.
 /// A value of zero or less on a logarithmic axis lies infinitely far below the minimum and
 /// lands on the clamp; a value the formula cannot place (an empty range) maps to Base.
-std::int32_t MapToScreen(const AxisSpec& axis, long double value);
+std::int32_t MapToScreen(const AxisScale& axis, long double value);
 
 /// The axis value at device coordinate `position`: the inverse of MapToScreen without its
 /// rounding (an empty device span gives MinV).
-long double MapFromScreen(const AxisSpec& axis, long double position);
+long double MapFromScreen(const AxisScale& axis, long double position);
 
 /// Decade count of a logarithmic axis: round(log10 MaxV - log10 MinV).
-long double DecadeCount(const AxisSpec& axis);
+long double DecadeCount(const AxisScale& axis);
 
 /// One tick of an axis.
 struct Tick {
@@ -71,10 +71,10 @@ struct Tick {
 /// the next decade only when |D| > 3; labels on the first tick and at powers of ten.
 /// A step that does not move past the previous tick (a range too small for the magnitude of
 /// its values to be resolved, or a non-number) ends the axis at MaxV.
-Tick NextTick(const AxisSpec& axis, long double decades, int k, long double previous);
+Tick NextTick(const AxisScale& axis, long double decades, int k, long double previous);
 
 /// All ticks of the axis from the minimum to the last.
-std::vector<Tick> AxisTicks(const AxisSpec& axis);
+std::vector<Tick> AxisTicks(const AxisScale& axis);
 
 /// Device positions of the `count` minor ticks between the major positions a and b:
 /// a + (i (b - a)) / (count + 1) for i = 1 .. count, in integer arithmetic. None on a

@@ -17,8 +17,8 @@ constexpr DecForm kF1{DecStyle::FixedDecimal, 1};
 constexpr DecForm kF2{DecStyle::FixedDecimal, 2};
 
 // The X axis of a new plot spans device x 100..600, the Y axis device y 400 (bottom) .. 50.
-AxisSpec xAxis(long double lo, long double hi, int majorTicks = 5, DecForm form = kF1) {
-  AxisSpec a;
+AxisScale xAxis(long double lo, long double hi, int majorTicks = 5, DecForm form = kF1) {
+  AxisScale a;
   a.MinV = lo;
   a.MaxV = hi;
   a.MajorTicks = static_cast<std::int16_t>(majorTicks);
@@ -27,8 +27,8 @@ AxisSpec xAxis(long double lo, long double hi, int majorTicks = 5, DecForm form 
   a.Span = 500;
   return a;
 }
-AxisSpec logAxis(long double lo, long double hi, DecForm form = kF0) {
-  AxisSpec a = xAxis(lo, hi, 0, form);
+AxisScale logAxis(long double lo, long double hi, DecForm form = kF0) {
+  AxisScale a = xAxis(lo, hi, 0, form);
   a.Log = true;
   return a;
 }
@@ -53,24 +53,24 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(MapToScreen, LinearLogAndInvertedAxes) {
-  AxisSpec yAxis = xAxis(0, 100);
+  AxisScale yAxis = xAxis(0, 100);
   yAxis.Base = 400;
   yAxis.Span = -350;
-  AxisSpec reversedX = xAxis(0, 10);  // plot rectangle with its right edge left of the left one
+  AxisScale reversedX = xAxis(0, 10);  // plot rectangle with its right edge left of the left one
   reversedX.Base = 600;
   reversedX.Span = -500;
-  AxisSpec halves = xAxis(0, 10);  // device span 5: 0.5, 1.5, 2.5 pixel offsets
+  AxisScale halves = xAxis(0, 10);  // device span 5: 0.5, 1.5, 2.5 pixel offsets
   halves.Base = 0;
   halves.Span = 5;
-  AxisSpec logY = logAxis(1, 1000);
+  AxisScale logY = logAxis(1, 1000);
   logY.Base = 400;
   logY.Span = -300;
-  AxisSpec log300 = logAxis(1, 1000);
+  AxisScale log300 = logAxis(1, 1000);
   log300.Span = 300;
 
   const struct {
     const char* name;
-    AxisSpec axis;
+    AxisScale axis;
     long double value;
     std::int32_t expected;  // hand: Base + round(Span * (v - Min) / (Max - Min))
   } cases[] = {
@@ -106,12 +106,12 @@ TEST(MapToScreen, LinearLogAndInvertedAxes) {
 
 TEST(MapFromScreen, InvertsTheMapping) {
   EXPECT_NEAR(static_cast<double>(MapFromScreen(xAxis(0, 10), 225)), 2.5, 1e-15);
-  AxisSpec yAxis = xAxis(-50, 50);
+  AxisScale yAxis = xAxis(-50, 50);
   yAxis.Base = 400;
   yAxis.Span = -350;
   EXPECT_NEAR(static_cast<double>(MapFromScreen(yAxis, 225)), 0.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(MapFromScreen(logAxis(1, 1000), 100 + 500 / 3.0L)), 10.0, 1e-12);
-  AxisSpec flat = xAxis(3, 7);
+  AxisScale flat = xAxis(3, 7);
   flat.Span = 0;
   EXPECT_EQ(MapFromScreen(flat, 250), 3.0L);
 }
@@ -122,7 +122,7 @@ struct TickRow {
   const char* text;
 };
 
-void expectTicks(const AxisSpec& axis, const std::vector<TickRow>& expected) {
+void expectTicks(const AxisScale& axis, const std::vector<TickRow>& expected) {
   const std::vector<Tick> ticks = AxisTicks(axis);
   ASSERT_EQ(ticks.size(), expected.size());
   for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -209,7 +209,7 @@ TEST(LinearTicks, StepBelowTheResolutionOfTheValuesEndsTheAxis) {
 }
 
 TEST(LinearTicks, YAxisPositionsRunUpwards) {
-  AxisSpec y = xAxis(0, 100, 4, kF0);
+  AxisScale y = xAxis(0, 100, 4, kF0);
   y.Base = 400;
   y.Span = -350;
   const std::vector<Tick> ticks = AxisTicks(y);
@@ -310,7 +310,7 @@ TEST(AxisOf, TakesTheCurvesAxisAndThePlotEdges) {
   plot.HMax = 600;
   plot.V0 = 400;
   plot.VMax = 50;
-  const AxisSpec x = axisOf(curve, plot, kX);
+  const AxisScale x = axisOf(curve, plot, kX);
   EXPECT_EQ(x.MinV, 1.0L);
   EXPECT_EQ(x.MaxV, 12.0L);
   EXPECT_FALSE(x.Log);
@@ -318,7 +318,7 @@ TEST(AxisOf, TakesTheCurvesAxisAndThePlotEdges) {
   EXPECT_EQ(x.Form, kF0);
   EXPECT_EQ(x.Base, 100);
   EXPECT_EQ(x.Span, 500);
-  const AxisSpec y = axisOf(curve, plot, kY);
+  const AxisScale y = axisOf(curve, plot, kY);
   EXPECT_EQ(y.MinV, -2.0L);
   EXPECT_TRUE(y.Log);
   EXPECT_EQ(y.Form, kF2);
