@@ -1,0 +1,66 @@
+#include "core/plot/axis_range.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace pvo::plot {
+namespace {
+
+TEST(RoundRangeOutward, HandCalculatedRanges) {
+  // Each row: s from 10^trunc(log10 range) (log10 = ln / 2.3025851, so an exact power of ten
+  // counts as just below it), then min = s * trunc(min / s) lowered below min,
+  // max = s * trunc((0.99 max + s) / s) raised above max.
+  const struct {
+    const char* name;
+    AxisRange in, expected;
+  } cases[] = {
+      {"s 1", {0.37L, 8.6L}, {0, 9}},                // 0.99 * 8.6 + 1 = 9.514
+      {"s 10", {12, 47}, {10, 50}},                  // (46.53 + 10) / 10 = 5.653
+      {"crossing zero", {-3.2L, 4.1L}, {-4, 5}},     // trunc(-3.2) = -3 is above -3.2
+      {"half step", {0.5L, 0.8L}, {0.5L, 1}},        // range 0.3: s 1, s / 2 = 0.5 > 0.3
+      {"fifth step", {0.1L, 0.25L}, {0, 0.4L}},      // range 0.15: s 1, s / 5 = 0.2 > 0.15
+      {"decade counts as below", {0, 10}, {0, 10}},  // log10 10 = 0.99999 -> s 1
+      {"max raised", {0, 100.5L}, {0, 200}},         // s 100: trunc(1.99495) = 1, 100 < 100.5
+      {"huge", {0, 3.7e12L}, {0, 4e12L}},            // s 1e12, trunc(4.663) = 4
+      {"negative", {-870, -130}, {-900, 0}},         // s 100: trunc((0.99 * -130 + 100) / 100) = 0
+      {"equal values opened by 10 %", {5, 5}, {4, 6}},  // 4.5 .. 5.5, s 1
+      {"zero", {0, 0}, {0, 1}},
+      {"too small to round", {1, 1 + 1e-11L}, {1, 1 + 1e-11L}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AxisRange r = RoundRangeOutward(c.in);
+    EXPECT_NEAR(static_cast<double>(r.Min), static_cast<double>(c.expected.Min),
+                1e-15 * std::max(1.0, std::fabs(static_cast<double>(c.expected.Min))));
+    EXPECT_NEAR(static_cast<double>(r.Max), static_cast<double>(c.expected.Max),
+                1e-15 * std::max(1.0, std::fabs(static_cast<double>(c.expected.Max))));
+  }
+}
+
+TEST(RoundRangeOutward, EqualNegativeValuesGiveANonEmptyRange) {
+  // Regression: widening equal values by 10 % of their signed value turned -5 .. -5 into
+  // -4.5 .. -5.5 (maximum below minimum), and the axis had no valid range. Widened by the
+  // magnitude it is -5.5 .. -4.5, rounded to -6 .. -3 (0.99 * -4.5 + 1 = -3.455).
+  const AxisRange r = RoundRangeOutward({-5, -5});
+  EXPECT_EQ(r, (AxisRange{-6, -3}));
+}
+
+TEST(StudyYRange, FromTheValues) {
+  const std::vector<double> values{412.0, 388.5, 455.25, 401.0, 399.0,
+                                   430.0, 420.0, 410.0,  405.0, 390.0};
+  // 388.5 .. 455.25: range 66.75, s 10: 380 .. 10 * trunc((450.6975 + 10) / 10) = 460.
+  EXPECT_EQ(StudyYRange(values), (AxisRange{380, 460}));
+  // All equal and negative.
+  const std::vector<double> flat(10, -5.0);
+  const AxisRange r = StudyYRange(flat);
+  EXPECT_GT(r.Max, r.Min);
+  // All zero: 0 .. 1.
+  EXPECT_EQ(StudyYRange(std::vector<double>(10, 0.0)), (AxisRange{0, 1}));
+}
+
+}  // namespace
+}  // namespace pvo::plot
