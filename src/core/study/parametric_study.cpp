@@ -1,0 +1,143 @@
+#include "core/study/parametric_study.h"
+
+#include <cstddef>
+#include <string>
+
+#include "core/model/errors.h"
+#include "core/results/calculate.h"
+
+namespace pvo::study {
+namespace {
+
+/// The longest axis title a curve record holds.
+constexpr std::size_t kAxisNameCapacity = 80;
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+double annualResult(const model::ProgramState& s, StudyResult r) {
+  const model::PerfResultRec& year = s.PerfResults[13][0];
+  switch (r) {
+    case StudyResult::SolarFraction:
+      return year.f;
+    case StudyResult::Efficiency:
+      return year.Efficiency;
+    case StudyResult::Sold:
+      return year.Sell;
+    case StudyResult::Bought:
+      return year.Buy;
+    case StudyResult::LifeCycleSavings:
+      return s.EconResults.LifeCycleSavings;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::array<double, kStudyPoints> StudyValues(double low, double high) {
+  std::array<double, kStudyPoints> x{};
+  for (int i = 1; i <= kStudyPoints; ++i) {
+    x[static_cast<std::size_t>(i - 1)] = low + (high - low) / 9 * (i - 1);
+  }
+  return x;
+}
+
+std::string CheckStudyValue(const input::InputRow& row, double value) {
+  std::string message = input::ErrorCheck(row.TestType, value, row.form);
+  if (message.empty()) message = input::PlainValueCheck(value);
+  return message;
+}
+
+StoredValueRestorer::StoredValueRestorer(model::ParamBlock& params, int window, int kind, int item)
+    : params_(params),
+      window_(window),
+      kind_(kind),
+      item_(item),
+      saved_(params.raw(window, kind, item)) {}
+
+StoredValueRestorer::~StoredValueRestorer() {
+  params_.raw(window_, kind_, item_) = saved_;
+}
+
+plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& unit,
+                                 const StudyRequest& request,
+                                 const std::array<double, kStudyPoints>& x,
+                                 const std::array<double, kStudyPoints>& y,
+                                 const plot::AxisRange& yRange) {
+  const StudyResultInfo& info = StudyResultInfoOf(request.result);
+  plot::PlotInfoRec c;
+  constexpr int n = kStudyPoints;
+  // Each column has room for one value more than the points (as the records were allocated).
+  c.XYDataSize = (n + 1) * static_cast<int>(sizeof(double));
+  c.XYData[plot::kX].assign(x.begin(), x.end());
+  c.XYData[plot::kY].assign(y.begin(), y.end());
+  c.PlotType = plot::PlotTypeInd::Lines;
+  c.DoSpline = request.spline;
+  c.DoYScale = true;
+  c.LogLinear = {false, false};
+  c.GridLines = {request.gridLines, request.gridLines};
+  c.MinV = {request.low, static_cast<double>(yRange.Min)};
+  c.MaxV = {request.high, static_cast<double>(yRange.Max)};
+  c.FirstRun = 1;
+  c.LastRun = n;
+  c.AxisVar = {0, 0};
+  c.MajorTicks = {static_cast<std::int16_t>(n > 10 ? 5 : n - 1), 5};
+  c.MinorTicks = {0, 0};
+  std::string xName = row.Label;
+  if (!unit.empty()) xName += " [" + unit + "]";
+  if (xName.size() > kAxisNameCapacity) xName.resize(kAxisNameCapacity);
+  c.AxisName = {xName, std::string(info.yLabel)};
+  c.PlotNo = 1;
+  c.Form = {model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(row.FWidth)},
+            model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(info.digits)}};
+  c.LineNo = 1;
+  c.SymbolNo = request.symbols ? 1 : 0;
+  c.ColorNo = 0;
+  return c;
+}
+
+StudyCurve RunStudy(model::ProgramState& state, const input::InputWindow& window,
+                    const StudyRequest& request) {
+  if (window.W != 1 || request.row < 2 || request.row > window.rowCount()) {
+    throw InputError("Row " + std::to_string(request.row) +
+                     " is not a parameter row of the system input window (rows 2 to " +
+                     std::to_string(window.rowCount()) + ").");
+  }
+  const input::InputRow& row = window.row(request.row);
+  if (row.Kind != input::RowKind::Numeric) {
+    throw InputError("\"" + trimRight(row.Label) + "\" is a choice, not a number to vary.");
+  }
+  for (const double v : {request.low, request.high}) {
+    const std::string message = CheckStudyValue(row, v);
+    if (!message.empty()) throw InputError(message);
+  }
+  if (!(request.low < request.high)) {
+    throw InputError("The low value must be less than the high value.");
+  }
+
+  StudyCurve out;
+  out.label = trimRight(row.Label);
+  out.unit = row.Unit;
+  out.x = StudyValues(request.low, request.high);
+  {
+    // A parameter with monthly values keeps them: the calculation puts each month's own value
+    // over x_i, so every point gives the same result.
+    const StoredValueRestorer restore(state.Params, 1, window.T, request.row);
+    for (int i = 0; i < kStudyPoints; ++i) {
+      state.Params.set(1, window.T, request.row, out.x[static_cast<std::size_t>(i)]);
+      const results::CalculateOutcome outcome =
+          results::Calculate(state, results::EconomicsRun::Always);
+      if (request.result == StudyResult::LifeCycleSavings && !outcome.economicsRefusal.empty()) {
+        throw InputError(outcome.economicsRefusal);
+      }
+      out.y[static_cast<std::size_t>(i)] = annualResult(state, request.result);
+    }
+  }
+  out.yRange = plot::StudyYRange(out.y);
+  out.curve = MakeStudyCurve(row, out.unit, request, out.x, out.y, out.yRange);
+  return out;
+}
+
+}  // namespace pvo::study
