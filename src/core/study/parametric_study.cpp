@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/results/calculate.h"
 
@@ -85,8 +86,10 @@ plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& 
   c.AxisVar = {0, 0};
   c.MajorTicks = {static_cast<std::int16_t>(n > 10 ? 5 : n - 1), 5};
   c.MinorTicks = {0, 0};
+  // Axis titles are stored in Windows-1252 ("°C" is one byte there).
   std::string xName = row.Label;
   if (!unit.empty()) xName += " [" + unit + "]";
+  xName = model::utf8ToWindows1252(xName);
   if (xName.size() > kAxisNameCapacity) xName.resize(kAxisNameCapacity);
   c.AxisName = {xName, std::string(info.yLabel)};
   c.PlotNo = 1;

@@ -1,0 +1,153 @@
+// pvorvano-cli study: the parametric study on a parameter file, printed as numbers and, on
+// request, saved as a new plot in a copy of the file.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "cli/commands.h"
+#include "core/input/input_rows.h"
+#include "core/input/window_setup.h"
+#include "core/model/bytes.h"
+#include "core/model/errors.h"
+#include "core/model/state.h"
+#include "core/params/param_file.h"
+#include "core/plot/new_plot.h"
+#include "core/study/parametric_study.h"
+
+namespace pvo::cli {
+namespace {
+
+using model::ProgramState;
+
+struct StudyOptions {
+  std::string path;
+  int row = 0;
+  double low = 0;
+  double high = 0;
+  std::string result;
+  std::string array = "flat";
+  std::string system;  // empty: the file's system kind
+  std::string format = "json";
+  std::string addPlot;  // empty: no file written
+};
+
+const std::map<std::string, int> kArrayKinds = {
+    {"flat", 1}, {"cpc", 2}, {"one-axis", 3}, {"two-axis", 4}};
+const std::map<std::string, int> kSystemKinds = {
+    {"utility", 1}, {"battery", 2}, {"stand-alone", 3}};
+
+/// A double with 17 significant digits, enough to read back the same value.
+std::string number17(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+template <typename Values>
+std::string numberList(const Values& values) {
+  std::string s = "[";
+  for (const double v : values) {
+    if (s.size() > 1) s += ", ";
+    s += number17(v);
+  }
+  return s + "]";
+}
+
+study::StudyResult resultNamed(const std::string& name) {
+  for (const study::StudyResultInfo& info : study::kStudyResults) {
+    if (info.name == name) return info.result;
+  }
+  throw UsageError("unknown result " + name);
+}
+
+void runStudy(const StudyOptions& o) {
+  ProgramState state;
+  // Open the file as the program does, with the chosen array and system kinds, and build the
+  // system input window whose row the study varies.
+  params::ReadParamFile(state, o.path);
+  state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(o.array));
+  if (!o.system.empty()) state.WType[1] = static_cast<std::int16_t>(kSystemKinds.at(o.system));
+  input::SetupInputSlots(state);
+  const input::InputWindow window = input::BuildInputWindow(state, 1);
+
+  study::StudyRequest request;
+  request.row = o.row;
+  request.low = o.low;
+  request.high = o.high;
+  request.result = resultNamed(o.result);
+  study::StudyCurve curve;
+  try {
+    curve = study::RunStudy(state, window, request);
+  } catch (const InputError& e) {
+    throw InputError(o.path + ": " + e.what());
+  }
+
+  std::ostringstream out;
+  if (o.format == "tsv") {
+    out << model::windows1252ToUtf8(curve.curve.AxisName[plot::kX]) << '\t'
+        << model::windows1252ToUtf8(curve.curve.AxisName[plot::kY]) << '\n';
+    for (int i = 0; i < study::kStudyPoints; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      out << number17(curve.x[k]) << '\t' << number17(curve.y[k]) << '\n';
+    }
+  } else {
+    out << "{\"row\": " << o.row << ", \"label\": " << nlohmann::json(curve.label).dump()
+        << ", \"unit\": " << nlohmann::json(curve.unit).dump()
+        << ", \"result\": " << nlohmann::json(o.result).dump() << ", \"x\": " << numberList(curve.x)
+        << ", \"y\": " << numberList(curve.y) << ", \"y_range\": "
+        << numberList(std::array<double, 2>{static_cast<double>(curve.yRange.Min),
+                                            static_cast<double>(curve.yRange.Max)})
+        << "}\n";
+  }
+
+  if (!o.addPlot.empty()) {
+    plot::MakeNewPlot(state.PlotList, plot::kParametricPlot, {curve.curve});
+    params::WriteParamFile(state, o.addPlot);
+  }
+  std::cout << out.str();
+}
+
+void setup(CLI::App& app) {
+  auto* cmd = app.add_subcommand(
+      "study", "Parametric study: one system parameter over ten values against an annual result");
+  cmd->footer(
+      "Opens the file as the program does and sets row N of the system input window (2 is the "
+      "first row after City; the array rows follow the system rows) to ten equally spaced "
+      "values from A to B (in the file's units), calculating the performance and the "
+      "economics for each; the row's stored value is kept. JSON prints row, label, unit, "
+      "result, the ten x and y values and the Y-axis range, every number in 17 significant "
+      "digits; tsv prints the two columns under a heading line. --add-plot writes a copy of "
+      "the file with the study's plot appended to its plots. A value the row's rule refuses, "
+      "low >= high, or an input the calculation refuses ends with status 2 and writes no file.");
+  static StudyOptions options;
+  cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();
+  cmd->add_option("--row", options.row, "row of the system input window (2..last)")->required();
+  cmd->add_option("--low", options.low, "low value, in the file's units")->required();
+  cmd->add_option("--high", options.high, "high value, in the file's units")->required();
+  cmd->add_option("--result", options.result,
+                  "solar-fraction, efficiency, sold, bought or life-cycle-savings")
+      ->required()
+      ->check(
+          CLI::IsMember({"solar-fraction", "efficiency", "sold", "bought", "life-cycle-savings"}));
+  cmd->add_option("--array", options.array, "array kind: flat, cpc, one-axis, two-axis")
+      ->check(CLI::IsMember({"flat", "cpc", "one-axis", "two-axis"}))
+      ->capture_default_str();
+  cmd->add_option("--system", options.system,
+                  "system kind (default: the file's): utility, battery, stand-alone")
+      ->check(CLI::IsMember({"utility", "battery", "stand-alone"}));
+  cmd->add_option("--format", options.format, "output format: json or tsv")
+      ->check(CLI::IsMember({"json", "tsv"}))
+      ->capture_default_str();
+  cmd->add_option("--add-plot", options.addPlot,
+                  "write a copy of FILE with the study's plot added (.PVO)");
+  cmd->callback([] { runStudy(options); });
+}
+
+}  // namespace
+
+static CommandRegistrar registrar(35, setup);
+
+}  // namespace pvo::cli

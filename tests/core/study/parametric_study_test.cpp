@@ -1,0 +1,226 @@
+// The parametric study on the calculation fixture's state: its points, the restored parameter,
+// the refusals and the curve it hands to the plot window.
+#include "core/study/parametric_study.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "core/calc/calc_fixture.h"
+#include "core/input/input_rows.h"
+#include "core/model/state.h"
+#include "core/plot/new_plot.h"
+#include "core/results/calculate.h"
+
+namespace {
+
+using pvo::input::InputWindow;
+using pvo::model::ProgramState;
+using pvo::study::RunStudy;
+using pvo::study::StudyRequest;
+using pvo::study::StudyResult;
+
+/// The system window's row whose label starts with `label`.
+int rowLabelled(const InputWindow& w, const std::string& label) {
+  for (int r = 1; r <= w.rowCount(); ++r) {
+    if (w.row(r).Label.rfind(label, 0) == 0) return r;
+  }
+  ADD_FAILURE() << "no row " << label;
+  return 0;
+}
+
+struct StudyFixture : ::testing::Test {
+  ProgramState state = pvo::testing::makeState(1, 1);
+  InputWindow window = pvo::input::BuildInputWindow(state, 1);
+  int slope = rowLabelled(window, "Array slope");
+
+  std::array<std::uint8_t, 6> storedBytes(int row) const {
+    return state.Params.raw(1, window.T, row).bytes;
+  }
+};
+
+TEST(StudyValues, TenEquallySpacedValuesFromLowToHigh) {
+  const auto x = pvo::study::StudyValues(30, 48);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(x[static_cast<std::size_t>(i)], 30 + 2 * i);
+  // The order of operations: low + (high - low) / 9 * (i - 1).
+  const auto y = pvo::study::StudyValues(0.1, 0.7);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(y[static_cast<std::size_t>(i)], 0.1 + (0.7 - 0.1) / 9 * i);
+}
+
+TEST_F(StudyFixture, EachPointIsTheCalculationAtThatValueAndTheValueIsRestored) {
+  state.Params.set(1, window.T, slope, 37.123);
+  const auto before = storedBytes(slope);
+  const auto curve = RunStudy(state, window, {slope, 30, 48, StudyResult::SolarFraction});
+  EXPECT_EQ(storedBytes(slope), before);
+
+  for (const int i : {0, 4, 9}) {
+    ProgramState ref = pvo::testing::makeState(1, 1);
+    ref.Params.set(1, window.T, slope, curve.x[static_cast<std::size_t>(i)]);
+    pvo::results::Calculate(ref, pvo::results::EconomicsRun::Always);
+    EXPECT_EQ(curve.y[static_cast<std::size_t>(i)], ref.PerfResults[13][0].f) << "point " << i;
+    if (i == 9) {
+      EXPECT_EQ(state.PerfResults[13][0].f, ref.PerfResults[13][0].f);  // the last point's
+    }
+  }
+  EXPECT_NE(curve.y[0], curve.y[9]);
+  EXPECT_EQ(curve.yRange, pvo::plot::StudyYRange(curve.y));
+}
+
+TEST_F(StudyFixture, EveryResultReadsItsOwnField) {
+  struct Case {
+    StudyResult result;
+    double (*read)(const ProgramState&);
+  };
+  const Case cases[] = {
+      {StudyResult::SolarFraction, [](const ProgramState& s) { return s.PerfResults[13][0].f; }},
+      {StudyResult::Efficiency,
+       [](const ProgramState& s) { return s.PerfResults[13][0].Efficiency; }},
+      {StudyResult::Sold, [](const ProgramState& s) { return s.PerfResults[13][0].Sell; }},
+      {StudyResult::Bought, [](const ProgramState& s) { return s.PerfResults[13][0].Buy; }},
+      {StudyResult::LifeCycleSavings,
+       [](const ProgramState& s) { return s.EconResults.LifeCycleSavings; }},
+  };
+  for (const Case& c : cases) {
+    const auto curve = RunStudy(state, window, {slope, 10, 60, c.result});
+    EXPECT_EQ(curve.y[9], c.read(state)) << static_cast<int>(c.result);
+  }
+}
+
+TEST_F(StudyFixture, LifeCycleSavingsIsCalculatedWithEconomicsOff) {
+  state.WType[2] = 0;
+  const auto curve = RunStudy(state, window, {slope, 10, 60, StudyResult::LifeCycleSavings});
+  ProgramState on = pvo::testing::makeState(1, 1);
+  on.Params.set(1, window.T, slope, 60);
+  pvo::results::Calculate(on);
+  EXPECT_EQ(curve.y[9], on.EconResults.LifeCycleSavings);
+  EXPECT_NE(curve.y[0], 0);
+}
+
+TEST_F(StudyFixture, AMonthlyParameterKeepsItsMonthlyValuesAndGivesAFlatCurve) {
+  pvo::testing::setMonthly(state, 3, 1, window.T, slope,
+                           {50, 45, 40, 35, 30, 25, 25, 30, 35, 40, 45, 50});
+  window = pvo::input::BuildInputWindow(state, 1);
+  const auto before = storedBytes(slope);
+  const auto slots = state.MonthData;
+  const auto curve = RunStudy(state, window, {slope, 10, 60, StudyResult::SolarFraction});
+  for (const double y : curve.y) EXPECT_EQ(y, curve.y[0]);
+  EXPECT_EQ(storedBytes(slope), before);
+  EXPECT_EQ(state.MonthData, slots);
+}
+
+TEST_F(StudyFixture, ARefusedCalculationLeavesTheParameterAsItWas) {
+  state.Params.set(1, window.T, slope, 33.3);
+  const auto before = storedBytes(slope);
+  // Performance refused at the first point (a month without valid radiation).
+  ProgramState bad = state;
+  bad.CurrentDataRec.H9[5] = pvo::model::Real48::fromDouble(-1);
+  pvo::testing::expectInputError(
+      [&] {
+        RunStudy(bad, window, {slope, 10, 60, StudyResult::SolarFraction});
+      },
+      "Solar Rad.");
+  EXPECT_EQ(bad.Params.raw(1, window.T, slope).bytes, before);
+
+  // Economics refused (a period of 50 years): Life Cycle Savings stops, the others ignore it.
+  state.Params.set(2, 1, 3, 50);
+  pvo::testing::expectInputError(
+      [&] {
+        RunStudy(state, window, {slope, 10, 60, StudyResult::LifeCycleSavings});
+      },
+      "39 years");
+  EXPECT_EQ(storedBytes(slope), before);
+  const auto curve = RunStudy(state, window, {slope, 10, 60, StudyResult::Efficiency});
+  EXPECT_EQ(storedBytes(slope), before);
+  EXPECT_GT(curve.y[0], 0);
+}
+
+TEST_F(StudyFixture, RefusalsBeforeAnyCalculation) {
+  const double stored = state.Params.get(1, window.T, slope);
+  state.ResultsValid = false;
+  struct Case {
+    StudyRequest request;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{slope, 40, 40, StudyResult::SolarFraction}, "less than the high value"},
+      {{slope, 50, 40, StudyResult::SolarFraction}, "less than the high value"},
+      {{slope, -5, 40, StudyResult::SolarFraction}, "must be"},  // the slope's rule: 0..180
+      {{slope, 10, 181, StudyResult::SolarFraction}, "must be"},
+      {{slope, 10, 1e31, StudyResult::SolarFraction}, "must be"},
+      {{1, 10, 20, StudyResult::SolarFraction}, "not a parameter row"},
+      {{window.rowCount() + 1, 10, 20, StudyResult::SolarFraction}, "not a parameter row"},
+  };
+  for (const Case& c : cases) {
+    pvo::testing::expectInputError([&] { RunStudy(state, window, c.request); }, c.message);
+    EXPECT_EQ(state.Params.get(1, window.T, slope), stored);
+    EXPECT_FALSE(state.ResultsValid) << "nothing was calculated";
+  }
+}
+
+TEST_F(StudyFixture, TheCurveRecord) {
+  StudyRequest request{slope, 30, 48, StudyResult::Sold};
+  request.symbols = false;
+  request.spline = true;
+  request.gridLines = false;
+  const auto out = RunStudy(state, window, request);
+  const auto& c = out.curve;
+  ASSERT_EQ(c.XYData[0].size(), 10u);
+  EXPECT_EQ(c.XYDataSize, 88);
+  EXPECT_EQ(c.XYData[0][9], 48);
+  EXPECT_EQ(c.XYData[1][3], out.y[3]);
+  EXPECT_EQ(c.MinV[0], 30);
+  EXPECT_EQ(c.MaxV[0], 48);
+  EXPECT_EQ(c.MinV[1], static_cast<double>(out.yRange.Min));
+  EXPECT_EQ(c.MaxV[1], static_cast<double>(out.yRange.Max));
+  EXPECT_EQ(c.MajorTicks, (std::array<std::int16_t, 2>{9, 5}));
+  EXPECT_EQ(c.AxisName[0], "Array slope [degrees]");
+  EXPECT_EQ(c.AxisName[1], "Electricity Sold [kW-hrs]");
+  EXPECT_EQ(c.Form[0].Digits, window.row(slope).FWidth);
+  EXPECT_EQ(c.Form[1].Digits, 0);
+  EXPECT_EQ(c.Form[1].Style, pvo::model::DecStyle::FixedDecimal);
+  EXPECT_TRUE(c.DoSpline);
+  EXPECT_TRUE(c.DoYScale);
+  EXPECT_EQ(c.GridLines, (std::array<bool, 2>{false, false}));
+  EXPECT_EQ(c.SymbolNo, 0);
+  EXPECT_EQ(c.LineNo, 1);
+  EXPECT_EQ(c.PlotNo, 1);
+  EXPECT_EQ(c.FirstRun, 1);
+  EXPECT_EQ(c.LastRun, 10);
+  EXPECT_EQ(c.PlotType, pvo::plot::PlotTypeInd::Lines);
+}
+
+TEST_F(StudyFixture, AUnitWithADegreeSignIsStoredInTheFileCodePage) {
+  const int noct = rowLabelled(window, "Cell temperature at NOCT");
+  const auto out = RunStudy(state, window, {noct, 40, 49, StudyResult::Efficiency});
+  EXPECT_EQ(out.unit, "°C");
+  const std::string& name = out.curve.AxisName[0];
+  EXPECT_NE(name.find(" [\xB0"
+                      "C]"),
+            std::string::npos)
+      << name;
+}
+
+TEST(MakeNewPlot, AParametricPlotWithItsTitles) {
+  std::vector<pvo::plot::TPlotWInfo> plots(2);
+  pvo::plot::PlotInfoRec c;
+  c.AxisName = {"Array slope [degrees]", "Efficiency"};
+  c.XYData = {std::vector<double>{1, 2}, std::vector<double>{3, 4}};
+  const auto& p = pvo::plot::MakeNewPlot(plots, pvo::plot::kParametricPlot, {c});
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(p.Title, "Plot 3");
+  EXPECT_EQ(p.PlotType, 2);
+  EXPECT_EQ(p.PlotClipRect, (pvo::plot::Rect{100, 50, 600, 400}));
+  EXPECT_EQ(p.GridLineColorNo, 9);
+  ASSERT_EQ(p.PlotText.size(), 2u);  // one curve: no legend
+  EXPECT_EQ(p.PlotText[0].theText, "Array slope [degrees]");
+  EXPECT_EQ(p.PlotText[0].theRect, (pvo::plot::Rect{350, 437, 999, 999}));
+  EXPECT_EQ(p.PlotText[1].theRect, (pvo::plot::Rect{50, 225, 999, 999}));
+  EXPECT_EQ(p.PlotText[1].Orientation, pvo::plot::OrientationType::Vert);
+  EXPECT_EQ(p.PlotText[1].StyleNo, 1);
+  EXPECT_EQ(p.PlotText[1].SizeNo, 16);
+  EXPECT_TRUE(p.PlotText[1].Opaque);
+  EXPECT_EQ(p.Curves.size(), 1u);
+}
+
+}  // namespace
