@@ -5,6 +5,8 @@
 #include "core/calc/calc_fixture.h"
 #include "core/calc/performance.h"
 #include "core/econ/economics.h"
+#include "core/input/input_rows.h"
+#include "core/study/parametric_study.h"
 
 namespace {
 
@@ -56,6 +58,23 @@ void BM_ParametricSweep(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ParametricSweep)->Unit(benchmark::kMicrosecond);
+
+/// The whole parametric study of one system kind: the slope row from 10 to 60 degrees against
+/// Life Cycle Savings (checks, ten calculations with economics, the restored value, the curve).
+void BM_ParametricStudy(benchmark::State& st) {
+  ProgramState s = benchState(static_cast<int>(st.range(0)), 1);
+  const pvo::input::InputWindow window = pvo::input::BuildInputWindow(s, 1);
+  int slope = 0;
+  for (int r = 1; r <= window.rowCount(); ++r) {
+    if (window.row(r).Label.rfind("Array slope", 0) == 0) slope = r;
+  }
+  const pvo::study::StudyRequest request{slope, 10, 60, pvo::study::StudyResult::LifeCycleSavings};
+  for (auto _ : st) {
+    const pvo::study::StudyCurve curve = pvo::study::RunStudy(s, window, request);
+    benchmark::DoNotOptimize(curve.y);
+  }
+}
+BENCHMARK(BM_ParametricStudy)->ArgName("system")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
