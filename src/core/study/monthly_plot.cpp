@@ -1,0 +1,193 @@
+#include "core/study/monthly_plot.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "core/model/bytes.h"
+#include "core/plot/axis.h"
+#include "core/results/result_variables.h"
+
+namespace pvo::study {
+namespace {
+
+constexpr std::size_t kAxisNameCapacity = 80;
+constexpr int kMonths = 12;
+
+/// Nearest integer, halves to even (the default rounding mode).
+long double roundEven(long double x) {
+  return std::nearbyint(x);
+}
+
+}  // namespace
+
+std::vector<MonthlyVariable> MonthlyVariables(const model::ProgramState& state,
+                                              MonthlySource source) {
+  std::vector<MonthlyVariable> list;
+  const bool si = state.Units == model::UnitSystemType::SI;
+  if (source == MonthlySource::Results) {
+    for (const results::PerfVariable& v : results::kPerfVariables) {
+      list.push_back(
+          {std::string(v.Heading(state.CalcSystemType)), " " + std::string(v.Unit(state.Units))});
+    }
+  } else {
+    list.push_back({"Hor. Solar", si ? " [kJ/m2]" : " [Btu/ft2]"});
+    list.push_back({"Amb. Temp.", si ? " [°C]" : " [°F]"});
+    list.push_back({"Ground Reflec.", " [ ]"});
+  }
+  return list;
+}
+
+double MonthlyValue(const model::ProgramState& state, MonthlySource source, int month,
+                    int variable) {
+  const auto m = static_cast<std::size_t>(month);
+  if (source == MonthlySource::Results) {
+    const auto& v = results::kPerfVariables.at(static_cast<std::size_t>(variable - 1));
+    return v.Value(state.PerfResults[m][0]);
+  }
+  const model::DataRec& rec = state.CurrentDataRec;
+  switch (variable) {
+    case 1:
+      return rec.H9[m].toDouble();
+    case 2:
+      return rec.T9[m].toDouble();
+    default:
+      return rec.rho[m].toDouble();
+  }
+}
+
+void ApplyNiceRange(ProposedRange& range, bool logScale) {
+  const long double span = range.max - range.min;
+  if (!(span > 0)) return;
+  const long double a = std::trunc(plot::plotLog10(span));
+  long double s = std::pow(10.0L, a);
+  if (!logScale) {
+    if (s / 5 > span) {
+      s = s / 5;
+    } else if (span < s / 2) {
+      s = s / 2;
+    }
+  }
+  const long double oldMin = range.min;
+  const long double oldMax = range.max;
+  long double mn = s * std::trunc(oldMin / s);
+  while (mn > oldMin) mn -= s;
+  long double mx = s * std::trunc((s + 0.99L * oldMax) / s);
+  while (mx < oldMax) mx += s;
+  range.min = mn;
+  range.max = mx;
+
+  if (!logScale) {
+    long double f = (mx - mn) / s;
+    while (f < 10) f *= 10;
+    int n = 5;
+    for (int k = 9; k >= 3; --k) {
+      if (std::fabs(roundEven(f / k) * k - f) < 0.000001L) {
+        n = k;
+        break;
+      }
+    }
+    range.intervalText = model::FormatNum(
+        {range.form.Style, static_cast<std::int16_t>(range.form.Digits + 1)}, (mx - mn) / n);
+  }
+
+  const model::ParsedNumber v = model::ParseNumber(range.intervalText);
+  if (v.ok) {
+    long double interval = v.value;
+    if (interval <= 0) interval = std::pow(10.0L, -(range.form.Digits + 1));
+    long double e = roundEven(plot::plotLog10(interval));
+    if (e < 1) e = e - 1;
+    e = -e;
+    if (e < 0) e = 0;
+    if (std::fabs(a) < 5 && range.form.Style == model::DecStyle::FixedDecimal) {
+      range.form.Digits = static_cast<std::int16_t>(e);
+    }
+  }
+}
+
+ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
+                           const std::vector<int>& selected, bool logScale,
+                           const std::string& intervalText) {
+  ProposedRange r;
+  r.intervalText = intervalText;
+  for (const int j : selected) {
+    for (int m = 1; m <= kMonths; ++m) {
+      const long double v = MonthlyValue(state, source, m, j);
+      if (v < r.min) r.min = v;
+      if (v > r.max) r.max = v;
+    }
+    r.form.Digits = 2;
+    ApplyNiceRange(r, logScale);
+  }
+  return r;
+}
+
+MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
+                                     const MonthlyPlotRequest& request) {
+  MonthlyPlotOutcome out;
+  const std::vector<MonthlyVariable> vars = MonthlyVariables(state, request.source);
+  int count = 0;
+  for (const int j : request.variables) {
+    ++count;
+    plot::PlotInfoRec c;
+    c.FirstRun = 1;
+    c.LastRun = kMonths;
+    c.DoSpline = request.smoothing;
+    c.LineNo = 1;
+    c.PlotNo = static_cast<std::int16_t>(count);
+    c.SymbolNo = static_cast<std::int16_t>(count);
+    c.ColorNo = static_cast<std::int16_t>(count);
+    c.LogLinear[plot::kX] = false;
+    c.MajorTicks[plot::kX] = 11;
+    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
+    c.AxisName[plot::kX] = "Month";
+    c.MinV[plot::kX] = 1;
+    c.MaxV[plot::kX] = kMonths;
+    c.AxisVar = {0, static_cast<std::int16_t>(j)};
+    const MonthlyVariable& var = vars.at(static_cast<std::size_t>(j - 1));
+    std::string yName = model::utf8ToWindows1252(var.text + " " + var.unit);
+    if (yName.size() > kAxisNameCapacity) yName.resize(kAxisNameCapacity);
+    c.AxisName[plot::kY] = yName;
+    c.Form[plot::kY] = request.form;
+    c.LogLinear[plot::kY] = request.logScale;
+    if (out.curves.empty()) {
+      const model::ParsedNumber mn = model::ParseNumber(request.minimumText);
+      if (!mn.ok) return {{}, MonthlyField::Minimum, ""};
+      const model::ParsedNumber mx = model::ParseNumber(request.maximumText);
+      if (!mx.ok || mx.value == mn.value) return {{}, MonthlyField::Maximum, ""};
+      if (request.logScale && mn.value <= 0) return {{}, MonthlyField::Minimum, ""};
+      if (request.logScale && mx.value <= 0) return {{}, MonthlyField::Maximum, ""};
+      c.MinV[plot::kY] = static_cast<double>(mn.value);
+      c.MaxV[plot::kY] = static_cast<double>(mx.value);
+    } else {
+      c.MinV[plot::kY] = out.curves.front().MinV[plot::kY];
+      c.MaxV[plot::kY] = out.curves.front().MaxV[plot::kY];
+    }
+    c.GridLines = {request.gridLines, request.gridLines};
+    if (!request.logScale) {
+      const model::ParsedNumber interval = model::ParseNumber(request.intervalText);
+      if (!interval.ok || interval.value == 0) return {{}, MonthlyField::Interval, ""};
+      c.MajorTicks[plot::kY] = static_cast<std::int16_t>(
+          roundEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value));
+    }
+    if (!out.curves.empty()) c.DoYScale = false;
+    c.XYDataSize = kMonths * static_cast<int>(sizeof(double));
+    for (int m = 1; m <= kMonths; ++m) {
+      c.XYData[plot::kX].push_back(m);
+      c.XYData[plot::kY].push_back(MonthlyValue(state, request.source, m, j));
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+      if (!c.LogLinear[static_cast<std::size_t>(axis)]) continue;
+      for (int i = 1; i <= kMonths; ++i) {
+        if (c.XYData[static_cast<std::size_t>(axis)][static_cast<std::size_t>(i - 1)] <= 0) {
+          return {{},
+                  MonthlyField::None,
+                  "Log of zero or negative number in point " + std::to_string(i)};
+        }
+      }
+    }
+    out.curves.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace pvo::study

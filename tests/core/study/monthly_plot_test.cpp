@@ -1,0 +1,164 @@
+// The monthly plot's quantities, its proposed Y range and the curves of its OK button.
+#include "core/study/monthly_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/calc/calc_fixture.h"
+#include "core/results/calculate.h"
+
+namespace {
+
+using pvo::model::DecStyle;
+using pvo::study::MonthlyField;
+using pvo::study::MonthlySource;
+using pvo::study::ProposedRange;
+
+TEST(NiceRange, WorkedExamples) {
+  struct Case {
+    long double min, max;
+    long double wantMin, wantMax;
+    const char* interval;
+    int digits;
+  };
+  const Case cases[] = {
+      {3, 97, 0, 100, "20.000", 0},         // step 10, five intervals shown with 3 digits
+      {0.012, 0.027, 0, 0.04, "0.008", 3},  // step 0.02
+      {-12, 37, -20, 40, "10.000", 0},
+  };
+  for (const Case& c : cases) {
+    ProposedRange r;
+    r.min = c.min;
+    r.max = c.max;
+    r.form = {DecStyle::FixedDecimal, 2};
+    pvo::study::ApplyNiceRange(r, false);
+    EXPECT_NEAR(static_cast<double>(r.min), static_cast<double>(c.wantMin), 1e-12) << c.max;
+    EXPECT_NEAR(static_cast<double>(r.max), static_cast<double>(c.wantMax), 1e-12) << c.max;
+    EXPECT_EQ(r.intervalText, c.interval);
+    EXPECT_EQ(r.form.Digits, c.digits) << c.max;
+  }
+}
+
+TEST(NiceRange, AnEmptyRangeAndALogAxisKeepTheIntervalText) {
+  ProposedRange r;
+  r.min = r.max = 5;
+  r.intervalText = "7";
+  pvo::study::ApplyNiceRange(r, false);
+  EXPECT_EQ(r.min, 5);
+  EXPECT_EQ(r.intervalText, "7");
+  r.min = 3;
+  r.max = 97;
+  pvo::study::ApplyNiceRange(r, true);  // no fifth or half step on a log axis
+  EXPECT_EQ(r.min, 0);
+  EXPECT_EQ(r.max, 100);
+  EXPECT_EQ(r.intervalText, "7");
+}
+
+struct MonthlyFixture : ::testing::Test {
+  MonthlyFixture() {
+    state.Load[6].fill(0);  // nothing to buy in June
+    pvo::results::Calculate(state);
+  }
+  pvo::model::ProgramState state = pvo::testing::makeState(1, 1);
+};
+
+TEST_F(MonthlyFixture, QuantitiesFollowTheResultsWindowAndTheUnitSystem) {
+  auto results = pvo::study::MonthlyVariables(state, MonthlySource::Results);
+  ASSERT_EQ(results.size(), 6u);
+  EXPECT_EQ(results[4].text, "Sell");
+  EXPECT_EQ(results[3].unit, " [%]");
+  state.CalcSystemType = 3;
+  EXPECT_EQ(pvo::study::MonthlyVariables(state, MonthlySource::Results)[4].text, "Excess");
+  auto weather = pvo::study::MonthlyVariables(state, MonthlySource::Weather);
+  ASSERT_EQ(weather.size(), 3u);
+  EXPECT_EQ(weather[1].unit, " [°C]");
+  state.Units = pvo::model::UnitSystemType::Eng;
+  EXPECT_EQ(pvo::study::MonthlyVariables(state, MonthlySource::Weather)[0].unit, " [Btu/ft2]");
+  EXPECT_EQ(pvo::study::MonthlyValue(state, MonthlySource::Results, 7, 1),
+            state.PerfResults[7][0].Solar);
+  EXPECT_EQ(pvo::study::MonthlyValue(state, MonthlySource::Weather, 2, 2),
+            state.CurrentDataRec.T9[2].toDouble());
+}
+
+TEST_F(MonthlyFixture, TwoCurvesShareTheFirstCurvesRange) {
+  const auto proposed = pvo::study::ProposeRange(state, MonthlySource::Results, {1, 3}, false, "5");
+  pvo::study::MonthlyPlotRequest req;
+  req.variables = {1, 3};
+  req.minimumText = pvo::model::FormatNum(proposed.form, proposed.min);
+  req.maximumText = pvo::model::FormatNum(proposed.form, proposed.max);
+  req.intervalText = proposed.intervalText;
+  req.form = proposed.form;
+  req.gridLines = true;
+  const auto out = pvo::study::MakeMonthlyCurves(state, req);
+  ASSERT_TRUE(out.ok());
+  ASSERT_EQ(out.curves.size(), 2u);
+  const auto& c1 = out.curves[0];
+  const auto& c2 = out.curves[1];
+  EXPECT_EQ(c1.AxisName[0], "Month");
+  EXPECT_EQ(c1.AxisName[1], "Solar  [kW-hrs]");
+  EXPECT_EQ(c1.MinV[0], 1);
+  EXPECT_EQ(c1.MaxV[0], 12);
+  EXPECT_EQ(c1.MajorTicks[0], 11);
+  EXPECT_EQ(c1.XYDataSize, 96);
+  EXPECT_EQ(c1.XYData[1][6], state.PerfResults[7][0].Solar);
+  EXPECT_EQ(c2.XYData[1][0], state.PerfResults[1][0].Load);
+  EXPECT_EQ(c2.MinV[1], c1.MinV[1]);
+  EXPECT_EQ(c2.MaxV[1], c1.MaxV[1]);
+  EXPECT_FALSE(c2.DoYScale);
+  EXPECT_EQ(c2.PlotNo, 2);
+  EXPECT_EQ(c2.SymbolNo, 2);
+  EXPECT_EQ(c2.ColorNo, 2);
+  EXPECT_GT(c1.MajorTicks[1], 0);
+  EXPECT_EQ(c1.GridLines, (std::array<bool, 2>{true, true}));
+}
+
+TEST_F(MonthlyFixture, Refusals) {
+  pvo::study::MonthlyPlotRequest base;
+  base.variables = {6};
+  base.minimumText = "0";
+  base.maximumText = "100";
+  base.intervalText = "20";
+  struct Case {
+    void (*change)(pvo::study::MonthlyPlotRequest&);
+    MonthlyField field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](auto& r) { r.minimumText = "x"; }, MonthlyField::Minimum, ""},
+      {[](auto& r) { r.maximumText = "0"; }, MonthlyField::Maximum, ""},
+      {[](auto& r) { r.intervalText = "0"; }, MonthlyField::Interval, ""},
+      {[](auto& r) { r.logScale = true; }, MonthlyField::Minimum, ""},
+      {[](auto& r) {
+         r.logScale = true;
+         r.minimumText = "1";
+       },
+       MonthlyField::None, "Log of zero or negative number in point 6"},
+  };
+  for (const Case& c : cases) {
+    auto req = base;
+    c.change(req);
+    const auto out = pvo::study::MakeMonthlyCurves(state, req);
+    EXPECT_TRUE(out.curves.empty());
+    EXPECT_EQ(out.refusedField, c.field);
+    EXPECT_EQ(out.message, c.message);
+  }
+  EXPECT_TRUE(pvo::study::MakeMonthlyCurves(state, base).ok());
+}
+
+TEST_F(MonthlyFixture, WeatherTitlesAreStoredInTheFileCodePage) {
+  pvo::study::MonthlyPlotRequest req;
+  req.source = MonthlySource::Weather;
+  req.variables = {2};
+  req.minimumText = "-10";
+  req.maximumText = "30";
+  req.intervalText = "10";
+  const auto out = pvo::study::MakeMonthlyCurves(state, req);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(out.curves[0].AxisName[1],
+            "Amb. Temp.  [\xB0"
+            "C]");
+  EXPECT_EQ(out.curves[0].MajorTicks[1], 4);
+}
+
+}  // namespace
