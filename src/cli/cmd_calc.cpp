@@ -1,16 +1,13 @@
 // pvorvano-cli calc: runs the Calculate command on a parameter file and prints the results.
-#include <cstdio>
 #include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
-#include "core/input/window_setup.h"
+#include "cli/design_options.h"
 #include "core/model/errors.h"
 #include "core/model/state.h"
-#include "core/params/param_file.h"
 #include "core/results/calculate.h"
 #include "core/results/results_text.h"
 
@@ -23,24 +20,10 @@ using model::ProgramState;
 
 struct CalcOptions {
   std::string path;
-  std::string array = "flat";
-  std::string system;     // empty: the file's system kind
-  std::string economics;  // empty: the file's economics kind
+  DesignChoice design;
   bool hourly = false;
   std::string format = "json";
 };
-
-const std::map<std::string, int> kArrayKinds = {
-    {"flat", 1}, {"cpc", 2}, {"one-axis", 3}, {"two-axis", 4}};
-const std::map<std::string, int> kSystemKinds = {
-    {"utility", 1}, {"battery", 2}, {"stand-alone", 3}};
-
-/// A double with 17 significant digits, enough to read back the same value.
-std::string number17(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 /// Writes the document with every floating-point number in 17 significant digits (the JSON
 /// library would write the shortest text that reads back, which may have fewer).
@@ -145,13 +128,7 @@ void printTsv(std::ostream& out, const ProgramState& s, bool hourly, bool econom
 
 void runCalc(const CalcOptions& o) {
   ProgramState state;
-  // Open: read the file, then build the input windows of the chosen configuration, which
-  // converts each window's slot to the file's unit system where it is held in the other one.
-  params::ReadParamFile(state, o.path);
-  state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(o.array));
-  if (!o.system.empty()) state.WType[1] = static_cast<std::int16_t>(kSystemKinds.at(o.system));
-  if (!o.economics.empty()) state.WType[2] = o.economics == "on" ? 1 : 0;
-  input::SetupInputSlots(state);
+  openDesign(state, o.path, o.design);
 
   results::CalculateOutcome outcome;
   try {
@@ -186,14 +163,7 @@ void setup(CLI::App& app) {
       "calculation refuses ends with status 2.");
   static CalcOptions options;
   calc->add_option("FILE", options.path, "parameter file (.PVO)")->required();
-  calc->add_option("--array", options.array, "array kind: flat, cpc, one-axis, two-axis")
-      ->check(CLI::IsMember({"flat", "cpc", "one-axis", "two-axis"}))
-      ->capture_default_str();
-  calc->add_option("--system", options.system,
-                   "system kind (default: the file's): utility, battery, stand-alone")
-      ->check(CLI::IsMember({"utility", "battery", "stand-alone"}));
-  calc->add_option("--economics", options.economics, "economics on or off (default: the file's)")
-      ->check(CLI::IsMember({"on", "off"}));
+  addDesignOptions(*calc, options.design, true);
   calc->add_flag("--hourly", options.hourly, "also print each month's hours");
   calc->add_option("--format", options.format, "output format: json or tsv")
       ->check(CLI::IsMember({"json", "tsv"}))

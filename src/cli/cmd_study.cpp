@@ -1,13 +1,12 @@
 // pvorvano-cli study: the parametric study on a parameter file, printed as numbers and, on
 // request, saved as a new plot in a copy of the file.
-#include <cstdio>
 #include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/design_options.h"
 #include "core/input/input_rows.h"
 #include "core/input/window_setup.h"
 #include "core/model/bytes.h"
@@ -28,23 +27,10 @@ struct StudyOptions {
   double low = 0;
   double high = 0;
   std::string result;
-  std::string array = "flat";
-  std::string system;  // empty: the file's system kind
+  DesignChoice design;
   std::string format = "json";
   std::string addPlot;  // empty: no file written
 };
-
-const std::map<std::string, int> kArrayKinds = {
-    {"flat", 1}, {"cpc", 2}, {"one-axis", 3}, {"two-axis", 4}};
-const std::map<std::string, int> kSystemKinds = {
-    {"utility", 1}, {"battery", 2}, {"stand-alone", 3}};
-
-/// A double with 17 significant digits, enough to read back the same value.
-std::string number17(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 template <typename Values>
 std::string numberList(const Values& values) {
@@ -67,10 +53,7 @@ void runStudy(const StudyOptions& o) {
   ProgramState state;
   // Open the file as the program does, with the chosen array and system kinds, and build the
   // system input window whose row the study varies.
-  params::ReadParamFile(state, o.path);
-  state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(o.array));
-  if (!o.system.empty()) state.WType[1] = static_cast<std::int16_t>(kSystemKinds.at(o.system));
-  input::SetupInputSlots(state);
+  openDesign(state, o.path, o.design);
   const input::InputWindow window = input::BuildInputWindow(state, 1);
 
   study::StudyRequest request;
@@ -132,12 +115,7 @@ void setup(CLI::App& app) {
       ->required()
       ->check(
           CLI::IsMember({"solar-fraction", "efficiency", "sold", "bought", "life-cycle-savings"}));
-  cmd->add_option("--array", options.array, "array kind: flat, cpc, one-axis, two-axis")
-      ->check(CLI::IsMember({"flat", "cpc", "one-axis", "two-axis"}))
-      ->capture_default_str();
-  cmd->add_option("--system", options.system,
-                  "system kind (default: the file's): utility, battery, stand-alone")
-      ->check(CLI::IsMember({"utility", "battery", "stand-alone"}));
+  addDesignOptions(*cmd, options.design, false);
   cmd->add_option("--format", options.format, "output format: json or tsv")
       ->check(CLI::IsMember({"json", "tsv"}))
       ->capture_default_str();

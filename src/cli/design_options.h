@@ -1,0 +1,32 @@
+#pragma once
+// What the calculating commands (calc, study) share: the --array, --system and --economics
+// options, opening a parameter file with those choices as the program opens it, and numbers
+// written with 17 significant digits.
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "core/model/state.h"
+
+namespace pvo::cli {
+
+/// The configuration chosen on the command line; empty system or economics: the file's.
+struct DesignChoice {
+  std::string array = "flat";
+  std::string system;
+  std::string economics;
+};
+
+/// Adds --array and --system (and --economics when `withEconomics`) to `cmd`.
+void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics);
+
+/// Reads the parameter file into `state`, applies the chosen kinds and builds the input
+/// windows of that configuration, which converts each window's slot to the file's unit system
+/// where it is held in the other one.
+void openDesign(model::ProgramState& state, const std::string& path, const DesignChoice& choice);
+
+/// A double with 17 significant digits, enough to read back the same value.
+std::string number17(double v);
+
+}  // namespace pvo::cli
