@@ -17,6 +17,7 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/model/state.h"
 #include "core/params/recent_files.h"
@@ -91,6 +92,12 @@ class TORVANOApp : public QMainWindow {
   /// rebuilds input windows 1 and 2. Throws when the file cannot be read; the current file and
   /// the windows then stay as they were.
   void SetupWindows(const QString& aFileName);
+
+  // ---- plots ---------------------------------------------------------------------------------
+  /// Makes a new plot of kind `plotType` (plot::kMonthlyPlot or plot::kParametricPlot) from
+  /// `curves` (at least one), adds it as the last tab of the plot window, makes it the plot
+  /// shown and brings the plot window to the front.
+  void AddPlot(int plotType, std::vector<plot::PlotInfoRec> curves);
 
   // ---- program state of the frame ----------------------------------------------------------
   QString FileName;                           // the current parameter file
