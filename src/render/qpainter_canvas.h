@@ -1,0 +1,44 @@
+#pragma once
+// The plot engine's canvas on a QPainter: the same drawing on the window, on an image for the
+// clipboard or a PNG file, on an SVG generator and on a PDF page or a printer.
+
+#include <QFont>
+#include <QPen>
+
+#include "core/plot/canvas.h"
+
+class QPainter;
+
+namespace pvo::render {
+
+/// The Qt font of a plot font. The Windows faces the plot files name are looked for first,
+/// then metric-compatible free faces, then the system's default face of the same kind.
+QFont FontOf(const plot::FontSpec& font);
+
+/// Draws on a QPainter that stays active for the canvas's lifetime. Lines are drawn without
+/// antialiasing (one pixel wide on screen, as the plot's tick marks and frame need), text with
+/// antialiasing.
+class QPainterCanvas final : public plot::Canvas {
+ public:
+  explicit QPainterCanvas(QPainter& painter);
+
+  void SetPen(plot::Rgb color, plot::PenSpec pen) override;
+  void SetBrush(std::optional<plot::Rgb> fill) override;
+  void Line(plot::Point from, plot::Point to) override;
+  void Polyline(std::span<const plot::Point> points) override;
+  void Polygon(std::span<const plot::Point> points) override;
+  void Ellipse(plot::Rect box) override;
+  void FillRect(plot::Rect box, plot::Rgb color) override;
+  void SetFont(const plot::FontSpec& font) override;
+  plot::TextExtent MeasureText(std::string_view text) override;
+  void Text(plot::Point anchor, std::string_view text) override;
+  void SetClip(std::optional<plot::Rect> clip) override;
+
+ private:
+  QPainter& painter_;
+  QPen pen_;
+  plot::FontSpec fontSpec_;
+  QFont font_;
+};
+
+}  // namespace pvo::render
