@@ -1,0 +1,276 @@
+#include "core/plot/plot_edit.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "core/model/format.h"
+#include "core/plot/axis.h"
+
+namespace pvo::plot {
+
+namespace {
+
+// Number of items of the Line, Symbol and Color lists.
+constexpr int kLineItems = 4;
+constexpr int kSymbolItems = 16;
+constexpr int kColorItems = 16;
+constexpr int kDigitItems = 10;
+
+// Tick intervals taken when the "Interval" text gives no usable width.
+constexpr std::int16_t kDefaultMajorTicks = 5;
+// Widths below this are taken as no width at all.
+constexpr long double kSmallestInterval = 1e-8L;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+int styleIndexOf(model::DecStyle style) {
+  switch (style) {
+    case model::DecStyle::FloatDecimal:
+      return 0;
+    case model::DecStyle::FixedDecimal:
+      return 1;
+    default:
+      return -1;  // the list offers only "E" and "F"
+  }
+}
+
+int listIndexOf(int value, int items) {
+  return value >= 0 && value < items ? value : -1;
+}
+
+// The format chosen in the lists; a list with nothing chosen keeps that part of `form`.
+model::DecForm formFromLists(model::DecForm form, int styleIndex, int digitIndex) {
+  if (styleIndex == 0) form.Style = model::DecStyle::FloatDecimal;
+  if (styleIndex == 1) form.Style = model::DecStyle::FixedDecimal;
+  if (digitIndex >= 0 && digitIndex < kDigitItems)
+    form.Digits = static_cast<std::int16_t>(digitIndex);
+  return form;
+}
+
+// A list index stored into a curve field; an index outside the list keeps the stored number
+// (the list could not show it, e.g. the dashed line 4).
+void storeListIndex(std::int16_t& field, int index, int items) {
+  if (index >= 0 && index < items) field = static_cast<std::int16_t>(index);
+}
+
+// One axis limit read from its field. The maximum must lie above `minimum`, compared as the
+// values are stored (two texts that differ only beyond double precision give an empty range).
+std::optional<RefusalReason> readLimit(const std::string& text, bool isMaximum, double minimum,
+                                       bool log, double& value) {
+  const model::ParsedNumber read = model::ReadNumber(text, isMaximum ? 1 : 0, minimum, 0);
+  if (!read.ok) {
+    return model::ParseNumber(text).ok ? RefusalReason::NotAboveMinimum : RefusalReason::NotANumber;
+  }
+  if (std::fabs(read.value) > DBL_MAX) return RefusalReason::NotANumber;
+  value = static_cast<double>(read.value);
+  if (isMaximum && !(value > minimum)) return RefusalReason::NotAboveMinimum;
+  if (log && value <= 0) return RefusalReason::NotPositiveOnLog;
+  return std::nullopt;
+}
+
+// Major intervals of an axis from the width of one interval typed in "Interval":
+// round(range / width), halves to even; 5 when the text is not a number or the width is
+// below 1e-8. A width wider than the range gives one interval (no tick count of zero, which
+// the tick generator would divide by), and a count beyond the stored 16-bit range gives 5.
+std::int16_t majorTicksFrom(const std::string& intervalText, double minV, double maxV) {
+  const model::ParsedNumber width = model::ParseNumber(intervalText);
+  if (!width.ok || std::fabs(width.value) < kSmallestInterval) return kDefaultMajorTicks;
+  const long double count = roundHalfEven(
+      (static_cast<long double>(maxV) - static_cast<long double>(minV)) / width.value);
+  if (!std::isfinite(count) || std::fabs(count) > std::numeric_limits<std::int16_t>::max()) {
+    return kDefaultMajorTicks;
+  }
+  if (count == 0) return 1;
+  return static_cast<std::int16_t>(count);
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  std::size_t end = text.size();
+  while (i < end && isBlank(text[i])) ++i;
+  while (end > i && isBlank(text[end - 1])) --end;
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == end) return std::nullopt;
+  long long value = 0;
+  for (; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+ModPlotEdit::ModPlotEdit(TPlotWInfo& plot) : plot_(plot) {
+  if (plot_.Curves.empty()) throw std::invalid_argument("ModPlotEdit: the plot has no curve");
+  renumber();
+  plotNo_ = static_cast<int>(plot_.Curves.size());
+
+  const PlotInfoRec& curve = selected();
+  fields_.Axis[kX].Size = std::to_string(plot_.AxisSizeNo[1]);
+  fields_.Axis[kY].Size = std::to_string(plot_.AxisSizeNo[2]);
+  for (std::size_t a : {kX, kY}) {
+    AxisFields& f = fields_.Axis[a];
+    f.Gridlines = curve.GridLines[a];
+    f.Log = curve.LogLinear[a];
+    f.IntervalShown = !f.Log;  // a log axis has no interval to edit
+    showAxis(curve, a);
+  }
+  showSelected();
+}
+
+void ModPlotEdit::renumber() {
+  lines_.clear();
+  for (std::size_t k = 0; k < plot_.Curves.size(); ++k) {
+    PlotInfoRec& curve = plot_.Curves[k];
+    curve.PlotNo = static_cast<std::int16_t>(k + 1);
+    lines_.push_back(std::to_string(k + 1) + ". " + curve.AxisName[kY] + " vs. " +
+                     curve.AxisName[kX]);
+  }
+}
+
+void ModPlotEdit::showLimits(const PlotInfoRec& curve, std::size_t axis) {
+  fields_.Axis[axis].Minimum = model::FormatNum(curve.Form[axis], curve.MinV[axis]);
+  fields_.Axis[axis].Maximum = model::FormatNum(curve.Form[axis], curve.MaxV[axis]);
+}
+
+void ModPlotEdit::showAxis(const PlotInfoRec& curve, std::size_t axis) {
+  AxisFields& f = fields_.Axis[axis];
+  showLimits(curve, axis);
+  // The interval is the width of one major interval, one digit finer than the labels.
+  const long double range =
+      static_cast<long double>(curve.MaxV[axis]) - static_cast<long double>(curve.MinV[axis]);
+  const int ticks = curve.MajorTicks[axis];
+  const long double interval = ticks > 0 ? range / ticks : range;
+  model::DecForm finer = curve.Form[axis];
+  finer.Digits = static_cast<std::int16_t>(finer.Digits + 1);
+  f.Interval = model::FormatNum(finer, interval);
+  f.StyleIndex = styleIndexOf(curve.Form[axis].Style);
+  f.DigitIndex = listIndexOf(curve.Form[axis].Digits, kDigitItems);
+}
+
+void ModPlotEdit::showSelected() {
+  backupFirstPlotInfo_ = plot_.Curves.front();
+  backupPlotInfo_ = selected();
+  const PlotInfoRec& curve = selected();
+  fields_.LineIndex = listIndexOf(curve.LineNo, kLineItems);
+  fields_.SymbolIndex = listIndexOf(curve.SymbolNo, kSymbolItems);
+  fields_.ColorIndex = listIndexOf(curve.ColorNo, kColorItems);
+  fields_.Smoothing = curve.DoSpline;
+  showAxis(curve, kY);
+}
+
+void ModPlotEdit::selectCurve(int plotNo) {
+  if (plotNo < 1 || plotNo > static_cast<int>(plot_.Curves.size())) return;
+  selected() = backupPlotInfo_;
+  plotNo_ = plotNo;
+  showSelected();
+}
+
+void ModPlotEdit::formatChanged(std::size_t axis) {
+  PlotInfoRec& curve = selected();
+  const AxisFields& f = fields_.Axis[axis];
+  curve.Form[axis] = formFromLists(curve.Form[axis], f.StyleIndex, f.DigitIndex);
+  showLimits(curve, axis);
+}
+
+void ModPlotEdit::scaleChanged(std::size_t axis, bool log) {
+  AxisFields& f = fields_.Axis[axis];
+  f.Log = log;
+  f.IntervalShown = !log;
+  if (log) {
+    f.StyleIndex = 1;  // "F"
+    f.DigitIndex = 0;
+  }
+}
+
+std::optional<FieldRefusal> ModPlotEdit::accept() {
+  // The axis font sizes: whole numbers, checked before anything is stored.
+  std::array<int, 2> sizes{};
+  for (std::size_t a : {kX, kY}) {
+    const EditField field = a == kX ? EditField::SizeX : EditField::SizeY;
+    const std::optional<int> size = ParseWholeNumber(fields_.Axis[a].Size);
+    if (!size) return FieldRefusal{field, RefusalReason::NotAnInteger};
+    if (*size < kMinAxisSize || *size > kMaxAxisSize) {
+      return FieldRefusal{field, RefusalReason::SizeOutOfRange};
+    }
+    sizes[a] = *size;
+  }
+  plot_.AxisSizeNo[1] = sizes[kX];
+  plot_.AxisSizeNo[2] = sizes[kY];
+
+  // The first curve draws the axes, unless the second curve (with its own scale) is edited.
+  PlotInfoRec& target = plot_.Curves[plotNo_ == 2 ? 1 : 0];
+  for (std::size_t a : {kX, kY}) {
+    target.GridLines[a] = fields_.Axis[a].Gridlines;
+    target.LogLinear[a] = fields_.Axis[a].Log;
+  }
+
+  // The limits one by one, each stored the moment it is accepted.
+  std::optional<FieldRefusal> refusal;
+  for (std::size_t a : {kX, kY}) {
+    const AxisFields& f = fields_.Axis[a];
+    double value = 0;
+    if (auto reason = readLimit(f.Minimum, false, 0, f.Log, value)) {
+      refusal = FieldRefusal{a == kX ? EditField::MinX : EditField::MinY, *reason};
+      break;
+    }
+    target.MinV[a] = value;
+    if (auto reason = readLimit(f.Maximum, true, target.MinV[a], f.Log, value)) {
+      refusal = FieldRefusal{a == kX ? EditField::MaxX : EditField::MaxY, *reason};
+      break;
+    }
+    target.MaxV[a] = value;
+  }
+
+  for (std::size_t a : {kX, kY}) {
+    target.MajorTicks[a] = majorTicksFrom(fields_.Axis[a].Interval, target.MinV[a], target.MaxV[a]);
+  }
+  for (std::size_t a : {kX, kY}) {
+    target.Form[a] =
+        formFromLists(target.Form[a], fields_.Axis[a].StyleIndex, fields_.Axis[a].DigitIndex);
+  }
+
+  PlotInfoRec& curve = selected();
+  storeListIndex(curve.LineNo, fields_.LineIndex, kLineItems);
+  storeListIndex(curve.SymbolNo, fields_.SymbolIndex, kSymbolItems);
+  storeListIndex(curve.ColorNo, fields_.ColorIndex, kColorItems);
+  curve.DoSpline = fields_.Smoothing;
+
+  if (plotNo_ == 2) {
+    // The first curve draws the X axis: it takes the X settings made on the second.
+    PlotInfoRec& first = plot_.Curves[0];
+    first.Form[kX] = target.Form[kX];
+    first.MajorTicks[kX] = target.MajorTicks[kX];
+    first.MinV[kX] = target.MinV[kX];
+    first.MaxV[kX] = target.MaxV[kX];
+    first.GridLines[kX] = target.GridLines[kX];
+    first.LogLinear[kX] = target.LogLinear[kX];
+  }
+  return refusal;
+}
+
+void ModPlotEdit::cancel() {
+  plot_.Curves.front() = backupFirstPlotInfo_;
+  selected() = backupPlotInfo_;
+}
+
+CurveDeletion ModPlotEdit::deleteSelected() {
+  if (plot_.Curves.size() == 1) return CurveDeletion::DisposePlot;
+  plot_.Curves.erase(plot_.Curves.begin() + (plotNo_ - 1));
+  renumber();
+  plotNo_ = std::min(plotNo_, static_cast<int>(plot_.Curves.size()));
+  return CurveDeletion::Removed;
+}
+
+}  // namespace pvo::plot
