@@ -30,8 +30,9 @@ std::int32_t roundPx(double v) {
 }
 
 void drawLegendSample(DrawSession& s, const PlotTextRec& text) {
-  const auto curve = std::find_if(s.plot.Curves.begin(), s.plot.Curves.end(),
-                                  [&](const PlotInfoRec& c) { return c.PlotNo == text.LegendPlotNo; });
+  const auto curve =
+      std::find_if(s.plot.Curves.begin(), s.plot.Curves.end(),
+                   [&](const PlotInfoRec& c) { return c.PlotNo == text.LegendPlotNo; });
   if (curve == s.plot.Curves.end()) return;
   const double t = s.printing() ? s.context.PlotScale : 1.0;
   const Rect& r = text.theRect;
