@@ -478,6 +478,8 @@ TEST(DisplayPlot, PrintingShrinksAPlotWiderThanThePage) {
   const auto polylines = canvas.Of(Kind::Polyline);
   ASSERT_EQ(polylines.size(), 3u);
   EXPECT_EQ(polylines[1].points, (std::vector<Point>{{184, 803}, {887, 803}, {887, 311}}));
+  // The second placement maps without the first, negative offset: keeping it would start
+  // the plot 169 px left of the margin.
   EXPECT_EQ(plot.CenterX, 0);
   const auto title = canvas.TextsOf("Area m\xC2\xB2");
   ASSERT_EQ(title.size(), 1u);
