@@ -181,6 +181,17 @@ TEST(DisplayPlot, CurveLineIsClippedToThePlotAndTheClipRestored) {
   EXPECT_EQ(polylines[0].penColor, kRed);
   // After the curve the clip is the target's again, and the frame is drawn in it.
   EXPECT_EQ(polylines[1].clip, (Rect{0, 0, 700, 500}));
+  EXPECT_EQ(polylines[1].penColor, kBlack);  // the frame in the border colour
+
+  // A target that gives no clip region gets none back after the curve (an empty one would
+  // hide the rest of the drawing).
+  const FakeCanvas unclipped = draw(plot, DrawContext{});
+  EXPECT_FALSE(unclipped.Of(Kind::Polyline).at(1).clip.has_value());
+
+  // The thick frame pen.
+  plot.BorderPenThick = true;
+  EXPECT_EQ(draw(plot, screen()).Of(Kind::Polyline).at(1).pen, (PenSpec{PenStyle::Solid, 2}));
+  plot.BorderPenThick = false;
 
   DrawContext clip = screen();
   clip.Target = DrawTarget::Clipboard;
