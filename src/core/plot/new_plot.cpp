@@ -34,7 +34,7 @@ void makeDefaultTexts(TPlotWInfo& p) {
   }
 }
 
-void makeLegendTexts(TPlotWInfo& p, const LegendTextWidth& legendWidth) {
+void makeLegendTexts(TPlotWInfo& p, const LegendWidthFn& legendWidth) {
   if (p.Curves.size() < 2) return;
   if (!legendWidth) throw std::invalid_argument("MakeNewPlot: legend widths cannot be measured");
   std::int32_t offset = 0;
@@ -72,7 +72,7 @@ PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, i
 }
 
 TPlotWInfo& MakeNewPlot(std::vector<TPlotWInfo>& plots, int plotType,
-                        std::vector<PlotInfoRec> curves, const LegendTextWidth& legendWidth) {
+                        std::vector<PlotInfoRec> curves, const LegendWidthFn& legendWidth) {
   if (curves.empty()) throw std::invalid_argument("MakeNewPlot: a plot needs a curve");
   TPlotWInfo p;
   p.Title = "Plot " + std::to_string(plots.size() + 1);

@@ -21,7 +21,7 @@ PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, i
 
 /// Width [screen px] of a legend text in the window font (12 points, regular); only the
 /// window can measure it.
-using LegendTextWidth = std::function<int(const std::string&)>;
+using LegendWidthFn = std::function<int(const std::string&)>;
 
 /// Appends a new plot to `plots` holding `curves` (at least one), titled "Plot " and the
 /// number of plots before it plus 1, with the plot window's defaults for a plot of kind
@@ -31,6 +31,6 @@ using LegendTextWidth = std::function<int(const std::string&)>;
 /// more than one curve, one legend entry per curve laid out with `legendWidth` (required then).
 /// Returns the new plot.
 TPlotWInfo& MakeNewPlot(std::vector<TPlotWInfo>& plots, int plotType,
-                        std::vector<PlotInfoRec> curves, const LegendTextWidth& legendWidth = {});
+                        std::vector<PlotInfoRec> curves, const LegendWidthFn& legendWidth = {});
 
 }  // namespace pvo::plot
