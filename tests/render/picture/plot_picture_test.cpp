@@ -93,10 +93,8 @@ TEST_F(PlotPictureTest, PdfPageIsThePictureSizeAt96PixelsPerInch) {
   ASSERT_TRUE(match.hasMatch());
   EXPECT_NEAR(match.captured(1).toDouble(), 525, 0.01);
   EXPECT_NEAR(match.captured(2).toDouble(), 375, 0.01);
-  EXPECT_EQ(QString::fromLatin1(bytes).count("/Type /Page\n") +
-                QString::fromLatin1(bytes).count("/Type /Page\r") +
-                QString::fromLatin1(bytes).count("/Type /Page "),
-            1);
+  // One page: "/Type /Page" not followed by "s" (the page tree is "/Type /Pages").
+  EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page(?!s)")), 1);
 }
 
 TEST_F(PlotPictureTest, FormatFollowsTheExtensionInAnyCase) {
