@@ -194,8 +194,14 @@ void printPlots(std::ostream& out, const ProgramState& state, const params::Read
     return;
   }
   out << "Plots:      " << state.PlotList.size() << '\n';
+  int place = 0;
   for (const plot::TPlotWInfo& p : state.PlotList) {
-    out << "  " << model::windows1252ToUtf8(p.Title) << " ("
+    ++place;
+    // The caption is "Plot N" with N the plot's place when it was made; after plots before it
+    // were closed the place differs, and the place is what `plot --plot` takes.
+    const std::string title = shown(p.Title);
+    const std::string byPlace = "Plot " + std::to_string(place);
+    out << "  " << (title == byPlace ? title : byPlace + " \"" + title + "\"") << " ("
         << (p.PlotType == 1   ? "monthly"
             : p.PlotType == 2 ? "parametric"
                               : "kind " + std::to_string(p.PlotType))
@@ -205,10 +211,9 @@ void printPlots(std::ostream& out, const ProgramState& state, const params::Read
       const auto axis = [&](std::size_t a) {
         return number(c.MinV[a]) + " to " + number(c.MaxV[a]) + (c.LogLinear[a] ? " log" : "");
       };
-      out << "    curve " << c.PlotNo << ": " << model::windows1252ToUtf8(c.AxisName[plot::kY])
-          << " against " << model::windows1252ToUtf8(c.AxisName[plot::kX]) << ", "
-          << c.XYData[plot::kX].size() << " points, X " << axis(plot::kX) << ", Y "
-          << axis(plot::kY) << '\n';
+      out << "    curve " << c.PlotNo << ": " << shown(c.AxisName[plot::kY]) << " against "
+          << shown(c.AxisName[plot::kX]) << ", " << c.XYData[plot::kX].size() << " points, X "
+          << axis(plot::kX) << ", Y " << axis(plot::kY) << '\n';
     }
   }
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 namespace pvo::render {
 namespace {
@@ -13,9 +15,10 @@ QColor colorOf(plot::Rgb c) {
   return QColor(c.R, c.G, c.B);
 }
 
-/// A rectangle whose right and bottom edges are exclusive, as Qt's inclusive QRect.
-QRect rectOf(plot::Rect r) {
-  return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+/// The area of a plot rectangle (right and bottom edges exclusive) as a QRect; a rectangle
+/// whose right or bottom edge does not lie beyond its left or top edge is empty.
+QRect areaOf(plot::Rect r) {
+  return QRect(r.Left, r.Top, std::max(0, r.Right - r.Left), std::max(0, r.Bottom - r.Top));
 }
 
 QPolygon polygonOf(std::span<const plot::Point> points) {
@@ -52,11 +55,17 @@ QString qtext(std::string_view text) {
 QFont FontOf(const plot::FontSpec& spec) {
   QFont font;
   if (spec.FixedPitch) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies(
+        {"Courier New", "Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono"});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
   } else if (spec.Face == "Arial") {
-    font.setFamilies({"Arial", "Liberation Sans", "Arimo", "DejaVu Sans"});
+    font.setFamilies({"Arial", "Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
   } else if (spec.Face == "Times") {
-    font.setFamilies({"Times New Roman", "Times", "Liberation Serif", "Tinos", "DejaVu Serif"});
+    font.setFamilies(
+        {"Times New Roman", "Times", "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"});
+    font.setStyleHint(QFont::Serif);
   } else if (spec.Face == "Symbol") {
     font.setFamilies({"Symbol", "Standard Symbols PS", "DejaVu Sans"});
   } else if (!spec.Face.empty()) {
@@ -71,6 +80,29 @@ QFont FontOf(const plot::FontSpec& spec) {
   return font;
 }
 
+TextCell CellOf(const plot::FontSpec& spec, const QFontMetrics& metrics) {
+  // Ascent and descent per em of the faces the plots name, from their font headers (units per
+  // em 2048): the plot's layout (label offsets, centring on anchors, legend rows) was made with
+  // them. The free faces that stand in for them match their widths but not their line heights
+  // (up to 30 % taller), so these faces keep their own cell whatever face draws them.
+  struct Design {
+    const char* face;
+    double ascent, descent;  // [em]
+  };
+  static constexpr Design kDesigns[] = {{"Arial", 1854.0 / 2048, 434.0 / 2048},
+                                        {"Times", 1825.0 / 2048, 443.0 / 2048}};
+  if (!spec.FixedPitch) {
+    for (const Design& d : kDesigns) {
+      if (spec.Face == d.face) {
+        const double em = std::max(1, spec.Height);
+        return {static_cast<int>(std::lround(d.ascent * em)),
+                static_cast<int>(std::lround(d.descent * em))};
+      }
+    }
+  }
+  return {metrics.ascent(), metrics.descent()};
+}
+
 QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -79,12 +111,17 @@ QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter) {
   painter_.setBrush(Qt::NoBrush);
   font_ = FontOf(fontSpec_);
   painter_.setFont(font_);
+  cell_ = CellOf(fontSpec_, QFontMetrics(font_, painter_.device()));
 }
 
 void QPainterCanvas::SetPen(plot::Rgb color, plot::PenSpec pen) {
   pen_.setColor(colorOf(color));
   pen_.setWidth(std::max(1, pen.Width));
   pen_.setStyle(qtStyleOf(pen.Style, pen_.style()));
+  // Wide pens have round ends and joins, so that a thick curve drawn segment by segment shows
+  // no notches at its bends; a one-pixel line has flat ends and so stops before its end point.
+  pen_.setCapStyle(pen_.width() > 1 ? Qt::RoundCap : Qt::FlatCap);
+  pen_.setJoinStyle(pen_.width() > 1 ? Qt::RoundJoin : Qt::MiterJoin);
   painter_.setPen(pen_);
 }
 
@@ -93,6 +130,21 @@ void QPainterCanvas::SetBrush(std::optional<plot::Rgb> fill) {
 }
 
 void QPainterCanvas::Line(plot::Point from, plot::Point to) {
+  // A one-pixel line covers its start point but not its end point, so that a tick mark drawn
+  // from the frame outwards starts on the frame and is exactly its length long. The raster
+  // leaves out the pixel of the larger coordinate instead, whatever the direction; a horizontal
+  // or vertical line drawn towards smaller coordinates is therefore moved by one pixel along
+  // itself, which gives exactly the pixels from..to without to. Slanted lines (segments of
+  // curves) are left as drawn: their end pixels meet those of the next segment anyway.
+  if (pen_.width() <= 1 && (from.X == to.X) != (from.Y == to.Y)) {
+    if (from.Y == to.Y && to.X < from.X) {
+      ++from.X;
+      ++to.X;
+    } else if (from.X == to.X && to.Y < from.Y) {
+      ++from.Y;
+      ++to.Y;
+    }
+  }
   painter_.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
 }
 
@@ -105,12 +157,18 @@ void QPainterCanvas::Polygon(std::span<const plot::Point> points) {
 }
 
 void QPainterCanvas::Ellipse(plot::Rect box) {
-  painter_.drawEllipse(rectOf(box));
+  // An outlined shape covers its geometric rectangle plus the pixel right of and below it, so
+  // the ellipse is made one pixel narrower and lower than the box: it then covers the pixels
+  // Left .. Right - 1 and Top .. Bottom - 1, like every other rectangle of the plot.
+  const int width = box.Right - box.Left - 1;
+  const int height = box.Bottom - box.Top - 1;
+  if (width < 0 || height < 0) return;
+  painter_.drawEllipse(QRect(box.Left, box.Top, width, height));
 }
 
 void QPainterCanvas::FillRect(plot::Rect box, plot::Rgb color) {
-  painter_.fillRect(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top),
-                    colorOf(color));
+  const QRect area = areaOf(box);
+  if (!area.isEmpty()) painter_.fillRect(area, colorOf(color));
 }
 
 void QPainterCanvas::SetFont(const plot::FontSpec& font) {
@@ -118,27 +176,27 @@ void QPainterCanvas::SetFont(const plot::FontSpec& font) {
   fontSpec_ = font;
   font_ = FontOf(font);
   painter_.setFont(font_);
+  cell_ = CellOf(font, QFontMetrics(font_, painter_.device()));
 }
 
 plot::TextExtent QPainterCanvas::MeasureText(std::string_view text) {
   const QFontMetrics metrics(font_, painter_.device());
-  return {metrics.horizontalAdvance(qtext(text)), metrics.height()};
+  return {metrics.horizontalAdvance(qtext(text)), cell_.Ascent + cell_.Descent};
 }
 
 void QPainterCanvas::Text(plot::Point anchor, std::string_view text) {
-  const QFontMetrics metrics(font_, painter_.device());
   painter_.save();
   painter_.setPen(QPen(colorOf(fontSpec_.Color)));
   painter_.translate(anchor.X, anchor.Y);
   if (fontSpec_.Vertical) painter_.rotate(-90);
-  painter_.drawText(QPoint(0, metrics.ascent()), qtext(text));
+  painter_.drawText(QPoint(0, cell_.Ascent), qtext(text));
   painter_.restore();
 }
 
 void QPainterCanvas::SetClip(std::optional<plot::Rect> clip) {
   if (clip) {
-    painter_.setClipRect(
-        QRect(clip->Left, clip->Top, clip->Right - clip->Left, clip->Bottom - clip->Top));
+    // An empty clip rectangle lets nothing through (it is not "no clip").
+    painter_.setClipRect(areaOf(*clip));
   } else {
     painter_.setClipping(false);
   }

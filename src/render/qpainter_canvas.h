@@ -3,6 +3,7 @@
 // clipboard or a PNG file, on an SVG generator and on a PDF page or a printer.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPen>
 
 #include "core/plot/canvas.h"
@@ -14,6 +15,18 @@ namespace pvo::render {
 /// The Qt font of a plot font. The Windows faces the plot files name are looked for first,
 /// then metric-compatible free faces, then the system's default face of the same kind.
 QFont FontOf(const plot::FontSpec& font);
+
+/// The character cell of a plot font [px]: its height is Ascent + Descent, the baseline lies
+/// Ascent below the top.
+struct TextCell {
+  int Ascent = 0;
+  int Descent = 0;
+};
+
+/// The cell of `font`: the design ascent and descent of "Arial" and "Times" at the font's
+/// height, rounded to pixels, whatever face stands in for them; the face's own (`metrics`)
+/// for every other face.
+TextCell CellOf(const plot::FontSpec& font, const QFontMetrics& metrics);
 
 /// Draws on a QPainter that stays active for the canvas's lifetime. Lines are drawn without
 /// antialiasing (one pixel wide on screen, as the plot's tick marks and frame need), text with
@@ -39,6 +52,7 @@ class QPainterCanvas final : public plot::Canvas {
   QPen pen_;
   plot::FontSpec fontSpec_;
   QFont font_;
+  TextCell cell_;
 };
 
 }  // namespace pvo::render

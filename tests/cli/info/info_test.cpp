@@ -206,6 +206,23 @@ TEST_F(InfoCommandTest, ShowsThePlotsSavedWithTheFile) {
             "Y 100 to 10000 log");
 }
 
+TEST_F(InfoCommandTest, NumbersThePlotsByPlaceWhenTheirCaptionsDiffer) {
+  // Captions keep the number a plot was made with; after the first plot was closed, "Plot 2" is
+  // the first plot, the one `plot --plot 1` draws. A caption's control bytes stay on its line.
+  ProgramState s = sampleState();
+  s.PlotList = testdata::twoSamplePlots();
+  s.PlotList.erase(s.PlotList.begin());
+  s.PlotList.push_back(testdata::twoSamplePlots().front());
+  s.PlotList.back().Title = "Plot\n7";
+  const std::string file = (dir_ / "CLOSED.PVO").string();
+  params::WriteParamFile(s, file);
+  const CliResult r = run({"info", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineStartingWith(r.out, "  Plot 1"), "  Plot 1 \"Plot 2\" (monthly): 1 curve, 2 texts");
+  EXPECT_EQ(lineStartingWith(r.out, "  Plot 2"),
+            "  Plot 2 \"Plot\\x0A7\" (parametric): 2 curves, 5 texts");
+}
+
 TEST_F(InfoCommandTest, SaysWhenThePlotsCouldNotBeRead) {
   const std::string file = (dir_ / "HAND.PVO").string();
   const auto bytes = testdata::handWrittenFile();  // its one plot record is junk
