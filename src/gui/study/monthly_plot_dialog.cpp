@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "core/model/state.h"
@@ -64,12 +65,19 @@ TPlotMonthlyDlg::TPlotMonthlyDlg(model::ProgramState& state, QWidget* parent)
   auto* minLabel = new QLabel(tr("Minimum"), YAxisGroup);
   auto* maxLabel = new QLabel(tr("Maximum"), YAxisGroup);
   IntervalX = new QLabel(tr("Interval"), YAxisGroup);
+  // On a log axis the interval is hidden; the fields below it stay where they are.
+  for (QWidget* w : std::initializer_list<QWidget*>{IntervalX, IntervalVX}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   minLabel->setBuddy(MinXV);
   maxLabel->setBuddy(MaxXV);
   IntervalX->setBuddy(IntervalVX);
 
   XStyle = new QComboBox(YAxisGroup);
   XStyle->addItems({QStringLiteral("E"), QStringLiteral("F")});
+  XStyle->setCurrentIndex(static_cast<int>(Form.Style));
   XDigits = new QComboBox(YAxisGroup);
   for (int d = 0; d <= 9; ++d) XDigits->addItem(QString::number(d));
   auto* formatLabel = new QLabel(tr("Format"), YAxisGroup);

@@ -76,7 +76,7 @@ TEST_F(StudyDialogsTest, ParametricPlotOfTheSlopeAddsAPlotAndRestoresTheSlope) {
     shown = true;
     EXPECT_EQ(parametric()->windowTitle(), "Plot");
     EXPECT_TRUE(parametric()->SFCB->isChecked());
-    // The first item is the row after City, and a row never studied shows 0.
+    // The first item is the row after City.
     EXPECT_EQ(parametric()->ListBox1->currentRow(), 0);
     EXPECT_EQ(parametric()->ListBox1->count(), input(1)->rowCount() - 1);
     parametric()->EffCB->setChecked(true);
