@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/calc/calc_inputs.h"
 #include "core/model/errors.h"
+#include "core/model/real48.h"
+#include "core/model/units.h"
 #include "core/params/definitions.h"
 
 namespace pvo::econ {
@@ -49,10 +52,24 @@ bool isYes(double v) {
 
 constexpr double kReference = -990;  // a stored value at or below this is a reference
 
+/// The unit system the economics slot holds its values in: item 0 of the slot, 0 for SI.
+model::UnitSystemType heldUnits(const ProgramState& state) {
+  return state.Params.get(kEconWindow, kEconKind, 0) == 0 ? model::UnitSystemType::SI
+                                                          : model::UnitSystemType::Eng;
+}
+
 /// Reads the economics row that holds one number.
+///
+/// The slot is converted to the program's unit system when the economics window is built, so
+/// with economics on it already matches the system slot. With economics off it keeps the unit
+/// system of the file (or of the last switch while it was on), yet the parametric study still
+/// runs the economics: its values are then read as the window's conversion would store them
+/// (converted at full precision, then rounded to the six-byte format), leaving the store and
+/// the file as they are.
 class EconRow {
  public:
-  explicit EconRow(const ProgramState& state) : state_(state) {}
+  explicit EconRow(const ProgramState& state)
+      : state_(state), held_(heldUnits(state)), convert_(held_ != state.Units) {}
 
   double plain(int item) const {
     const double v = state_.Params.get(kEconWindow, kEconKind, item);
@@ -61,7 +78,7 @@ class EconRow {
                        " refers to monthly values, which this row cannot take; enter its value "
                        "again.");
     }
-    return v;
+    return inUnits(item, v);
   }
 
   /// A row that may hold monthly values: the value of each month 1..12.
@@ -79,12 +96,33 @@ class EconRow {
                        std::to_string(slot) + "); enter its value again.");
     }
     const auto& values = *state_.MonthData[static_cast<std::size_t>(slot)];
-    for (std::size_t m = 1; m <= 12; ++m) out[m] = values[m].toDouble();
+    for (std::size_t m = 1; m <= 12; ++m) out[m] = inUnits(item, values[m].toDouble());
     return out;
   }
 
  private:
+  /// Value v of row `item` in the program's unit system. Rows without a unit and choice rows
+  /// are never converted; the others as the window's unit conversion converts them.
+  double inUnits(int item, double v) const {
+    if (!convert_) return v;
+    const params::ParamDef def =
+        params::parseParamDef(params::GetParamDef(kEconWindow, kEconKind, item));
+    if (def.unitKind == 0 || params::isChoiceTest(def.testType) ||
+        params::isScheduleTest(std::abs(def.testType))) {
+      return v;
+    }
+    try {
+      return model::Real48::fromDouble(model::convertUnits(v, def.unitKind, held_, state_.Units))
+          .toDouble();
+    } catch (const model::Real48Overflow&) {
+      throw InputError(quoted(item) + " is " + formatValue(v) +
+                       ", too large to convert to the current unit system.");
+    }
+  }
+
   const ProgramState& state_;
+  model::UnitSystemType held_;
+  bool convert_;
 };
 
 /// Weight of hour h of month m: on-peak energy costs r_p times the off-peak price.

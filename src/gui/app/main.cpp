@@ -8,6 +8,7 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/program_icon.h"
+#include "gui/study/study_commands.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   pvo::gui::TORVANOApp frame;
   // Monthly values, load, location and recent-file dialogs, created once with the frame.
   pvo::gui::connectDialogCommands(frame);
+  // The parametric study and the monthly plot.
+  pvo::gui::connectStudyCommands(frame);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   try {

@@ -1,0 +1,246 @@
+// The Run/Plot menu's Parametric Plot and Monthly Plot as the running program opens them: the
+// dialogs driven with real keys and clicks, the plots they add, the refusals they make.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <string>
+
+#include "core/model/format.h"
+#include "gui/app/dialog_test_support.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/study/monthly_plot_dialog.h"
+#include "gui/study/parametric_dialog.h"
+#include "gui/study/study_commands.h"
+
+namespace pvo::gui {
+namespace {
+
+using pvo::gui::testing::FrameTest;
+using pvo::gui::testing::whenModal;
+
+class StudyDialogsTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    commands = connectStudyCommands(*frame);
+    const input::InputWindow& rows = input(1)->rows();
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+      if (rows.row(r).Label.rfind("Array slope", 0) == 0) slope = r;
+    }
+    ASSERT_NE(slope, 0);
+  }
+
+  TParametricDlg* parametric() { return commands->parametricDialog(); }
+  TPlotMonthlyDlg* monthly() { return commands->monthlyPlotDialog(); }
+
+  /// Selects the slope in the list and types `low` and `high` into the two edits, key by key,
+  /// moving from one edit to the next with Tab; then presses Enter (the OK button).
+  void typeRange(const QString& low, const QString& high) {
+    TParametricDlg* d = parametric();
+    for (int i = 0; i < d->ListBox1->count(); ++i) {
+      if (d->ListBox1->item(i)->data(Qt::UserRole).toInt() == slope) d->ListBox1->setCurrentRow(i);
+    }
+    pvo::gui::testing::focusTo(d->Edit1);
+    d->Edit1->selectAll();
+    QTest::keyClicks(d->Edit1, low);
+    QTest::keyClick(d->Edit1, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_EQ(next, d->Edit2);
+    d->Edit2->selectAll();
+    QTest::keyClicks(d->Edit2, high);
+    QTest::keyClick(d->Edit2, Qt::Key_Return);
+  }
+
+  /// Clicks list item `index` of the monthly-plot dialog, with `keys` held.
+  void clickItem(int index, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QListWidget* list = monthly()->ListBox1;
+    const QRect r = list->visualItemRect(list->item(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, r.center());
+  }
+
+  StudyCommands* commands = nullptr;
+  int slope = 0;
+};
+
+TEST_F(StudyDialogsTest, ParametricPlotOfTheSlopeAddsAPlotAndRestoresTheSlope) {
+  const auto before = state().Params.raw(1, 1, slope).bytes;
+  const std::size_t plots = state().PlotList.size();
+  bool shown = false;
+  whenModal(parametric(), [&] {
+    shown = true;
+    EXPECT_EQ(parametric()->windowTitle(), "Plot");
+    EXPECT_TRUE(parametric()->SFCB->isChecked());
+    // The first item is the row after City.
+    EXPECT_EQ(parametric()->ListBox1->currentRow(), 0);
+    EXPECT_EQ(parametric()->ListBox1->count(), input(1)->rowCount() - 1);
+    parametric()->EffCB->setChecked(true);
+    typeRange("30", "48");
+  });
+  frame->ParametricPlot1->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(parametric()->isVisible());
+
+  ASSERT_EQ(state().PlotList.size(), plots + 1);
+  const auto& curves = state().PlotList.back().Curves;
+  ASSERT_EQ(curves.size(), 1u);
+  const auto& x = curves[0].XYData[0];
+  ASSERT_GE(x.size(), 10u);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(x[i], 30 + 2.0 * static_cast<double>(i));
+  EXPECT_EQ(curves[0].AxisName[1], "Efficiency");
+  EXPECT_EQ(state().Params.raw(1, 1, slope).bytes, before);
+  // The row remembers the range, and the study's results are not the design's.
+  EXPECT_EQ(input(1)->rows().row(slope).PlotLow, 30);
+  EXPECT_EQ(input(1)->rows().row(slope).PlotHigh, 48);
+  EXPECT_FALSE(state().ResultsValid);
+
+  // Next time the slope is selected, the edits show its range in the row's format.
+  whenModal(parametric(), [&] {
+    TParametricDlg* d = parametric();
+    for (int i = 0; i < d->ListBox1->count(); ++i) {
+      if (d->ListBox1->item(i)->data(Qt::UserRole).toInt() == slope) d->ListBox1->setCurrentRow(i);
+    }
+    const auto& row = input(1)->rows().row(slope);
+    EXPECT_EQ(d->Edit1->text().toStdString(), model::FormatNum(row.form, 30));
+    EXPECT_EQ(d->Edit2->text().toStdString(), model::FormatNum(row.form, 48));
+    d->CancelBtn->click();
+  });
+  frame->ParametricPlot1->trigger();
+  EXPECT_EQ(state().PlotList.size(), plots + 1);
+}
+
+TEST_F(StudyDialogsTest, ParametricRefusals) {
+  struct Case {
+    const char *low, *high;
+    bool message;      // the row's rule explains the refusal
+    bool onHighField;  // the refused field is Edit2
+  };
+  for (const Case c : {Case{"40", "40", false, true}, Case{"48", "30", false, true},
+                       Case{"4o", "48", false, false}, Case{"-10", "48", true, false},
+                       Case{"10", "200", true, true}}) {
+    SCOPED_TRACE(std::string(c.low) + " " + c.high);
+    const std::size_t plots = state().PlotList.size();
+    const std::size_t messages = boxes.requests.size();
+    const int beeps = parametric()->beepCount();
+    whenModal(parametric(), [&] {
+      typeRange(c.low, c.high);
+      TParametricDlg* d = parametric();
+      EXPECT_TRUE(d->isVisible());
+      QLineEdit* refused = c.onHighField ? d->Edit2 : d->Edit1;
+      EXPECT_EQ(QApplication::focusWidget(), refused);
+      EXPECT_EQ(refused->selectedText(), refused->text());
+      if (c.message) {
+        ASSERT_EQ(boxes.requests.size(), messages + 1);
+        EXPECT_TRUE(boxes.requests.back().text.startsWith("This parameter must be"))
+            << boxes.requests.back().text.toStdString();
+        EXPECT_TRUE(boxes.requests.back().beep);
+      } else {
+        EXPECT_EQ(boxes.requests.size(), messages);
+        EXPECT_EQ(d->beepCount(), beeps + 1);
+      }
+      d->CancelBtn->click();
+    });
+    frame->ParametricPlot1->trigger();
+    EXPECT_EQ(state().PlotList.size(), plots);
+  }
+}
+
+TEST_F(StudyDialogsTest, MonthlyPlotOfTwoQuantitiesMakesTwoCurves) {
+  frame->Calculate1->trigger();
+  ASSERT_TRUE(state().ResultsValid);
+  const std::size_t plots = state().PlotList.size();
+  whenModal(monthly(), [&] {
+    TPlotMonthlyDlg* d = monthly();
+    QApplication::setActiveWindow(d);
+    EXPECT_EQ(d->windowTitle(), "Plot Monthly Information");
+    EXPECT_EQ(d->ListBox1->count(), 6);
+    EXPECT_FALSE(d->OKBtn->isEnabled());
+    clickItem(4);  // Sell
+    clickItem(5);  // Buy
+    EXPECT_TRUE(d->OKBtn->isEnabled());
+    EXPECT_FALSE(d->MinXV->text().isEmpty());
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+  });
+  frame->MonthlyPlot1->trigger();
+  ASSERT_EQ(state().PlotList.size(), plots + 1);
+  const auto& curves = state().PlotList.back().Curves;
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].AxisName[1], "Sell  [kW-hrs]");
+  EXPECT_EQ(curves[1].AxisName[1], "Buy  [kW-hrs]");
+  EXPECT_EQ(curves[1].MinV[1], curves[0].MinV[1]);
+  EXPECT_EQ(curves[1].MaxV[1], curves[0].MaxV[1]);
+  EXPECT_EQ(curves[1].XYData[1][6], state().PerfResults[7][0].Buy);
+}
+
+TEST_F(StudyDialogsTest, MonthlyPlotLogAxisWithAZeroMonthNamesTheMonth) {
+  frame->Calculate1->trigger();
+  state().PerfResults[7][0].Buy = 0;  // nothing bought in July
+  const std::size_t plots = state().PlotList.size();
+  const std::size_t messages = boxes.requests.size();
+  whenModal(monthly(), [&] {
+    TPlotMonthlyDlg* d = monthly();
+    QApplication::setActiveWindow(d);
+    QTest::mouseClick(d->LogX, Qt::LeftButton);
+    EXPECT_TRUE(d->IntervalVX->isHidden());
+    clickItem(5);  // Buy
+    d->MinXV->setFocus();
+    d->MinXV->selectAll();
+    QTest::keyClicks(d->MinXV, "1");
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(boxes.requests.size(), messages + 1);
+    EXPECT_EQ(boxes.requests.back().text, "Log of zero or negative number in point 7");
+
+    // A minimum of 0 on a log axis is refused on its field, without a message.
+    d->MinXV->selectAll();
+    QTest::keyClicks(d->MinXV, "0");
+    const int beeps = d->beepCount();
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(d->beepCount(), beeps + 1);
+    EXPECT_EQ(QApplication::focusWidget(), d->MinXV);
+    EXPECT_EQ(boxes.requests.size(), messages + 1);
+    QTest::mouseClick(d->LinearX, Qt::LeftButton);
+    d->CancelBtn->click();
+  });
+  frame->MonthlyPlot1->trigger();
+  EXPECT_EQ(state().PlotList.size(), plots);
+}
+
+TEST_F(StudyDialogsTest, MonthlyPlotFormatAndTypedRangeAreKept) {
+  frame->Calculate1->trigger();
+  whenModal(monthly(), [&] {
+    TPlotMonthlyDlg* d = monthly();
+    QApplication::setActiveWindow(d);
+    clickItem(2);  // Load
+    // Log and back to Linear gives back the format chosen before.
+    d->XStyle->setCurrentIndex(0);
+    d->XDigits->setCurrentIndex(3);
+    QTest::mouseClick(d->LogX, Qt::LeftButton);
+    EXPECT_EQ(d->XStyle->currentText(), "F");
+    EXPECT_EQ(d->XDigits->currentText(), "0");
+    EXPECT_TRUE(d->IntervalX->isHidden());
+    QTest::mouseClick(d->LinearX, Qt::LeftButton);
+    EXPECT_EQ(d->XStyle->currentText(), "E");
+    EXPECT_EQ(d->XDigits->currentText(), "3");
+    EXPECT_FALSE(d->IntervalVX->isHidden());
+
+    // A click with Ctrl held keeps the range typed; a plain click proposes a new one.
+    d->MinXV->setFocus();
+    d->MinXV->selectAll();
+    QTest::keyClicks(d->MinXV, "123");
+    clickItem(0, Qt::ControlModifier);  // Solar as well
+    EXPECT_EQ(d->MinXV->text(), "123");
+    clickItem(0);  // Solar off again
+    EXPECT_NE(d->MinXV->text(), "123");
+    d->CancelBtn->click();
+  });
+  frame->MonthlyPlot1->trigger();
+}
+
+}  // namespace
+}  // namespace pvo::gui
