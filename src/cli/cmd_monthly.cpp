@@ -1,6 +1,7 @@
 // pvorvano-cli monthly: the monthly plot of a parameter file (calculated monthly results or the
 // location's weather data against the months) printed as numbers and, on request, saved as a
 // new plot in a copy of the file.
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -70,19 +71,27 @@ std::string nameOf(const std::string& text) {
   return name;
 }
 
-/// Variable numbers (1-based) of the named quantities, in the order given.
+/// Variable numbers (1-based) of the quantities given by number or by name, in the order given.
 std::vector<int> variablesNamed(const std::vector<study::MonthlyVariable>& list,
                                 const std::vector<std::string>& names) {
   std::vector<int> out;
   for (const std::string& wanted : names) {
     int found = 0;
-    for (std::size_t j = 0; j < list.size(); ++j) {
+    const bool number = !wanted.empty() && wanted.size() <= 2 &&
+                        std::all_of(wanted.begin(), wanted.end(),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (number) {
+      const int j = std::stoi(wanted);
+      if (j >= 1 && j <= static_cast<int>(list.size())) found = j;
+    }
+    for (std::size_t j = 0; j < list.size() && found == 0; ++j) {
       if (nameOf(list[j].text) == wanted) found = static_cast<int>(j) + 1;
     }
     if (found == 0) {
       std::string known;
       for (const auto& v : list) known += (known.empty() ? "" : ", ") + nameOf(v.text);
-      throw UsageError("unknown quantity " + wanted + " (this source has " + known + ")");
+      throw UsageError("unknown quantity " + wanted + " (this source has 1.." +
+                       std::to_string(list.size()) + ": " + known + ")");
     }
     for (const int j : out) {
       if (j == found) throw UsageError("quantity " + wanted + " named twice");
@@ -217,7 +226,8 @@ void setup(CLI::App& app) {
   cmd->add_option("--source", options.source, "results or weather")
       ->check(CLI::IsMember({"results", "weather"}))
       ->capture_default_str();
-  cmd->add_option("--var", options.vars, "quantities to plot, e.g. sell,buy")
+  cmd->add_option("--vars,--var", options.vars,
+                  "quantities to plot by list number or name, e.g. 5,6 or sell,buy")
       ->required()
       ->delimiter(',');
   cmd->add_option("--min", options.minimum, "Y-axis minimum");

@@ -81,9 +81,11 @@ TEST_F(MonthlyCommandTest, JsonEqualsTheCurvesInProcess) {
     std::vector<int> vars;
   };
   const std::vector<Case> cases = {
-      {{"--var", "sell,buy"}, MonthlySource::Results, {5, 6}},
-      {{"--var", "f"}, MonthlySource::Results, {4}},
-      {{"--source", "weather", "--var", "amb-temp,hor-solar"}, MonthlySource::Weather, {2, 1}},
+      {{"--vars", "sell,buy"}, MonthlySource::Results, {5, 6}},
+      {{"--vars", "f"}, MonthlySource::Results, {4}},
+      {{"--vars", "1,3"}, MonthlySource::Results, {1, 3}},
+      {{"--vars", "5,buy"}, MonthlySource::Results, {5, 6}},
+      {{"--source", "weather", "--vars", "amb-temp,hor-solar"}, MonthlySource::Weather, {2, 1}},
   };
   for (const Case& c : cases) {
     const CliResult run = monthly(c.args);
@@ -109,13 +111,13 @@ TEST_F(MonthlyCommandTest, JsonEqualsTheCurvesInProcess) {
 }
 
 TEST_F(MonthlyCommandTest, GivenRangeAndFormatReplaceTheProposal) {
-  const CliResult run = monthly({"--var", "load", "--min", "0", "--max", "600", "--interval", "100",
-                                 "--style", "E", "--digits", "3", "--format", "tsv"});
+  const CliResult run = monthly({"--vars", "load", "--min", "0", "--max", "600", "--interval",
+                                 "100", "--style", "E", "--digits", "3", "--format", "tsv"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Month\tLoad  [kW-hrs]");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 13);
 
-  const CliResult j = monthly({"--var", "load", "--min", "0", "--max", "600", "--interval", "100",
+  const CliResult j = monthly({"--vars", "load", "--min", "0", "--max", "600", "--interval", "100",
                                "--style", "E", "--digits", "3"});
   ASSERT_EQ(j.status, 0) << j.err;
   const json out = json::parse(j.out);
@@ -127,7 +129,7 @@ TEST_F(MonthlyCommandTest, GivenRangeAndFormatReplaceTheProposal) {
 
 TEST_F(MonthlyCommandTest, AddPlotWritesTheFileWithTheMonthlyPlotAppended) {
   const std::string out = (dir_ / "with-plot.PVO").string();
-  const CliResult run = monthly({"--var", "solar,load", "--grid", "--add-plot", out});
+  const CliResult run = monthly({"--vars", "solar,load", "--grid", "--add-plot", out});
   ASSERT_EQ(run.status, 0) << run.err;
   ProgramState back;
   pvo::params::ReadParamFile(back, out);
@@ -149,11 +151,11 @@ TEST_F(MonthlyCommandTest, AddPlotWritesTheFileWithTheMonthlyPlotAppended) {
 TEST_F(MonthlyCommandTest, RefusalsExitWithStatus2AndWriteNoFile) {
   const std::string out = (dir_ / "refused.PVO").string();
   const std::vector<std::vector<std::string>> cases = {
-      {"--var", "load", "--min", "x"},
-      {"--var", "load", "--min", "5", "--max", "5"},
-      {"--var", "load", "--interval", "0"},
-      {"--var", "load", "--log", "--min", "0"},
-      {"--source", "weather", "--var", "amb-temp", "--log", "--min", "1", "--max", "100"},
+      {"--vars", "load", "--min", "x"},
+      {"--vars", "load", "--min", "5", "--max", "5"},
+      {"--vars", "load", "--interval", "0"},
+      {"--vars", "load", "--log", "--min", "0"},
+      {"--source", "weather", "--vars", "amb-temp", "--log", "--min", "1", "--max", "100"},
   };
   for (auto args : cases) {
     args.insert(args.end(), {"--add-plot", out});
@@ -165,11 +167,13 @@ TEST_F(MonthlyCommandTest, RefusalsExitWithStatus2AndWriteNoFile) {
   }
   // The month of the first value a log axis cannot show is named.
   const CliResult log =
-      monthly({"--source", "weather", "--var", "amb-temp", "--log", "--min", "1", "--max", "100"});
+      monthly({"--source", "weather", "--vars", "amb-temp", "--log", "--min", "1", "--max", "100"});
   EXPECT_NE(log.err.find("Log of zero or negative number in point 1"), std::string::npos)
       << log.err;
   // An unknown quantity is a usage error.
-  EXPECT_EQ(monthly({"--var", "excess"}).status, 1);
+  EXPECT_EQ(monthly({"--vars", "excess"}).status, 1);
+  EXPECT_EQ(monthly({"--vars", "7"}).status, 1);
+  EXPECT_EQ(monthly({"--vars", "0"}).status, 1);
 }
 
 }  // namespace
