@@ -213,6 +213,13 @@ void TPlotForm::rebuildTabs() {
   while (PlotTabControl->count() > 0) PlotTabControl->removeTab(PlotTabControl->count() - 1);
   for (const plot::TPlotWInfo& p : state_.PlotList) PlotTabControl->addTab(fromStored(p.Title));
   PlotTabControl->setCurrentIndex(model_.CurrentPlot - 1);
+  tabsChanged();
+}
+
+void TPlotForm::tabsChanged() {
+  // A tab bar changed while its window is hidden does not tell the layout its new height; the
+  // first tab would then stay squeezed to nothing.
+  PlotTabControl->updateGeometry();
   view_->update();
 }
 
@@ -226,7 +233,7 @@ void TPlotForm::MakeNewPlot(int plotType, std::vector<plot::PlotInfoRec> curves)
     PlotTabControl->setCurrentIndex(PlotTabControl->count() - 1);
   }
   setWindowSize(QSize(700, 500));
-  view_->update();
+  tabsChanged();
 }
 
 void TPlotForm::PlotsReplaced() {

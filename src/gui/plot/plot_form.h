@@ -99,6 +99,7 @@ class TPlotForm : public TGForm {
   /// The tab dialog for tab `tabIndex` (the tab shown): OK renames the plot, "Delete" removes it.
   void PlotTabControlMouseDown(int tabIndex);
   void rebuildTabs();
+  void tabsChanged();
   void showDialog(const std::optional<plot::DialogRequest>& dialog);
   void applyCursor(plot::PlotCursor cursor);
   /// Makes the view at least as large as the last drawing plus a 50 px margin.

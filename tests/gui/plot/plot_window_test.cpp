@@ -94,6 +94,9 @@ TEST_F(PlotWindowTest, NewPlotsGetTheirTabAndShowTheWindow) {
   ASSERT_EQ(plots()->PlotTabControl->count(), 1);
   EXPECT_EQ(plots()->PlotTabControl->tabText(0), QStringLiteral("Plot 1"));
   EXPECT_TRUE(plots()->PlotTabControl->font().bold());
+  // Pins the tab row squeezed to no height when its first tab came while the window was hidden.
+  EXPECT_EQ(plots()->PlotTabControl->height(), plots()->PlotTabControl->sizeHint().height());
+  EXPECT_EQ(plots()->scrollArea()->y(), plots()->PlotTabControl->height());
   EXPECT_EQ(state().PlotList.size(), 1u);
   EXPECT_TRUE(state().Modified);
   EXPECT_TRUE(plotsItemEnabled());
@@ -288,6 +291,8 @@ TEST_F(PlotWindowTest, PlotsTravelThroughTheFile) {
   EXPECT_EQ(plots()->PlotTabControl->tabText(1), QStringLiteral("Plot 2"));
   EXPECT_EQ(plots()->PlotTabControl->currentIndex(), 0);
   EXPECT_FALSE(plots()->isHidden());
+  QApplication::processEvents();
+  EXPECT_GT(plots()->PlotTabControl->height(), 0);
   EXPECT_TRUE(plotsItemEnabled());
   ASSERT_EQ(state().PlotList.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
