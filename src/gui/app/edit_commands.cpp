@@ -8,6 +8,7 @@
 #include "gui/app/gform.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
 
@@ -78,6 +79,11 @@ void TORVANOApp::SystemPerformance1Click() {
 
 void TORVANOApp::EconomicsPerformance1Click() {
   if (TEconOutU* econ = econForm()) econ->BringToFront();
+}
+
+void TORVANOApp::Plots1Click() {
+  TPlotForm* plots = plotForm();
+  if (plots != nullptr && plots->hasPlots()) plots->BringToFront();
 }
 
 void TORVANOApp::Tile1Click() {

@@ -15,6 +15,7 @@
 #include "gui/app/gform.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/plot/plot_form.h"
 
 namespace pvo::gui {
 
@@ -133,7 +134,8 @@ const MenuItemRow kWindowsItems[] = {
      [](App& a) { a.SystemPerformance1Click(); }},
     {&App::EconomicsPerformance1, QT_TRANSLATE_NOOP("TORVANOApp", "Economics Performance"), kNoKey,
      0, [](App& a) { a.EconomicsPerformance1Click(); }},
-    {&App::Plots1, QT_TRANSLATE_NOOP("TORVANOApp", "Plots"), kNoKey, 0},
+    {&App::Plots1, QT_TRANSLATE_NOOP("TORVANOApp", "Plots"), kNoKey, 0,
+     [](App& a) { a.Plots1Click(); }},
     {},
     {&App::Tile1, QT_TRANSLATE_NOOP("TORVANOApp", "Tile"), kNoKey, 0,
      [](App& a) { a.Tile1Click(); }},
@@ -315,7 +317,7 @@ void TORVANOApp::RunPlotMenuShow() {
 void TORVANOApp::WindowsMenuShow() {
   SystemPerformance1->setEnabled(state_.ResultsValid);
   EconomicsPerformance1->setEnabled(state_.ResultsValid);
-  enableItem(Plots1, false);
+  enableItem(Plots1, plotForm() != nullptr && plotForm()->hasPlots());
 
   // The list of child windows below the last separator.
   for (QAction* item : std::as_const(windowListItems_)) {

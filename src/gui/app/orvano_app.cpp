@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 #include "core/model/errors.h"
 #include "core/params/param_file.h"
@@ -14,6 +15,7 @@
 #include "gui/app/program_icon.h"
 #include "gui/app/ui_metrics.h"
 #include "gui/input/input_form.h"
+#include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
 
@@ -79,6 +81,15 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   econ->Hide();
   ChildWin[4] = econ;
   connect(econ, &TGForm::closedByUser, this, &TORVANOApp::childClosed);
+
+  // The plot window exists for the whole run, hidden until it holds a plot.
+  WNo = 6;
+  auto* plots = new TPlotForm(state_);
+  mdi_->addSubWindow(plots);
+  plots->move(scaled(60, this), scaled(60, this));
+  plots->Hide();
+  ChildWin[6] = plots;
+  connect(plots, &TGForm::closedByUser, this, &TORVANOApp::childClosed);
 }
 
 TORVANOApp::~TORVANOApp() {
@@ -96,6 +107,9 @@ TResults* TORVANOApp::resultsForm() const {
 }
 TEconOutU* TORVANOApp::econForm() const {
   return qobject_cast<TEconOutU*>(ChildWin[4].data());
+}
+TPlotForm* TORVANOApp::plotForm() const {
+  return qobject_cast<TPlotForm*>(ChildWin[6].data());
 }
 
 // ---- SetupWindows and the input windows
@@ -120,8 +134,9 @@ void TORVANOApp::SetupWindows(const QString& aFileName) {
 
   const QString previous = FileName;
   FileName = aFileName.isEmpty() ? DefaultFileName : aFileName;
+  params::ReadReport report;
   try {
-    params::ReadParamFile(state_, nativePath(FileName));
+    report = params::ReadParamFile(state_, nativePath(FileName));
   } catch (...) {
     // The file was refused before anything changed: the current file stays the current one.
     FileName = previous;
@@ -134,6 +149,20 @@ void TORVANOApp::SetupWindows(const QString& aFileName) {
   }
   if (TInputForm* form = inputForm(1)) form->setLocationText(state_.LocationName);
   updateChecks();
+  // The plots saved with the file replace those of the previous file.
+  if (TPlotForm* plots = plotForm()) plots->PlotsReplaced();
+  showPlotNotice(QString::fromStdString(report.plotsLeftOut));
+}
+
+void TORVANOApp::showPlotNotice(const QString& notice) {
+  // A damaged plot block does not keep the file from opening; the user is told on the status
+  // line that its plots were left out. The line is made only when there is something to say.
+  auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (notice.isEmpty()) {
+    if (bar != nullptr) bar->clearMessage();
+    return;
+  }
+  statusBar()->showMessage(notice);
 }
 
 TInputForm* TORVANOApp::createInputForm(int w) {
@@ -224,7 +253,7 @@ void TORVANOApp::subWindowActivated(QMdiSubWindow* window) {
 }
 
 void TORVANOApp::childClosed(TGForm* form) {
-  if (qobject_cast<TInputForm*>(form) != nullptr && ActiveChild == form)
+  if ((qobject_cast<TInputForm*>(form) != nullptr || form->tag() == 6) && ActiveChild == form)
     mdi_->activateNextSubWindow();
 }
 

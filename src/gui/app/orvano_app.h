@@ -34,6 +34,7 @@ class TEconOutU;
 class TGForm;
 class TInputForm;
 class TMyEdit;
+class TPlotForm;
 class TResults;
 
 /// A file dialog as a command asks for it.
@@ -88,9 +89,10 @@ class TORVANOApp : public QMainWindow {
   /// Shows the input window activated last.
   void ShowLastInputForm();
 
-  /// Makes `aFileName` (or the default file when it is empty) the current file, reads it and
-  /// rebuilds input windows 1 and 2. Throws when the file cannot be read; the current file and
-  /// the windows then stay as they were.
+  /// Makes `aFileName` (or the default file when it is empty) the current file, reads it,
+  /// rebuilds input windows 1 and 2 and shows the file's plots in the plot window (hidden when
+  /// there are none; a status-bar notice when the file's plots could not be read). Throws when
+  /// the file cannot be read; the current file and the windows then stay as they were.
   void SetupWindows(const QString& aFileName);
 
   // ---- plots ---------------------------------------------------------------------------------
@@ -112,6 +114,7 @@ class TORVANOApp : public QMainWindow {
   TInputForm* inputForm(int w) const;
   TResults* resultsForm() const;
   TEconOutU* econForm() const;
+  TPlotForm* plotForm() const;
   QMdiArea* mdiArea() const { return mdi_; }
   TAboutBox* aboutBox() const { return AboutBox; }
 
@@ -191,6 +194,7 @@ class TORVANOApp : public QMainWindow {
   void EconomicsParameters1Click();
   void SystemPerformance1Click();
   void EconomicsPerformance1Click();
+  void Plots1Click();
   void Tile1Click();
   void Cascade1Click();
   void About1Click();
@@ -212,6 +216,7 @@ class TORVANOApp : public QMainWindow {
 
  private:
   void createMenus();
+  void showPlotNotice(const QString& notice);
   void markWithoutCommand(QAction* item);
   void enableItem(QAction* item, bool enabled);
 

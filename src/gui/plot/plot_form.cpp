@@ -1,0 +1,339 @@
+#include "gui/plot/plot_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "core/model/bytes.h"
+#include "core/plot/draw_plot.h"
+#include "core/plot/new_plot.h"
+#include "gui/plot/tab_info_dialog.h"
+#include "render/qpainter_canvas.h"
+
+namespace pvo::gui {
+
+namespace {
+
+constexpr int kPlotWindowNumber = 6;
+constexpr int kScrollMargin = 50;  // [px] beyond the last drawing's extent
+
+plot::Point pointOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return {p.x(), p.y()};
+}
+
+plot::MouseButton buttonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return plot::MouseButton::Left;
+    case Qt::RightButton:
+      return plot::MouseButton::Right;
+    default:
+      return plot::MouseButton::Other;
+  }
+}
+
+QString fromStored(const std::string& text) {
+  return QString::fromStdString(model::windows1252ToUtf8(text));
+}
+
+plot::Rect rectOf(const QRect& r) {
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+/// Draws `plot` on `painter` for `target`; the painter's device is white where nothing is drawn.
+void drawPlot(plot::TPlotWInfo& plot, QPainter& painter, plot::DrawTarget target, QRect clip,
+              std::optional<QRect> repaint) {
+  render::QPainterCanvas canvas(painter);
+  plot::DrawContext context;
+  context.Target = target;
+  context.PlotScale = 1;
+  context.ClipRgn = rectOf(clip);
+  if (repaint) context.Repaint = rectOf(*repaint);
+  plot::DisplayPlot(plot, canvas, context);
+}
+
+}  // namespace
+
+// ---- the view
+// ------------------------------------------------------------------------------------
+
+PlotView::PlotView(TPlotForm* form) : QWidget(nullptr), form_(form) {
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+}
+
+void PlotView::paintEvent(QPaintEvent* event) {
+  plot::TPlotWInfo* p = form_->MPtr();
+  if (p == nullptr) return;
+  QPainter painter(this);
+  const std::optional<plot::Rect> band = form_->model_.RubberBand();
+  if (band) {
+    // While the mouse drags, the plot stays as it was drawn when the drag began and only the
+    // outline that follows the mouse is drawn again.
+    if (!dragBackgroundValid_ || dragBackground_.size() != size()) {
+      dragBackground_ = QPixmap(size());
+      dragBackground_.fill(Qt::white);
+      QPainter bg(&dragBackground_);
+      drawPlot(*p, bg, plot::DrawTarget::Screen, rect(), std::nullopt);
+      dragBackgroundValid_ = true;
+    }
+    painter.drawPixmap(event->rect(), dragBackground_, event->rect());
+    const QRect outline =
+        QRect(QPoint(band->Left, band->Top), QPoint(band->Right - 1, band->Bottom - 1))
+            .normalized();
+    QPen pen(Qt::black, 0, Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outline);
+    return;
+  }
+  dragBackgroundValid_ = false;
+  drawPlot(*p, painter, plot::DrawTarget::Screen, rect(), event->rect());
+  form_->updateScrollRange();
+}
+
+void PlotView::mousePressEvent(QMouseEvent* event) {
+  plot::PlotCursor cursor = plot::PlotCursor::Unchanged;
+  const std::optional<plot::DialogRequest> dialog =
+      form_->model_.MouseDown(buttonOf(event->button()), pointOf(event), cursor);
+  form_->applyCursor(cursor);
+  if (form_->model_.RubberBand()) update();
+  form_->showDialog(dialog);
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+  const bool dragging = form_->model_.RubberBand().has_value();
+  form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
+  if (dragging) update();
+}
+
+void PlotView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool dragging = form_->model_.RubberBand().has_value();
+  if (form_->model_.MouseUp(pointOf(event))) {
+    if (dragging) form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
+    update();
+  }
+}
+
+void PlotView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The toolkit reports the second press of a double click as a press followed by the double
+  // click. That press belongs to the double click and must start nothing: whatever it started
+  // is forgotten, the double click is handled, and the press is passed on again, which the
+  // double click has told the model to ignore.
+  if (event->button() == Qt::LeftButton) {
+    form_->model_.CancelDrag();
+    const std::optional<plot::DialogRequest> dialog = form_->model_.DblClick();
+    plot::PlotCursor cursor = plot::PlotCursor::Unchanged;
+    form_->model_.MouseDown(plot::MouseButton::Left, pointOf(event), cursor);
+    form_->showDialog(dialog);
+    return;
+  }
+  mousePressEvent(event);
+}
+
+// ---- the window
+// -----------------------------------------------------------------------------------
+
+TPlotForm::TPlotForm(model::ProgramState& state, QWidget* parent)
+    : TGForm(kPlotWindowNumber, CloseAction::Hide, parent), state_(state), model_(state.PlotList) {
+  setWindowTitle(tr("Plot Window"));
+  auto* content = new QWidget(this);
+  PlotTabControl = new QTabBar(content);
+  PlotTabControl->setExpanding(false);
+  PlotTabControl->setDrawBase(true);
+  PlotTabControl->setUsesScrollButtons(true);
+  QFont bold = PlotTabControl->font();
+  bold.setBold(true);
+  PlotTabControl->setFont(bold);
+  PlotTabControl->installEventFilter(this);
+  scroll_ = new QScrollArea(content);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  view_ = new PlotView(this);
+  scroll_->setWidget(view_);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PlotTabControl);
+  layout->addWidget(scroll_, 1);
+  setWidget(content);
+  connect(PlotTabControl, &QTabBar::currentChanged, this, &TPlotForm::PlotTabControlChange);
+  setWindowSize(QSize(700, 500));
+}
+
+void TPlotForm::PlotTabControlChange(int tabIndex) {
+  model_.SelectTab(tabIndex);
+  view_->update();
+}
+
+bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PlotTabControl && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      // A right press selects the tab under the mouse and asks for its dialog.
+      const int tab = PlotTabControl->tabAt(mouse->position().toPoint());
+      if (tab >= 0) {
+        PlotTabControl->setCurrentIndex(tab);
+        emit tabInfoRequested(tab);
+        PlotTabControlMouseDown(tab);
+      }
+      return true;
+    }
+  }
+  return TGForm::eventFilter(watched, event);
+}
+
+void TPlotForm::PlotTabControlMouseDown(int tabIndex) {
+  TTabInfoDlg dialog(this);
+  dialog.isPlotWindow = true;
+  dialog.setWindowTitle(tr("Information for Plot %1").arg(tabIndex + 1));
+  dialog.TitleEdit->setText(PlotTabControl->tabText(tabIndex));
+  const int result = dialog.exec();
+  if (result == QDialog::Accepted)
+    RenamePlot(tabIndex, dialog.TitleEdit->text());
+  else if (result == TTabInfoDlg::kDelete)
+    DisposePlot(tabIndex);
+}
+
+void TPlotForm::rebuildTabs() {
+  const QSignalBlocker blocker(PlotTabControl);
+  while (PlotTabControl->count() > 0) PlotTabControl->removeTab(PlotTabControl->count() - 1);
+  for (const plot::TPlotWInfo& p : state_.PlotList) PlotTabControl->addTab(fromStored(p.Title));
+  PlotTabControl->setCurrentIndex(model_.CurrentPlot - 1);
+  tabsChanged();
+}
+
+void TPlotForm::tabsChanged() {
+  // A tab bar changed while its window is hidden does not tell the layout its new height; the
+  // first tab would then stay squeezed to nothing.
+  PlotTabControl->updateGeometry();
+  view_->update();
+}
+
+void TPlotForm::MakeNewPlot(int plotType, std::vector<plot::PlotInfoRec> curves) {
+  plot::MakeNewPlot(state_.PlotList, plotType, std::move(curves), &TPlotForm::LegendTextWidth);
+  model_.SelectLast();
+  model_.IsDblClick = model_.Moveit = model_.Resizeit = model_.MoveText = false;
+  {
+    const QSignalBlocker blocker(PlotTabControl);
+    PlotTabControl->addTab(fromStored(state_.PlotList.back().Title));
+    PlotTabControl->setCurrentIndex(PlotTabControl->count() - 1);
+  }
+  setWindowSize(QSize(700, 500));
+  tabsChanged();
+}
+
+void TPlotForm::PlotsReplaced() {
+  model_.Reset();
+  rebuildTabs();
+  if (state_.PlotList.empty())
+    Hide();
+  else
+    Show();
+}
+
+void TPlotForm::RenamePlot(int tabIndex, const QString& title) {
+  if (tabIndex < 0 || tabIndex >= PlotTabControl->count()) return;
+  model_.RenamePlot(tabIndex, model::utf8ToWindows1252(title.toStdString()));
+  PlotTabControl->setTabText(tabIndex,
+                             fromStored(state_.PlotList[static_cast<std::size_t>(tabIndex)].Title));
+}
+
+void TPlotForm::DisposePlot(int tabIndex) {
+  if (tabIndex < 0 || tabIndex >= PlotTabControl->count()) return;
+  const bool left = model_.DisposePlot(tabIndex);
+  rebuildTabs();
+  if (!left) Hide();
+}
+
+void TPlotForm::DisposeAllPlots() {
+  model_.DisposeAllPlots();
+  rebuildTabs();
+  Hide();
+}
+
+void TPlotForm::showDialog(const std::optional<plot::DialogRequest>& dialog) {
+  if (!dialog) return;
+  if (dialog->kind == plot::DialogRequest::Kind::Text)
+    emit textDialogRequested(dialog->TextNo);
+  else
+    emit plotDialogRequested();
+  view_->update();
+}
+
+void TPlotForm::applyCursor(plot::PlotCursor cursor) {
+  switch (cursor) {
+    case plot::PlotCursor::Unchanged:
+      return;
+    case plot::PlotCursor::Arrow:
+      view_->setCursor(Qt::ArrowCursor);
+      return;
+    case plot::PlotCursor::Cross:
+      view_->setCursor(Qt::CrossCursor);
+      return;
+    case plot::PlotCursor::SizeAll:
+      view_->setCursor(Qt::SizeAllCursor);
+      return;
+    case plot::PlotCursor::SizeNWSE:
+      view_->setCursor(Qt::SizeFDiagCursor);
+      return;
+    case plot::PlotCursor::Drag:
+      view_->setCursor(Qt::DragMoveCursor);
+      return;
+  }
+}
+
+void TPlotForm::updateScrollRange() {
+  const plot::TPlotWInfo* p = MPtr();
+  if (p == nullptr) return;
+  const QSize range(p->PlotMinMax.Right + kScrollMargin, p->PlotMinMax.Bottom + kScrollMargin);
+  if (view_->minimumSize() == range) return;
+  // Not from inside the paint that found the new extent: the view is resized afterwards.
+  QTimer::singleShot(0, view_, [view = view_, range] { view->setMinimumSize(range); });
+}
+
+QImage TPlotForm::clientImage() {
+  // The client area below the tabs, drawn from the plot's origin: the scroll position does not
+  // shift the picture.
+  QImage image(scroll_->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  if (plot::TPlotWInfo* p = MPtr()) {
+    QPainter painter(&image);
+    drawPlot(*p, painter, plot::DrawTarget::Clipboard, image.rect(), std::nullopt);
+  }
+  return image;
+}
+
+void TPlotForm::CopyWindow() {
+  if (MPtr() == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QGuiApplication::clipboard()->setImage(clientImage());
+  QApplication::restoreOverrideCursor();
+  view_->update();
+}
+
+int TPlotForm::LegendTextWidth(const std::string& text) {
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&scratch);
+  render::QPainterCanvas canvas(painter);
+  plot::FontSpec font;
+  font.Face = "Arial";
+  font.Height = 12;
+  canvas.SetFont(font);
+  return canvas.MeasureText(model::windows1252ToUtf8(text)).Width;
+}
+
+}  // namespace pvo::gui

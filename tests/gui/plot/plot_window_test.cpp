@@ -1,0 +1,361 @@
+// The plot window in the running frame: new plots and their tabs, moving, resizing and dragging
+// with real mouse events, the dialogs a double or right click asks for, the Windows > Plots
+// rule, plots travelling through a saved file, and Copy Window.
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/plot/new_plot.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/plot/plot_form.h"
+#include "gui/plot/tab_info_dialog.h"
+
+namespace pvo::gui::testing {
+namespace {
+
+plot::PlotInfoRec sampleCurve(int plotNo, const std::string& yName) {
+  plot::PlotInfoRec c;
+  c.XYData[plot::kX] = {10, 20, 30, 40, 50};
+  c.XYData[plot::kY] = {0.1 * plotNo, 0.3, 0.5, 0.6, 0.65};
+  c.XYDataSize = 6 * 8;
+  c.MinV = {10, 0};
+  c.MaxV = {50, 1};
+  c.MajorTicks = {4, 5};
+  c.AxisName = {"Array area m^2", yName};
+  c.PlotNo = static_cast<std::int16_t>(plotNo);
+  c.Form = {model::DecForm{model::DecStyle::FixedDecimal, 0},
+            model::DecForm{model::DecStyle::FixedDecimal, 2}};
+  c.LineNo = 1;
+  c.SymbolNo = static_cast<std::int16_t>(plotNo);
+  c.ColorNo = static_cast<std::int16_t>(plotNo);
+  return c;
+}
+
+/// Two curves on one Y axis: texts X title (1), Y title (2), legend entries (3, 4).
+std::vector<plot::PlotInfoRec> twoCurves() {
+  return {sampleCurve(1, "Solar fraction"), sampleCurve(2, "Efficiency")};
+}
+
+QPoint centre(const plot::Rect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+plot::Rect shifted(plot::Rect r, int dx, int dy) {
+  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+class PlotWindowTest : public FrameTest {
+ protected:
+  TPlotForm* plots() { return frame->plotForm(); }
+  PlotView* view() { return plots()->view(); }
+  plot::TPlotWInfo& shown() { return *plots()->MPtr(); }
+  /// Draws the view now, as the window system would when the window shows.
+  void paint() { (void)view()->grab(); }
+  void addPlot() {
+    frame->AddPlot(plot::kParametricPlot, twoCurves());
+    QApplication::processEvents();
+    paint();
+  }
+  void drag(QPoint from, QPoint to) {
+    QTest::mousePress(view(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view(), (from + to) / 2);
+    QTest::mouseMove(view(), to);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+  }
+  bool plotsItemEnabled() {
+    emit frame->Windows1->aboutToShow();
+    return frame->Plots1->isEnabled();
+  }
+};
+
+TEST_F(PlotWindowTest, NewPlotsGetTheirTabAndShowTheWindow) {
+  ASSERT_NE(plots(), nullptr);
+  EXPECT_EQ(plots()->tag(), 6);
+  EXPECT_EQ(plots()->windowTitle(), QStringLiteral("Plot Window"));
+  EXPECT_TRUE(plots()->isHidden());
+  EXPECT_FALSE(plotsItemEnabled());
+
+  addPlot();
+  EXPECT_FALSE(plots()->isHidden());
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), plots());
+  ASSERT_EQ(plots()->PlotTabControl->count(), 1);
+  EXPECT_EQ(plots()->PlotTabControl->tabText(0), QStringLiteral("Plot 1"));
+  EXPECT_TRUE(plots()->PlotTabControl->font().bold());
+  // Pins the tab row squeezed to no height when its first tab came while the window was hidden.
+  EXPECT_EQ(plots()->PlotTabControl->height(), plots()->PlotTabControl->sizeHint().height());
+  EXPECT_EQ(plots()->scrollArea()->y(), plots()->PlotTabControl->height());
+  EXPECT_EQ(state().PlotList.size(), 1u);
+  EXPECT_TRUE(state().Modified);
+  EXPECT_TRUE(plotsItemEnabled());
+
+  addPlot();
+  ASSERT_EQ(plots()->PlotTabControl->count(), 2);
+  EXPECT_EQ(plots()->PlotTabControl->tabText(1), QStringLiteral("Plot 2"));
+  EXPECT_EQ(plots()->PlotTabControl->currentIndex(), 1);
+  EXPECT_EQ(plots()->MPtr(), &state().PlotList[1]);
+
+  // Closing only hides it; Windows > Plots brings it back.
+  plots()->close();
+  EXPECT_TRUE(plots()->isHidden());
+  frame->Plots1->trigger();
+  EXPECT_FALSE(plots()->isHidden());
+  EXPECT_EQ(plots()->PlotTabControl->count(), 2);
+}
+
+TEST_F(PlotWindowTest, LegendEntriesAreMeasuredInTheWindowFont) {
+  addPlot();
+  const plot::PlotTextRec& first = shown().PlotText[2];
+  const plot::PlotTextRec& second = shown().PlotText[3];
+  EXPECT_EQ(first.theRect.Right - first.theRect.Left, TPlotForm::LegendTextWidth("Solar fraction"));
+  EXPECT_GT(TPlotForm::LegendTextWidth("Solar fraction"), TPlotForm::LegendTextWidth("Solar"));
+  EXPECT_EQ(second.theRect.Left, first.theRect.Right + 25);
+}
+
+TEST_F(PlotWindowTest, DraggingATextMovesItsBoxOnly) {
+  addPlot();
+  const plot::TPlotWInfo before = shown();
+  const QPoint at = centre(before.PlotText[2].theRect);
+  drag(at, at + QPoint(40, 60));
+  EXPECT_EQ(shown().PlotText[2].theRect.Left, before.PlotText[2].theRect.Left + 40);
+  EXPECT_EQ(shown().PlotText[2].theRect.Top, before.PlotText[2].theRect.Top + 60);
+  EXPECT_EQ(shown().PlotText[3].theRect, before.PlotText[3].theRect);
+  EXPECT_EQ(shown().PlotClipRect, before.PlotClipRect);
+  EXPECT_FALSE(plots()->plotModel().MoveText);
+}
+
+TEST_F(PlotWindowTest, DraggingThePlotMovesItWithItsTexts) {
+  addPlot();
+  const plot::TPlotWInfo before = shown();
+  drag({300, 200}, {330, 180});
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{130, 30, 630, 380}));
+  EXPECT_EQ(shown().H0, 130);
+  EXPECT_EQ(shown().V0, 380);
+  EXPECT_EQ(shown().PlotText[3].theRect, shifted(before.PlotText[3].theRect, 30, -20));
+  paint();
+  EXPECT_EQ(shown().ReSizeRect, (plot::Rect{620, 370, 640, 390}));
+}
+
+TEST_F(PlotWindowTest, DraggingTheGripResizes) {
+  addPlot();
+  QTest::mousePress(view(), Qt::LeftButton, {}, {600, 400});
+  EXPECT_EQ(view()->cursor().shape(), Qt::SizeFDiagCursor);
+  QTest::mouseMove(view(), {350, 300});
+  QTest::mouseRelease(view(), Qt::LeftButton, {}, {350, 300});
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{100, 50, 350, 300}));
+  EXPECT_EQ(shown().HMax, 350);
+  EXPECT_EQ(shown().V0, 300);
+  // A 500 x 350 plot became 250 x 250: the first legend entry keeps its relative place.
+  EXPECT_EQ(shown().PlotText[2].theRect.Left, 100 + (250 * 25) / 500);
+}
+
+TEST_F(PlotWindowTest, RubberBandFollowsTheMouseAndLeavesNoTrace) {
+  addPlot();
+  const QImage clean = view()->grab().toImage();
+  QTest::mousePress(view(), Qt::LeftButton, {}, {300, 200});
+  QTest::mouseMove(view(), {340, 240});
+  const QImage during = view()->grab().toImage();
+  // The outline of the moved plot: its top edge at y = 90 between x = 140 and 640.
+  int changed = 0;
+  for (int x = 150; x < 630; ++x) changed += during.pixelColor(x, 90) != clean.pixelColor(x, 90);
+  EXPECT_GT(changed, 100);
+  QTest::mouseMove(view(), {300, 200});
+  QTest::mouseRelease(view(), Qt::LeftButton, {}, {300, 200});
+  EXPECT_EQ(view()->grab().toImage(), clean);
+}
+
+TEST_F(PlotWindowTest, DoubleAndRightClicksAskForTheirDialog) {
+  addPlot();
+  QSignalSpy plotDialog(plots(), &TPlotForm::plotDialogRequested);
+  QSignalSpy textDialog(plots(), &TPlotForm::textDialogRequested);
+  QWindow* window = frame->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // A double click as the window system delivers it: press, release, press, double click,
+  // release.
+  const QPoint inPlot = view()->mapTo(frame.get(), QPoint(300, 200));
+  QTest::mouseDClick(window, Qt::LeftButton, {}, inPlot);
+  EXPECT_EQ(plotDialog.count(), 1);
+  EXPECT_EQ(textDialog.count(), 0);
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{100, 50, 600, 400}));
+  // The next press is an ordinary one again: the double click did not swallow it.
+  drag({300, 200}, {310, 200});
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{110, 50, 610, 400}));
+
+  const QPoint legend = centre(shown().PlotText[3].theRect);
+  QTest::mouseClick(view(), Qt::RightButton, {}, legend);
+  ASSERT_EQ(textDialog.count(), 1);
+  EXPECT_EQ(textDialog.at(0).at(0).toInt(), 4);
+  EXPECT_EQ(plotDialog.count(), 1);
+}
+
+TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
+  addPlot();
+  addPlot();
+  addPlot();
+  QTabBar* tabs = plots()->PlotTabControl;
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  EXPECT_EQ(plots()->MPtr(), &state().PlotList[0]);
+
+  // A right press on a tab selects it and opens its dialog; `answer` works the dialog.
+  QString caption, field;
+  auto rightPressTab = [&](int tab, const std::function<void(TTabInfoDlg*)>& answer) {
+    QTimer::singleShot(0, [&caption, &field, answer] {
+      auto* dialog = qobject_cast<TTabInfoDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(dialog->isPlotWindow);
+      caption = dialog->windowTitle();
+      field = dialog->TitleEdit->text();
+      answer(dialog);
+    });
+    QTest::mousePress(tabs, Qt::RightButton, {}, tabs->tabRect(tab).center());
+    QTest::mouseRelease(tabs, Qt::RightButton, {}, tabs->tabRect(tab).center());
+  };
+
+  rightPressTab(1, [](TTabInfoDlg* d) {
+    d->TitleEdit->setText(QStringLiteral("Études"));
+    d->OKBtn->click();
+  });
+  EXPECT_EQ(caption, QStringLiteral("Information for Plot 2"));
+  EXPECT_EQ(field, QStringLiteral("Plot 2"));
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(plots()->MPtr(), &state().PlotList[1]);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Études"));
+  EXPECT_EQ(state().PlotList[1].Title, "\xC9tudes");  // stored in Windows-1252
+
+  rightPressTab(2, [](TTabInfoDlg* d) {
+    d->TitleEdit->setText(QStringLiteral("ignored"));
+    d->CancelBtn->click();
+  });
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("Plot 3"));
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  rightPressTab(0, [](TTabInfoDlg* d) {
+    d->TitleEdit->clear();
+    d->OKBtn->click();
+  });
+  EXPECT_EQ(tabs->tabText(0), QString());
+  EXPECT_EQ(state().PlotList[0].Title, "");
+
+  // Deleting tab 2 of 3 shows the first plot.
+  rightPressTab(1, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Plot 3"));
+  EXPECT_EQ(plots()->MPtr(), &state().PlotList[0]);
+  EXPECT_FALSE(plots()->isHidden());
+
+  // Deleting the last plot hides the window.
+  rightPressTab(1, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
+  rightPressTab(0, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
+  EXPECT_TRUE(plots()->isHidden());
+  EXPECT_EQ(tabs->count(), 0);
+  EXPECT_TRUE(state().PlotList.empty());
+  EXPECT_FALSE(plotsItemEnabled());
+}
+
+TEST_F(PlotWindowTest, PlotsTravelThroughTheFile) {
+  addPlot();
+  drag({300, 200}, {330, 180});
+  frame->AddPlot(plot::kMonthlyPlot, {sampleCurve(1, "Solar kWh")});
+  QApplication::processEvents();
+  const std::vector<plot::TPlotWInfo> saved = state().PlotList;
+  const QString path = dir.path() + QStringLiteral("/plots.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+  ASSERT_TRUE(boxes.requests.empty());
+
+  // A file without plots empties and hides the window.
+  files.answers = {frame->DefaultFileName};
+  frame->Open1Click();
+  EXPECT_TRUE(state().PlotList.empty());
+  EXPECT_TRUE(plots()->isHidden());
+  EXPECT_EQ(plots()->PlotTabControl->count(), 0);
+
+  files.answers = {path};
+  frame->Open1Click();
+  ASSERT_TRUE(boxes.requests.empty());
+  ASSERT_EQ(plots()->PlotTabControl->count(), 2);
+  EXPECT_EQ(plots()->PlotTabControl->tabText(0), QStringLiteral("Plot 1"));
+  EXPECT_EQ(plots()->PlotTabControl->tabText(1), QStringLiteral("Plot 2"));
+  EXPECT_EQ(plots()->PlotTabControl->currentIndex(), 0);
+  EXPECT_FALSE(plots()->isHidden());
+  QApplication::processEvents();
+  EXPECT_GT(plots()->PlotTabControl->height(), 0);
+  EXPECT_TRUE(plotsItemEnabled());
+  ASSERT_EQ(state().PlotList.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(state().PlotList[i].PlotClipRect, saved[i].PlotClipRect);
+    EXPECT_EQ(state().PlotList[i].Curves, saved[i].Curves);
+    EXPECT_EQ(state().PlotList[i].PlotText, saved[i].PlotText);
+  }
+  EXPECT_EQ(state().PlotList[0].PlotClipRect, (plot::Rect{130, 30, 630, 380}));
+  // The restored plot answers the mouse at its restored place.
+  drag({200, 100}, {190, 100});
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{120, 30, 620, 380}));
+}
+
+TEST_F(PlotWindowTest, DamagedPlotBlockOpensTheFileWithANotice) {
+  addPlot();
+  const QString path = dir.path() + QStringLiteral("/cut.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.resize(file.size() - 100));
+  file.close();
+
+  files.answers = {path};
+  frame->Open1Click();
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(frame->FileName, path);
+  EXPECT_TRUE(state().PlotList.empty());
+  EXPECT_TRUE(plots()->isHidden());
+  EXPECT_TRUE(frame->statusBar()->currentMessage().contains(QStringLiteral("cut.PVO")));
+
+  // The next file that reads whole clears the notice.
+  files.answers = {frame->DefaultFileName};
+  frame->Open1Click();
+  EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(PlotWindowTest, CopyWindowPutsTheClientAreaOnTheClipboard) {
+  addPlot();
+  QGuiApplication::clipboard()->clear();
+  frame->CopyWindow1Click();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), plots()->scrollArea()->viewport()->size());
+  // The frame of the plot is black at its top-left corner.
+  EXPECT_EQ(copied.pixelColor(100, 50), QColor(Qt::black));
+
+  // Scrolled: the copy is still drawn from the plot's origin.
+  plots()->setWindowSize(QSize(300, 250));
+  QApplication::processEvents();
+  paint();
+  QApplication::processEvents();
+  QScrollBar* bar = plots()->scrollArea()->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  QGuiApplication::clipboard()->clear();
+  frame->CopyWindow1Click();
+  const QImage scrolled = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(scrolled.isNull());
+  EXPECT_EQ(scrolled, plots()->clientImage());
+  EXPECT_EQ(scrolled.pixelColor(100, 50), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace pvo::gui::testing
