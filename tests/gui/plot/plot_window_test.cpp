@@ -119,9 +119,12 @@ TEST_F(PlotWindowTest, LegendEntriesAreMeasuredInTheWindowFont) {
   addPlot();
   const plot::PlotTextRec& first = shown().PlotText[2];
   const plot::PlotTextRec& second = shown().PlotText[3];
-  EXPECT_EQ(first.theRect.Right - first.theRect.Left, TPlotForm::LegendTextWidth("Solar fraction"));
+  // The entries are laid out with the 12 px measure; the drawing then sizes each box to its
+  // own 14 px text, so the layout shows in the anchors, not in the drawn boxes.
   EXPECT_GT(TPlotForm::LegendTextWidth("Solar fraction"), TPlotForm::LegendTextWidth("Solar"));
-  EXPECT_EQ(second.theRect.Left, first.theRect.Right + 25);
+  EXPECT_EQ(first.theRect.Left, shown().PlotClipRect.Left + 25);
+  EXPECT_EQ(second.theRect.Left,
+            first.theRect.Left + TPlotForm::LegendTextWidth(first.theText) + 25);
 }
 
 TEST_F(PlotWindowTest, DraggingATextMovesItsBoxOnly) {
