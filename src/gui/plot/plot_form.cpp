@@ -16,7 +16,9 @@
 #include "core/model/bytes.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"
+#include "gui/plot/mod_plot_dialog.h"
 #include "gui/plot/tab_info_dialog.h"
+#include "gui/plot/text_dialog.h"
 #include "render/qpainter_canvas.h"
 
 namespace pvo::gui {
@@ -123,7 +125,11 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
 void PlotView::mouseReleaseEvent(QMouseEvent* event) {
   const bool dragging = form_->model_.RubberBand().has_value();
   if (form_->model_.MouseUp(pointOf(event))) {
-    if (dragging) form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
+    if (dragging) {
+      // A moved or resized plot, or a moved text, is part of the saved file.
+      form_->state_.Modified = true;
+      form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
+    }
     update();
   }
 }
@@ -197,14 +203,11 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPlotForm::PlotTabControlMouseDown(int tabIndex) {
-  TTabInfoDlg dialog(this);
-  dialog.isPlotWindow = true;
-  dialog.setWindowTitle(tr("Information for Plot %1").arg(tabIndex + 1));
-  dialog.TitleEdit->setText(PlotTabControl->tabText(tabIndex));
-  const int result = dialog.exec();
-  if (result == QDialog::Accepted)
-    RenamePlot(tabIndex, dialog.TitleEdit->text());
-  else if (result == TTabInfoDlg::kDelete)
+  const TabInfoResult result =
+      ShowTabInfoDlg(this, tabIndex + 1, state_.PlotList[static_cast<std::size_t>(tabIndex)].Title);
+  if (result.kind == TabInfoResult::Renamed)
+    RenamePlot(tabIndex, fromStored(result.title));
+  else if (result.kind == TabInfoResult::Delete)
     DisposePlot(tabIndex);
 }
 
@@ -248,6 +251,7 @@ void TPlotForm::PlotsReplaced() {
 void TPlotForm::RenamePlot(int tabIndex, const QString& title) {
   if (tabIndex < 0 || tabIndex >= PlotTabControl->count()) return;
   model_.RenamePlot(tabIndex, model::utf8ToWindows1252(title.toStdString()));
+  state_.Modified = true;
   PlotTabControl->setTabText(tabIndex,
                              fromStored(state_.PlotList[static_cast<std::size_t>(tabIndex)].Title));
 }
@@ -255,6 +259,7 @@ void TPlotForm::RenamePlot(int tabIndex, const QString& title) {
 void TPlotForm::DisposePlot(int tabIndex) {
   if (tabIndex < 0 || tabIndex >= PlotTabControl->count()) return;
   const bool left = model_.DisposePlot(tabIndex);
+  state_.Modified = true;
   rebuildTabs();
   if (!left) Hide();
 }
@@ -266,11 +271,23 @@ void TPlotForm::DisposeAllPlots() {
 }
 
 void TPlotForm::showDialog(const std::optional<plot::DialogRequest>& dialog) {
-  if (!dialog) return;
-  if (dialog->kind == plot::DialogRequest::Kind::Text)
+  plot::TPlotWInfo* shownPlot = MPtr();
+  if (!dialog || shownPlot == nullptr) return;
+  if (dialog->kind == plot::DialogRequest::Kind::Text) {
     emit textDialogRequested(dialog->TextNo);
-  else
+    if (ShowTextDlg(this, *shownPlot, dialog->TextNo) != TextDlgResult::Cancelled)
+      state_.Modified = true;
+  } else {
     emit plotDialogRequested();
+    const ModPlotResult result = ShowModPlot(this, *shownPlot);
+    // "Modify Plot" writes format changes at once and a refused OK keeps what it accepted, so
+    // only a Cancel with nothing accepted leaves the plot as it was.
+    if (result != ModPlotResult::Cancelled) state_.Modified = true;
+    if (result == ModPlotResult::PlotDisposed) {
+      DisposePlot(model_.CurrentPlot - 1);
+      return;
+    }
+  }
   view_->update();
 }
 

@@ -1,38 +1,74 @@
 #include "gui/plot/tab_info_dialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "core/model/bytes.h"
 #include "gui/app/ui_metrics.h"
 
 namespace pvo::gui {
+namespace {
 
-TTabInfoDlg::TTabInfoDlg(QWidget* parent) : QDialog(parent) {
+// Capacity of a plot title [characters].
+constexpr std::size_t kTitleCapacity = 255;
+
+}  // namespace
+
+TTabInfoDlg::TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent) : QDialog(parent) {
+  setModal(true);
   setFont(uiFont());
-  auto* label = new QLabel(tr("Title"), this);
-  TitleEdit = new QLineEdit(this);
-  TitleEdit->setMinimumWidth(scaled(220, this));
-  label->setBuddy(TitleEdit);
-  OKBtn = new QPushButton(tr("OK"), this);
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(tr("Cancel"), this);
-  DeleteBtn = new QPushButton(tr("Delete"), this);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(DeleteBtn, &QPushButton::clicked, this, [this] { done(kDelete); });
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  setWindowTitle(tr("Information for Plot ") + QString::number(tabNo));
 
+  auto* label = new QLabel(tr("Title"), this);
+  TitleEdit = new QLineEdit(QString::fromStdString(model::windows1252ToUtf8(title)), this);
+  TitleEdit->setMaxLength(static_cast<int>(kTitleCapacity));
+  TitleEdit->setMinimumWidth(scaled(220));
+  label->setBuddy(TitleEdit);
+
+  ok_ = new QPushButton(tr("OK"), this);
+  delete_ = new QPushButton(tr("Delete"), this);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &TTabInfoDlg::OKBtnClick);
+  connect(delete_, &QPushButton::clicked, this, &TTabInfoDlg::DeleteClick);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(TitleEdit, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  buttons->addWidget(DeleteBtn);
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(label, 0, 0);
-  layout->addWidget(TitleEdit, 0, 1);
-  layout->addLayout(buttons, 1, 0, 1, 2);
+  buttons->addWidget(ok_);
+  buttons->addWidget(delete_);
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addSpacing(scaled(8));
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  TitleEdit->setFocus();
+}
+
+void TTabInfoDlg::OKBtnClick() {
+  std::string title = model::utf8ToWindows1252(TitleEdit->text().toStdString());
+  if (title.size() > kTitleCapacity) title.resize(kTitleCapacity);
+  result_ = TabInfoResult{TabInfoResult::Renamed, std::move(title)};
+  accept();
+}
+
+void TTabInfoDlg::DeleteClick() {
+  result_ = TabInfoResult{TabInfoResult::Delete, {}};
+  accept();
+}
+
+TabInfoResult ShowTabInfoDlg(QWidget* parent, int tabNo, const std::string& title) {
+  TTabInfoDlg dialog(tabNo, title, parent);
+  dialog.exec();
+  return dialog.result();
 }
 
 }  // namespace pvo::gui

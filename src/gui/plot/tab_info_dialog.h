@@ -1,29 +1,50 @@
 #pragma once
-// The tab dialog of the plot window: renames the plot of a tab or deletes it.
+// The tab dialog of the plot window: renames a plot (its tab caption and title) or deletes it.
 
 #include <QDialog>
+#include <string>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace pvo::gui {
 
+/// What the tab dialog ended with. `Title` holds the new title (Windows-1252, at most 255
+/// characters) when Kind is Renamed.
+struct TabInfoResult {
+  enum Kind { Cancelled, Renamed, Delete } kind = Cancelled;
+  std::string title;
+};
+
 class TTabInfoDlg : public QDialog {
   Q_OBJECT
 
  public:
-  /// Result of "Delete" (OK is QDialog::Accepted, Cancel QDialog::Rejected).
-  static constexpr int kDelete = 6;
+  /// The dialog for tab `tabNo` (1-based) whose plot is titled `title` (Windows-1252).
+  TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent = nullptr);
 
-  explicit TTabInfoDlg(QWidget* parent = nullptr);
+  QLineEdit* titleEdit() const { return TitleEdit; }
+  QPushButton* okButton() const { return ok_; }
+  QPushButton* deleteButton() const { return delete_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  const TabInfoResult& result() const { return result_; }
 
-  /// The dialog belongs to the plot window (its only user so far).
-  bool isPlotWindow = false;
+ public slots:
+  void OKBtnClick();
+  void DeleteClick();
 
+ private:
   QLineEdit* TitleEdit = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-  QPushButton* DeleteBtn = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  TabInfoResult result_;
 };
+
+/// Shows the tab dialog modally for tab `tabNo` (1-based) and returns what the user chose.
+/// The window applies it: Renamed sets the tab caption and the plot's Title, Delete disposes
+/// of the plot, Cancelled changes nothing.
+TabInfoResult ShowTabInfoDlg(QWidget* parent, int tabNo, const std::string& title);
 
 }  // namespace pvo::gui

@@ -183,11 +183,22 @@ TEST_F(PlotWindowTest, DoubleAndRightClicksAskForTheirDialog) {
   addPlot();
   QSignalSpy plotDialog(plots(), &TPlotForm::plotDialogRequested);
   QSignalSpy textDialog(plots(), &TPlotForm::textDialogRequested);
+  // Each dialog opens modally; it is cancelled as soon as it shows, and its class recorded.
+  QStringList opened;
+  auto cancelNextDialog = [&opened] {
+    QTimer::singleShot(0, [&opened] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      opened << QString::fromLatin1(dialog->metaObject()->className());
+      dialog->close();
+    });
+  };
   QWindow* window = frame->windowHandle();
   ASSERT_NE(window, nullptr);
   // A double click as the window system delivers it: press, release, press, double click,
   // release.
   const QPoint inPlot = view()->mapTo(frame.get(), QPoint(300, 200));
+  cancelNextDialog();
   QTest::mouseDClick(window, Qt::LeftButton, {}, inPlot);
   EXPECT_EQ(plotDialog.count(), 1);
   EXPECT_EQ(textDialog.count(), 0);
@@ -197,10 +208,37 @@ TEST_F(PlotWindowTest, DoubleAndRightClicksAskForTheirDialog) {
   EXPECT_EQ(shown().PlotClipRect, (plot::Rect{110, 50, 610, 400}));
 
   const QPoint legend = centre(shown().PlotText[3].theRect);
+  cancelNextDialog();
   QTest::mouseClick(view(), Qt::RightButton, {}, legend);
   ASSERT_EQ(textDialog.count(), 1);
   EXPECT_EQ(textDialog.at(0).at(0).toInt(), 4);
   EXPECT_EQ(plotDialog.count(), 1);
+  EXPECT_EQ(opened, (QStringList{"pvo::gui::TModPlot", "pvo::gui::TTextDlg"}));
+}
+
+TEST_F(PlotWindowTest, DeletingEveryCurveInModifyPlotRemovesThePlot) {
+  addPlot();
+  ASSERT_EQ(shown().Curves.size(), 2u);
+  state().Modified = false;
+  // Double click on the plot area opens "Modify Plot"; its Delete removes the selected curve.
+  auto deleteSelectedCurve = [&] {
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().remove('&') == QStringLiteral("Delete")) button->click();
+      }
+    });
+    QTest::mouseDClick(view(), Qt::LeftButton, {}, {300, 200});
+  };
+  deleteSelectedCurve();
+  ASSERT_EQ(state().PlotList.size(), 1u);
+  EXPECT_EQ(shown().Curves.size(), 1u);
+  EXPECT_TRUE(state().Modified);
+  deleteSelectedCurve();
+  EXPECT_TRUE(state().PlotList.empty());
+  EXPECT_EQ(plots()->PlotTabControl->count(), 0);
+  EXPECT_TRUE(plots()->isHidden());
 }
 
 TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
@@ -217,9 +255,8 @@ TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
     QTimer::singleShot(0, [&caption, &field, answer] {
       auto* dialog = qobject_cast<TTabInfoDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
-      EXPECT_TRUE(dialog->isPlotWindow);
       caption = dialog->windowTitle();
-      field = dialog->TitleEdit->text();
+      field = dialog->titleEdit()->text();
       answer(dialog);
     });
     QTest::mousePress(tabs, Qt::RightButton, {}, tabs->tabRect(tab).center());
@@ -227,8 +264,8 @@ TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
   };
 
   rightPressTab(1, [](TTabInfoDlg* d) {
-    d->TitleEdit->setText(QStringLiteral("Études"));
-    d->OKBtn->click();
+    d->titleEdit()->setText(QStringLiteral("Études"));
+    d->okButton()->click();
   });
   EXPECT_EQ(caption, QStringLiteral("Information for Plot 2"));
   EXPECT_EQ(field, QStringLiteral("Plot 2"));
@@ -238,21 +275,21 @@ TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
   EXPECT_EQ(state().PlotList[1].Title, "\xC9tudes");  // stored in Windows-1252
 
   rightPressTab(2, [](TTabInfoDlg* d) {
-    d->TitleEdit->setText(QStringLiteral("ignored"));
-    d->CancelBtn->click();
+    d->titleEdit()->setText(QStringLiteral("ignored"));
+    d->cancelButton()->click();
   });
   EXPECT_EQ(tabs->tabText(2), QStringLiteral("Plot 3"));
   EXPECT_EQ(tabs->currentIndex(), 2);
 
   rightPressTab(0, [](TTabInfoDlg* d) {
-    d->TitleEdit->clear();
-    d->OKBtn->click();
+    d->titleEdit()->clear();
+    d->okButton()->click();
   });
   EXPECT_EQ(tabs->tabText(0), QString());
   EXPECT_EQ(state().PlotList[0].Title, "");
 
   // Deleting tab 2 of 3 shows the first plot.
-  rightPressTab(1, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
+  rightPressTab(1, [](TTabInfoDlg* d) { d->deleteButton()->click(); });
   ASSERT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Plot 3"));
@@ -260,8 +297,8 @@ TEST_F(PlotWindowTest, TabDialogRenamesAndDeletes) {
   EXPECT_FALSE(plots()->isHidden());
 
   // Deleting the last plot hides the window.
-  rightPressTab(1, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
-  rightPressTab(0, [](TTabInfoDlg* d) { d->DeleteBtn->click(); });
+  rightPressTab(1, [](TTabInfoDlg* d) { d->deleteButton()->click(); });
+  rightPressTab(0, [](TTabInfoDlg* d) { d->deleteButton()->click(); });
   EXPECT_TRUE(plots()->isHidden());
   EXPECT_EQ(tabs->count(), 0);
   EXPECT_TRUE(state().PlotList.empty());
