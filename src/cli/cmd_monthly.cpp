@@ -20,6 +20,10 @@
 #include "core/plot/new_plot.h"
 #include "core/results/calculate.h"
 #include "core/study/monthly_plot.h"
+#if PVORVANO_HAVE_RENDER
+#include "cli/offscreen_gui.h"
+#include "render/plot_picture.h"
+#endif
 
 namespace pvo::cli {
 namespace {
@@ -28,12 +32,14 @@ using model::ProgramState;
 
 /// The dialog's "Minimum" and "Maximum" fields hold at most this many characters.
 constexpr std::size_t kRangeFieldLength = 60;
+#if !PVORVANO_HAVE_RENDER
 /// Legend entries are laid out by the width of their text in the plot window's font (Arial,
-/// 12 points), which only a window can measure: without one, an average character of that
-/// font at 96 dots per inch is taken as 7 px wide.
+/// 12 points). Without the rendering library nothing can measure it: an average character of
+/// that font at 96 pixels per inch is taken as 8 px wide.
 int estimatedLegendWidth(const std::string& text) {
-  return static_cast<int>(text.size()) * 7;
+  return static_cast<int>(text.size()) * 8;
 }
+#endif
 
 /// What "Interval" shows before any proposal.
 constexpr const char* kInitialInterval = "5";
@@ -201,7 +207,14 @@ void runMonthly(const MonthlyOptions& o) {
   }
 
   if (!o.addPlot.empty()) {
+#if PVORVANO_HAVE_RENDER
+    // Legend entries are measured in the plot window's own font, as the program lays them out.
+    const OffscreenGui gui;
+    plot::MakeNewPlot(state.PlotList, plot::kMonthlyPlot, outcome.curves,
+                      [](const std::string& text) { return render::LegendTextWidth(text); });
+#else
     plot::MakeNewPlot(state.PlotList, plot::kMonthlyPlot, outcome.curves, estimatedLegendWidth);
+#endif
     params::WriteParamFile(state, o.addPlot);
   }
   std::cout << out.str();

@@ -10,9 +10,9 @@
 #include "core/params/param_file.h"
 
 #if PVORVANO_HAVE_RENDER
-#include <QGuiApplication>
 #include <QtGlobal>
 #include <iostream>
+#include "cli/offscreen_gui.h"
 
 #include "render/plot_picture.h"
 #endif
@@ -61,18 +61,6 @@ PictureSize parseSize(const std::string& text) {
   return {static_cast<int>(w), static_cast<int>(h)};
 }
 
-#if PVORVANO_HAVE_RENDER
-/// Qt's notes about its surroundings (no runtime folder, no session bus) are not the user's
-/// business and would break the rule of one error line; only its own errors are passed on,
-/// each as one line.
-void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) {
-    std::cerr << "pvorvano-cli: Qt: "
-              << model::printableText(message.toStdString(), model::TextEncoding::Utf8) << '\n';
-  }
-}
-#endif
-
 void runPlot(const PlotOptions& o) {
   // Every argument is checked before the file is read, so a mistake costs no work.
   const PictureSize size = parseSize(o.size);
@@ -93,13 +81,7 @@ void runPlot(const PlotOptions& o) {
                         (count == 1 ? std::string("1 plot") : std::to_string(count) + " plots"));
   }
 
-  // Fonts and painters need a Qt application; the offscreen platform needs no display.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(qtMessage);
-  static int argc = 1;
-  static char name[] = "pvorvano-cli";
-  static char* argv[] = {name, nullptr};
-  const QGuiApplication app(argc, argv);
+  const OffscreenGui gui;
   render::WritePlotPicture(state.PlotList[static_cast<std::size_t>(number - 1)], o.output,
                            QSize(size.width, size.height));
 #else

@@ -15,6 +15,7 @@
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/plot/draw_plot.h"
+#include "core/plot/plot_texts.h"
 #include "render/qpainter_canvas.h"
 
 namespace pvo::render {
@@ -137,6 +138,13 @@ void WritePlotPicture(const plot::TPlotWInfo& plot, const std::string& path, QSi
   model::writeFileAtomically(path,
                              std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size())));
+}
+
+int LegendTextWidth(const std::string& text) {
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&scratch);
+  QPainterCanvas canvas(painter);
+  return plot::LegendTextWidth(canvas, text);
 }
 
 }  // namespace pvo::render

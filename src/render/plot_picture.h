@@ -26,6 +26,10 @@ PictureFormat PictureFormatOf(const std::string& path);
 /// so); the copy as drawn is returned.
 plot::TPlotWInfo DrawPlotPicture(QPainter& painter, const plot::TPlotWInfo& plot, QSize size);
 
+/// Width [px] of a legend text (Windows-1252) in the font the plot window lays legend entries
+/// out with. Needs a Qt GUI application.
+int LegendTextWidth(const std::string& text);
+
 /// The plot in an image of `size` pixels.
 QImage PlotImage(const plot::TPlotWInfo& plot, QSize size);
 

@@ -89,9 +89,12 @@ FontSpec PlotFont(int fontNo, int size, OrientationType orientation, int colorNo
 }
 
 int LegendTextWidth(Canvas& canvas, const std::string& text) {
+  // The window's canvas font set to 12 points: 16 px on the 96 pixels-per-inch screen the
+  // plot window's pixel sizes are laid out for. Wider than the 14 px the entries are drawn
+  // in, so neighbouring entries never touch.
   FontSpec f;
   f.Face = "Arial";
-  f.Height = 12;
+  f.Height = kLegendMeasureHeight;
   canvas.SetFont(f);
   return canvas.MeasureText(model::windows1252ToUtf8(text)).Width;
 }

@@ -19,6 +19,7 @@
 #include "gui/plot/mod_plot_dialog.h"
 #include "gui/plot/tab_info_dialog.h"
 #include "gui/plot/text_dialog.h"
+#include "render/plot_picture.h"
 #include "render/qpainter_canvas.h"
 
 namespace pvo::gui {
@@ -343,14 +344,7 @@ void TPlotForm::CopyWindow() {
 }
 
 int TPlotForm::LegendTextWidth(const std::string& text) {
-  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&scratch);
-  render::QPainterCanvas canvas(painter);
-  plot::FontSpec font;
-  font.Face = "Arial";
-  font.Height = 12;
-  canvas.SetFont(font);
-  return canvas.MeasureText(model::windows1252ToUtf8(text)).Width;
+  return render::LegendTextWidth(text);
 }
 
 }  // namespace pvo::gui

@@ -140,8 +140,20 @@ TEST_F(MonthlyCommandTest, AddPlotWritesTheFileWithTheMonthlyPlotAppended) {
   request.gridLines = true;
   const auto want = pvo::study::MakeMonthlyCurves(s, request);
   std::vector<pvo::plot::TPlotWInfo> expected;
+  // Legend entries are laid out by their width in the window font, which the tool measures
+  // with the real font; everything else must be what the program makes.
   pvo::plot::MakeNewPlot(expected, pvo::plot::kMonthlyPlot, want.curves,
-                         [](const std::string& text) { return static_cast<int>(text.size()) * 7; });
+                         [](const std::string& text) { return static_cast<int>(text.size()) * 8; });
+  const auto& got = back.PlotList[0].PlotText;
+  ASSERT_EQ(got.size(), expected[0].PlotText.size());
+  ASSERT_EQ(got.size(), 4u);  // two titles, two legend entries
+  for (std::size_t k = 2; k < 4; ++k) {
+    const auto& rect = got[k].theRect;
+    EXPECT_EQ(rect.Bottom - rect.Top, 16);
+    EXPECT_GT(rect.Right - rect.Left, 8 * static_cast<int>(got[k].theText.size()) / 2);
+    expected[0].PlotText[k].theRect = rect;
+  }
+  EXPECT_EQ(got[3].theRect.Left, got[2].theRect.Right + 25);
   EXPECT_EQ(back.PlotList[0], expected[0]);
   ProgramState original;
   pvo::params::ReadParamFile(original, file_);

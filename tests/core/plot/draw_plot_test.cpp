@@ -281,13 +281,14 @@ TEST(DisplayPlot, SecondCurveWithItsOwnScaleAndTheLegend) {
   EXPECT_TRUE(title[0].font.Vertical);
   EXPECT_EQ(title[0].points[0], (Point{650, 263}));
 
-  // Legend entries at (125, 30) and (192, 30) (widths 42 and 56 in Arial 12, 25 apart); in
+  // Legend entries at (125, 30) and (206, 30) (the first 7 x 6 x 16 / 12 = 56 wide in Arial
+  // 12 points = 16 px, then 25 apart); in
   // Arial 14 they are 16 high, so the sample sits on y = (30 + 48) / 2 = 39.
   const auto legend1 = canvas.TextsOf("Energy");
   ASSERT_EQ(legend1.size(), 2u);  // Y title and legend entry
   EXPECT_EQ(legend1[1].points[0], (Point{125, 30}));
   EXPECT_EQ(legend1[1].font.Height, 14);
-  EXPECT_EQ(title[1].points[0], (Point{192, 30}));
+  EXPECT_EQ(title[1].points[0], (Point{206, 30}));
   EXPECT_EQ(plot.PlotText[3].theRect, (Rect{125, 30, 176, 48}));
 
   bool sampleLine = false;
@@ -297,7 +298,7 @@ TEST(DisplayPlot, SecondCurveWithItsOwnScaleAndTheLegend) {
       EXPECT_EQ(c.penColor, kRed);
       EXPECT_EQ(c.pen, (PenSpec{PenStyle::Solid, 2}));  // the thick pen on screen
     }
-    EXPECT_NE(c.points[0], (Point{168, 39}));  // the second curve has no line
+    EXPECT_NE(c.points[0], (Point{182, 39}));  // the second curve has no line
   }
   EXPECT_TRUE(sampleLine);
   // Symbol 8 at (125 - 14, 39): white halo of radius 4, red circle of radius 3.
@@ -308,10 +309,10 @@ TEST(DisplayPlot, SecondCurveWithItsOwnScaleAndTheLegend) {
   }
   EXPECT_TRUE(halo);
   EXPECT_TRUE(filled);
-  // Symbol 3 of the second curve at (192 - 14, 39), open in blue.
+  // Symbol 3 of the second curve at (206 - 14, 39), open in blue.
   bool triangle = false;
   for (const CanvasCall& c : canvas.Of(Kind::Polygon)) {
-    if (c.points == std::vector<Point>{{178, 36}, {175, 42}, {181, 42}}) {
+    if (c.points == std::vector<Point>{{192, 36}, {189, 42}, {195, 42}}) {
       triangle = c.brush == kWhite && c.penColor == kBlue;
     }
   }

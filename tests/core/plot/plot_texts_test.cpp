@@ -50,14 +50,15 @@ TEST(PlotFont, FaceStyleSizeAndColour) {
   EXPECT_TRUE(PlotFont(1, 16, OrientationType::Vert, 0, 1, 1, false).Vertical);
 }
 
-TEST(LegendTextWidth, ArialTwelveRegularOfTheShownText) {
+TEST(LegendTextWidth, ArialTwelvePointsRegularOfTheShownText) {
   FakeCanvas canvas;
   EXPECT_EQ(LegendTextWidth(canvas,
                             "Fl\xE4"
                             "che"),
-            42);  // six characters once converted
+            56);  // six characters once converted, 7 x 6 x 16 / 12
+  // 12 points on the 96 pixels-per-inch screen: 16 px.
   EXPECT_EQ(canvas.Of(Kind::SetFont).at(0).font,
-            (FontSpec{"Arial", false, 12, false, false, false, false, {}}));
+            (FontSpec{"Arial", false, 16, false, false, false, false, {}}));
   EXPECT_EQ(canvas.Of(Kind::MeasureText).at(0).text,
             "Fl\xC3\xA4"
             "che");
