@@ -38,10 +38,6 @@ constexpr int kSolidPen = 1;
 constexpr int kThickPen = 3;
 constexpr int kGridPen = 6;
 
-std::int32_t roundPx(double v) {
-  return static_cast<std::int32_t>(roundHalfEven(v));
-}
-
 std::size_t pointCount(const PlotInfoRec& c) {
   return std::min(c.XYData[kX].size(), c.XYData[kY].size());
 }

@@ -6,11 +6,17 @@
 #include <optional>
 #include <string_view>
 
+#include "core/plot/axis.h"
 #include "core/plot/canvas.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/plot_records.h"
 
 namespace pvo::plot {
+
+/// A length in target pixels: round half to even, as every scaled size of the plot.
+inline std::int32_t roundPx(double v) {
+  return static_cast<std::int32_t>(roundHalfEven(v));
+}
 
 struct DrawSession {
   TPlotWInfo& plot;

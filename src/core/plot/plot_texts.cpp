@@ -25,10 +25,6 @@ constexpr double kSampleLineStart = 24;
 constexpr double kSampleLineEnd = 2;
 constexpr double kSampleSymbol = 14;
 
-std::int32_t roundPx(double v) {
-  return static_cast<std::int32_t>(roundHalfEven(v));
-}
-
 void drawLegendSample(DrawSession& s, const PlotTextRec& text) {
   const auto curve =
       std::find_if(s.plot.Curves.begin(), s.plot.Curves.end(),

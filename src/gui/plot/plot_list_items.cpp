@@ -28,6 +28,17 @@ plot::Rect rectOf(const QRect& r) {
   return plot::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+/// The outline of an item's box in `color`.
+void frameBox(plot::Canvas& canvas, const QRect& box, plot::Rgb color) {
+  canvas.SetPen(color, plot::PenSpec{plot::PenStyle::Solid, 1});
+  canvas.SetBrush(std::nullopt);
+  const plot::Point corners[] = {{box.left(), box.top()},
+                                 {box.right(), box.top()},
+                                 {box.right(), box.bottom()},
+                                 {box.left(), box.bottom()}};
+  canvas.Polygon(corners);
+}
+
 void drawNone(QPainter& painter, const QRect& box, bool selectedFocused, const QPalette& palette,
               const QFont& font) {
   painter.setFont(font);
@@ -72,28 +83,14 @@ void PaintPlotListItem(QPainter& painter, const QRect& box, PlotListKind kind, i
         drawNone(painter, box, selectedFocused, palette, font);
       } else {
         canvas.FillRect(rectOf(box), kWhite);
-        if (selectedFocused) {
-          canvas.SetPen(kBlack, plot::PenSpec{plot::PenStyle::Solid, 1});
-          canvas.SetBrush(std::nullopt);
-          const plot::Point corners[] = {{box.left(), box.top()},
-                                         {box.right(), box.top()},
-                                         {box.right(), box.bottom()},
-                                         {box.left(), box.bottom()}};
-          canvas.Polygon(corners);
-        }
+        if (selectedFocused) frameBox(canvas, box, kBlack);
         const plot::Point centre{box.left() + box.width() / 2, box.top() + box.height() / 2};
         plot::DrawSymbol(canvas, centre, index, 0, 1.0);
       }
       break;
     case PlotListKind::Color: {
       canvas.FillRect(rectOf(box), plot::PlotColor(index));
-      canvas.SetPen(kWhite, plot::PenSpec{plot::PenStyle::Solid, 1});
-      canvas.SetBrush(std::nullopt);
-      const plot::Point corners[] = {{box.left(), box.top()},
-                                     {box.right(), box.top()},
-                                     {box.right(), box.bottom()},
-                                     {box.left(), box.bottom()}};
-      canvas.Polygon(corners);
+      frameBox(canvas, box, kWhite);
       break;
     }
   }
