@@ -227,6 +227,8 @@ class Search {
 
   int gridCount() const { return kGridPoints[dims_]; }
 
+  double gridStep(std::size_t k) const { return (high_[k] - low_[k]) / (gridCount() - 1); }
+
   double gridValue(std::size_t k, int i) const {
     const int n = gridCount();
     if (i == n - 1) return high_[k];
@@ -257,20 +259,24 @@ class Search {
     return grid;
   }
 
-  /// Grid points no row-neighbour of which is better, best first (equals in grid order), at
-  /// most kStarts of them: separate peaks each get a local search.
+  /// The best grid point and the other grid points better than all their row-neighbours,
+  /// best first (equals in grid order), at most kStarts of them: separate peaks each get a
+  /// local search, while a plateau (a horizontal array at every azimuth) gets none.
   std::vector<std::size_t> bestGridPoints(const std::vector<double>& g) const {
     std::vector<std::size_t> peaks;
+    std::size_t best = 0;
     for (std::size_t i = 0; i < g.size(); ++i) {
+      if (g[i] > g[best]) best = i;
       bool peak = true;
       std::size_t stride = 1;
       const auto idx = gridIndex(i);
       for (std::size_t k = dims_; k-- > 0; stride *= static_cast<std::size_t>(gridCount())) {
-        if (idx[k] > 0 && g[i - stride] > g[i]) peak = false;
-        if (idx[k] < gridCount() - 1 && g[i + stride] > g[i]) peak = false;
+        if (idx[k] > 0 && g[i - stride] >= g[i]) peak = false;
+        if (idx[k] < gridCount() - 1 && g[i + stride] >= g[i]) peak = false;
       }
       if (peak) peaks.push_back(i);
     }
+    if (std::find(peaks.begin(), peaks.end(), best) == peaks.end()) peaks.push_back(best);
     std::stable_sort(peaks.begin(), peaks.end(),
                      [&](std::size_t a, std::size_t b) { return g[a] > g[b]; });
     if (peaks.size() > kStarts) peaks.resize(kStarts);
@@ -347,6 +353,12 @@ class Search {
     }
   }
 
+  /// Whether `g` improves on `than` by more than the objective's relative tolerance: smaller
+  /// gains are within what the search resolves, and chasing them only walks in tiny steps.
+  static bool better(double g, double than) {
+    return g - than > kOptimizeRelativeTolerance * std::fabs(than);
+  }
+
   /// Bounded compass search from each start: try one step up and down along every row; move
   /// to the best strictly better point, else halve the steps.
   bool compassSearches(const std::vector<Point>& grid, const std::vector<std::size_t>& starts) {
@@ -361,7 +373,7 @@ class Search {
     for (const std::size_t s : starts) {
       Walker w{grid[s], sign_ * gGrid[s], {}};
       for (std::size_t k = 0; k < dims_; ++k) {
-        w.step[k] = (high_[k] - low_[k]) / (gridCount() - 1);
+        w.step[k] = gridStep(k);
       }
       walkers.push_back(w);
     }
@@ -394,9 +406,18 @@ class Search {
           if (owner[i] != j) continue;
           lo = std::min(lo, g[i]);
           hi = std::max(hi, g[i]);
-          if (g[i] > w.g && (bestTrial == trial.size() || g[i] > g[bestTrial])) bestTrial = i;
+          if (better(g[i], w.g) && (bestTrial == trial.size() || g[i] > g[bestTrial])) {
+            bestTrial = i;
+          }
         }
         if (bestTrial < trial.size()) {
+          // Moving on along a row doubles that row's step (up to the grid step), so a long
+          // slope is crossed in few rounds; the step shrinks again once no trial is better.
+          for (std::size_t k = 0; k < dims_; ++k) {
+            if (trial[bestTrial][k] != w.at[k]) {
+              w.step[k] = std::min(2 * w.step[k], gridStep(k));
+            }
+          }
           w.at = trial[bestTrial];
           w.g = g[bestTrial];
           continue;
