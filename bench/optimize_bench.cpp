@@ -24,7 +24,7 @@ int rowLabelled(const pvo::input::InputWindow& w, const std::string& label) {
 /// Arguments: rows varied (1 slope, 2 slope and azimuth), result (0 solar energy, 1 life-cycle
 /// savings), threads.
 void BM_Optimize(benchmark::State& st) {
-  const ProgramState s = pvo::testing::makeState(1, 1);
+  ProgramState s = pvo::testing::makeState(1, 1);
   const pvo::input::InputWindow window = pvo::input::BuildInputWindow(s, 1);
   pvo::study::OptimizeRequest request;
   request.rows.push_back({rowLabelled(window, "Array slope"), 0, 90});
