@@ -4,10 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include <QMenu>
+
+#include "core/model/errors.h"
 #include "core/plot/new_plot.h"
+#include "core/study/optimizer.h"
+#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/study/monthly_plot_dialog.h"
+#include "gui/study/optimize_dialog.h"
 #include "gui/study/parametric_dialog.h"
 
 namespace pvo::gui {
@@ -17,6 +23,9 @@ StudyCommands::StudyCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   monthly_ = new TPlotMonthlyDlg(app_.state(), &app_);
   app_.connectCommand(app_.ParametricPlot1, [this] { ParametricPlot1Click(); });
   app_.connectCommand(app_.MonthlyPlot1, [this] { MonthlyPlot1Click(); });
+  optimize_ = new TOptimizeDlg(app_.state(), &app_);
+  Optimize1 = app_.RunPlot1->addAction(tr("&Optimize..."));
+  app_.connectCommand(Optimize1, [this] { Optimize1Click(); });
 }
 
 void StudyCommands::ParametricPlot1Click() {
@@ -39,6 +48,31 @@ void StudyCommands::MonthlyPlot1Click() {
   if (curves.empty()) return;
   app_.WNo = 0;
   app_.AddPlot(plot::kMonthlyPlot, std::move(curves));
+}
+
+void StudyCommands::Optimize1Click() {
+  if (!app_.CommitCurrentField()) return;
+  TInputForm* form = app_.inputForm(1);
+  if (form == nullptr) return;
+  // The search runs on copies of the state: the stored values and the results stay as they
+  // are until Apply stores the best values.
+  std::optional<OptimizeRun> run = optimize_->run(form->rows());
+  if (!run) return;
+  std::vector<study::OptimizeCurve> curves;
+  try {
+    curves = study::OptimumCurves(app_.state(), form->rows(), run->request, run->outcome);
+  } catch (const InputError& e) {
+    // A point of a curve the calculation refuses: the optimum stands, without its plots.
+    MsgBox(QString::fromStdString(e.what()), 0, true);
+  }
+  for (study::OptimizeCurve& c : curves) {
+    app_.AddPlot(plot::kParametricPlot, {std::move(c.curve)});
+  }
+  TOptimizeResultsDlg results(form->rows(), *run, &app_);
+  if (results.exec() != QDialog::Accepted) return;
+  study::ApplyOptimum(app_.state(), form->rows(), run->outcome);
+  form->reloadRows();
+  app_.hideResults();
 }
 
 StudyCommands* connectStudyCommands(TORVANOApp& app) {

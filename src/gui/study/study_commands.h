@@ -1,15 +1,20 @@
 #pragma once
 // The Run/Plot menu's plot commands: Parametric Plot (the study dialog, then the study's curve
-// as a new plot) and Monthly Plot (the monthly-plot dialog, then its curves as a new plot). The
-// dialogs are created once, with the frame, and reused.
+// as a new plot), Monthly Plot (the monthly-plot dialog, then its curves as a new plot) and
+// Optimize... (the optimiser's dialog, then one plot per varied row through the optimum and the
+// results dialog whose Apply stores the best values). The dialogs are created once, with the
+// frame, and reused.
 
 #include <QObject>
+
+class QAction;
 
 namespace pvo::gui {
 
 class TORVANOApp;
 class TParametricDlg;
 class TPlotMonthlyDlg;
+class TOptimizeDlg;
 
 class StudyCommands : public QObject {
   Q_OBJECT
@@ -20,16 +25,22 @@ class StudyCommands : public QObject {
 
   TParametricDlg* parametricDialog() const { return parametric_; }
   TPlotMonthlyDlg* monthlyPlotDialog() const { return monthly_; }
+  TOptimizeDlg* optimizeDialog() const { return optimize_; }
+  /// Run/Plot > "Optimize...".
+  QAction* Optimize1 = nullptr;
 
   /// Run/Plot > Parametric Plot.
   void ParametricPlot1Click();
   /// Run/Plot > Monthly Plot.
   void MonthlyPlot1Click();
+  /// Run/Plot > Optimize...
+  void Optimize1Click();
 
  private:
   TORVANOApp& app_;
   TParametricDlg* parametric_ = nullptr;
   TPlotMonthlyDlg* monthly_ = nullptr;
+  TOptimizeDlg* optimize_ = nullptr;
 };
 
 /// Creates the study commands for `app` (once, right after the frame is created).

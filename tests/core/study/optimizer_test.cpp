@@ -1,0 +1,321 @@
+// The optimiser on the calculation fixture's state, checked against plain grids of whole
+// calculations: the optimum it finds, bounds, minimising and maximising, the unchanged state,
+// the same answer on any number of threads, the refusals and the curves through the optimum.
+#include "core/study/optimizer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/calc/calc_fixture.h"
+#include "core/input/input_rows.h"
+#include "core/model/errors.h"
+#include "core/model/state.h"
+#include "core/results/calculate.h"
+
+namespace {
+
+using pvo::input::InputWindow;
+using pvo::model::ProgramState;
+using pvo::study::OptimizeOutcome;
+using pvo::study::OptimizeRequest;
+using pvo::study::OptimizeResult;
+
+OptimizeRequest ask(std::vector<pvo::study::OptimizeRange> rows, OptimizeResult result,
+                    bool maximize) {
+  OptimizeRequest r;
+  r.rows = std::move(rows);
+  r.result = result;
+  r.maximize = maximize;
+  return r;
+}
+
+int rowLabelled(const InputWindow& w, const std::string& label) {
+  for (int r = 1; r <= w.rowCount(); ++r) {
+    if (w.row(r).Label.rfind(label, 0) == 0) return r;
+  }
+  ADD_FAILURE() << "no row " << label;
+  return 0;
+}
+
+struct OptimizerFixture : ::testing::Test {
+  ProgramState state = pvo::testing::makeState(1, 1);
+  InputWindow window = pvo::input::BuildInputWindow(state, 1);
+  int slope = rowLabelled(window, "Array slope");
+  int azimuth = rowLabelled(window, "Array azimuth");
+  int area = rowLabelled(window, "Array area");
+
+  /// The result of one plain Calculate of the state with `values` stored in their rows.
+  double plain(const std::vector<std::pair<int, double>>& values, OptimizeResult r) const {
+    ProgramState s = state;
+    for (const auto& [row, v] : values) s.Params.set(1, window.T, row, v);
+    pvo::results::Calculate(s, pvo::results::EconomicsRun::Always);
+    return pvo::study::OptimizeResultValue(s, r);
+  }
+
+  OptimizeOutcome run(const OptimizeRequest& request) const {
+    return pvo::study::RunOptimizer(state, window, request);
+  }
+};
+
+/// Whether `a` is at least as good as `b` within the search's relative tolerance.
+bool atLeastAsGood(double a, double b, bool maximize) {
+  const double slack = pvo::study::kOptimizeRelativeTolerance * std::fabs(b);
+  return maximize ? a >= b - slack : a <= b + slack;
+}
+
+TEST_F(OptimizerFixture, OneRowFindsTheOptimumOfAFineGrid) {
+  struct Case {
+    const char* name;
+    int row;
+    double low, high;
+    OptimizeResult result;
+    bool maximize;
+  };
+  const Case cases[] = {
+      {"slope, solar energy, max", slope, 0, 90, OptimizeResult::Solar, true},
+      {"slope, bought, min", slope, 0, 90, OptimizeResult::Bought, false},
+      {"slope, life-cycle savings, max", slope, 5, 85, OptimizeResult::LifeCycleSavings, true},
+      {"slope, solar fraction, max", slope, 10, 70, OptimizeResult::SolarFraction, true},
+  };
+  constexpr double step = 0.5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OptimizeOutcome out = run(ask({{c.row, c.low, c.high}}, c.result, c.maximize));
+    double gridX = c.low;
+    double gridBest = plain({{c.row, c.low}}, c.result);
+    for (double x = c.low + step; x <= c.high; x += step) {
+      const double y = plain({{c.row, x}}, c.result);
+      if (c.maximize ? y > gridBest : y < gridBest) gridBest = y, gridX = x;
+    }
+    ASSERT_EQ(out.best.size(), 1u);
+    EXPECT_GT(gridX, c.low);  // the case has an inner optimum
+    EXPECT_LT(gridX, c.high);
+    EXPECT_NEAR(out.best[0].value, gridX, step);
+    EXPECT_TRUE(atLeastAsGood(out.value, gridBest, c.maximize)) << out.value << " " << gridBest;
+    // The reported objective is the calculation at the reported value.
+    EXPECT_EQ(out.value, plain({{c.row, out.best[0].value}}, c.result));
+    EXPECT_EQ(out.current, plain({}, c.result));
+    EXPECT_EQ(out.best[0].label, "Array slope");
+    EXPECT_EQ(out.best[0].unit, "degrees");
+    EXPECT_FALSE(out.cancelled);
+    EXPECT_LT(out.evaluations, 120);
+  }
+}
+
+TEST_F(OptimizerFixture, AResultMonotoneInTheRowSitsOnTheBound) {
+  // The solar energy on the array grows with its area.
+  const OptimizeOutcome up = run(ask({{area, 5, 50}}, OptimizeResult::Solar, true));
+  EXPECT_EQ(up.best[0].value, 50);
+  const OptimizeOutcome down = run(ask({{area, 5, 50}}, OptimizeResult::Solar, false));
+  EXPECT_EQ(down.best[0].value, 5);
+  EXPECT_LT(down.value, up.value);
+}
+
+TEST_F(OptimizerFixture, TwoRowsFindTheOptimumOfATwoDimensionalGrid) {
+  struct Case {
+    const char* name;
+    std::array<int, 2> rows;
+    std::array<double, 2> low, high, step;
+    OptimizeResult result;
+    bool maximize;
+  };
+  const Case cases[] = {
+      {"slope x azimuth, solar energy, max",
+       {slope, azimuth},
+       {0, 0},
+       {90, 60},
+       {1.5, 1.5},
+       OptimizeResult::Solar,
+       true},
+      {"slope x area, bought, min",
+       {slope, area},
+       {0, 5},
+       {90, 40},
+       {1.5, 1},
+       OptimizeResult::Bought,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OptimizeOutcome out =
+        run(ask({{c.rows[0], c.low[0], c.high[0]}, {c.rows[1], c.low[1], c.high[1]}}, c.result,
+                c.maximize));
+    double gridBest = 0;
+    std::array<double, 2> gridAt{};
+    bool first = true;
+    for (double x = c.low[0]; x <= c.high[0]; x += c.step[0]) {
+      for (double y = c.low[1]; y <= c.high[1]; y += c.step[1]) {
+        const double v = plain({{c.rows[0], x}, {c.rows[1], y}}, c.result);
+        if (first || (c.maximize ? v > gridBest : v < gridBest)) gridBest = v, gridAt = {x, y};
+        first = false;
+      }
+    }
+    ASSERT_EQ(out.best.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(out.best[k].value, gridAt[k], c.step[k]) << "row " << k;
+      EXPECT_EQ(out.best[k].row, c.rows[k]);
+    }
+    EXPECT_TRUE(atLeastAsGood(out.value, gridBest, c.maximize)) << out.value << " " << gridBest;
+    EXPECT_EQ(out.value,
+              plain({{c.rows[0], out.best[0].value}, {c.rows[1], out.best[1].value}}, c.result));
+  }
+}
+
+TEST_F(OptimizerFixture, OneThreadAndSeveralGiveTheSameAnswer) {
+  const std::vector<std::vector<pvo::study::OptimizeRange>> searches = {
+      {{slope, 0, 90}},
+      {{slope, 0, 90}, {azimuth, 0, 180}},
+      {{slope, 0, 90}, {azimuth, 0, 60}, {area, 5, 40}},
+  };
+  for (const auto& rows : searches) {
+    SCOPED_TRACE(rows.size());
+    OptimizeRequest one = ask(rows, OptimizeResult::LifeCycleSavings, true);
+    one.threads = 1;
+    OptimizeRequest many = one;
+    many.threads = 4;
+    const OptimizeOutcome a = run(one);
+    const OptimizeOutcome b = run(many);
+    ASSERT_EQ(a.best.size(), b.best.size());
+    for (std::size_t k = 0; k < a.best.size(); ++k) EXPECT_EQ(a.best[k].value, b.best[k].value);
+    EXPECT_EQ(a.value, b.value);
+    EXPECT_EQ(a.current, b.current);
+    EXPECT_EQ(a.evaluations, b.evaluations);
+  }
+}
+
+TEST_F(OptimizerFixture, TheStateSearchedKeepsItsValuesBitForBit) {
+  state.Params.set(1, window.T, slope, 37.123);
+  state.Params.set(1, window.T, azimuth, 11.7);
+  const ProgramState before = state;
+  run(ask({{slope, 0, 90}, {azimuth, 0, 180}}, OptimizeResult::Solar, true));
+  EXPECT_EQ(state.Params.raw(1, window.T, slope), before.Params.raw(1, window.T, slope));
+  EXPECT_EQ(state.Params.raw(1, window.T, azimuth), before.Params.raw(1, window.T, azimuth));
+  EXPECT_EQ(state.PerfResults[13][0].Solar, before.PerfResults[13][0].Solar);
+  EXPECT_EQ(state.ResultsValid, before.ResultsValid);
+}
+
+TEST(OptimizerRefusal, ARefusedCalculationInTheMiddleEndsTheSearchAndChangesNothing) {
+  // A concentrator's ratio may be stored as 0 (its rule asks only >= 0) but the calculation
+  // refuses it: the grid's first point is refused while the stored values calculate.
+  ProgramState state = pvo::testing::makeState(1, 2);
+  const InputWindow window = pvo::input::BuildInputWindow(state, 1);
+  const int ratio = rowLabelled(window, "Concentration ratio");
+  const int slope = rowLabelled(window, "Array slope");
+  const ProgramState before = state;
+  for (const int threads : {1, 3}) {
+    OptimizeRequest request = ask({{slope, 10, 60}, {ratio, 0, 4}}, OptimizeResult::Solar, true);
+    request.threads = threads;
+    try {
+      pvo::study::RunOptimizer(state, window, request);
+      ADD_FAILURE() << "no refusal";
+    } catch (const pvo::InputError& e) {
+      EXPECT_NE(std::string(e.what()).find("At Array slope = 10, Concentration ratio = 0: "),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(state.Params.raw(1, window.T, ratio), before.Params.raw(1, window.T, ratio));
+    EXPECT_EQ(state.Params.raw(1, window.T, slope), before.Params.raw(1, window.T, slope));
+  }
+}
+
+TEST_F(OptimizerFixture, RefusalsComeBeforeAnyCalculation) {
+  const int choice = [&] {
+    for (int r = 2; r <= window.rowCount(); ++r) {
+      if (window.row(r).Kind == pvo::input::RowKind::Choice) return r;
+    }
+    return 0;
+  }();
+  struct Case {
+    const char* name;
+    std::vector<pvo::study::OptimizeRange> rows;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no row", {}, "No row to vary."},
+      {"four rows",
+       {{slope, 0, 90}, {azimuth, 0, 90}, {area, 5, 40}, {2, 1, 2}},
+       "At most 3 rows can be varied."},
+      {"row twice", {{slope, 0, 90}, {slope, 10, 20}}, "is given twice"},
+      {"row 1", {{1, 0, 1}}, "is not a parameter row"},
+      {"past the last row", {{window.rowCount() + 1, 0, 1}}, "is not a parameter row"},
+      {"low = high", {{slope, 40, 40}}, "the low value must be less than the high value"},
+      {"low > high", {{slope, 50, 40}}, "the low value must be less than the high value"},
+      {"below the rule", {{slope, -5, 40}}, "This parameter must be >= 0"},
+      {"above the rule", {{azimuth, 0, 200}}, "<= 180"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(
+        {
+          try {
+            run(ask(c.rows, OptimizeResult::Solar, true));
+          } catch (const pvo::InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            throw;
+          }
+        },
+        pvo::InputError);
+  }
+  if (choice > 0) {
+    EXPECT_THROW(run(ask({{choice, 1, 2}}, OptimizeResult::Solar, true)), pvo::InputError);
+  }
+  // A row holding monthly values: its one value would change nothing.
+  pvo::testing::setMonthly(state, 3, 1, window.T, slope,
+                           {50, 45, 40, 35, 30, 25, 25, 30, 35, 40, 45, 50});
+  window = pvo::input::BuildInputWindow(state, 1);
+  EXPECT_THROW(run(ask({{slope, 10, 60}}, OptimizeResult::Solar, true)), pvo::InputError);
+}
+
+TEST_F(OptimizerFixture, CancelStopsTheSearch) {
+  std::atomic<bool> cancel{true};
+  int reports = 0;
+  OptimizeRequest request = ask({{slope, 0, 90}, {azimuth, 0, 180}}, OptimizeResult::Solar, true);
+  request.cancel = &cancel;
+  request.progress = [&](int) { ++reports; };
+  const OptimizeOutcome out = run(request);
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(out.evaluations, 1 + 11 * 11);  // the stored values and the grid
+}
+
+TEST_F(OptimizerFixture, CurvesRunThroughTheOptimumAlongEachRow) {
+  const OptimizeRequest request =
+      ask({{slope, 0, 90}, {azimuth, 0, 60}}, OptimizeResult::Solar, true);
+  const OptimizeOutcome out = run(request);
+  const auto curves = pvo::study::OptimumCurves(state, window, request, out);
+  ASSERT_EQ(curves.size(), 2u);
+  const auto& c = curves[0];
+  EXPECT_EQ(c.row, slope);
+  ASSERT_EQ(c.x.size(), static_cast<std::size_t>(pvo::study::kOptimizeCurvePoints));
+  EXPECT_EQ(c.x.front(), 0);
+  EXPECT_EQ(c.x.back(), 90);
+  EXPECT_EQ(c.x[10], 45);
+  for (const std::size_t i : {0u, 7u, 20u}) {
+    EXPECT_EQ(c.y[i],
+              plain({{slope, c.x[i]}, {azimuth, out.best[1].value}}, OptimizeResult::Solar));
+  }
+  for (const double y : c.y) EXPECT_LE(y, out.value);
+  EXPECT_EQ(curves[1].x.back(), 60);
+  EXPECT_EQ(c.curve.AxisName[pvo::plot::kX], "Array slope [degrees]");
+  EXPECT_EQ(c.curve.AxisName[pvo::plot::kY], "Solar Energy [kW-hrs]");
+  EXPECT_EQ(c.curve.XYData[pvo::plot::kY], c.y);
+  EXPECT_EQ(c.curve.LastRun, pvo::study::kOptimizeCurvePoints);
+  EXPECT_EQ(c.curve.MinV[pvo::plot::kX], 0);
+  EXPECT_EQ(c.curve.MaxV[pvo::plot::kX], 90);
+}
+
+TEST_F(OptimizerFixture, ApplyStoresTheBestValuesAsAnEdit) {
+  const OptimizeOutcome out = run(ask({{slope, 0, 90}}, OptimizeResult::Solar, true));
+  state.ResultsValid = true;
+  pvo::study::ApplyOptimum(state, window, out);
+  EXPECT_EQ(state.Params.get(1, window.T, slope), out.best[0].value);
+  EXPECT_TRUE(state.Modified);
+  EXPECT_FALSE(state.ResultsValid);
+}
+
+}  // namespace

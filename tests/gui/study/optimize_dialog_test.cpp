@@ -1,0 +1,171 @@
+// Run/Plot > Optimize... as the running program opens it: the rows ticked with the mouse, the
+// search run, its plots added, the results dialog and Apply; the refusals the dialog makes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "core/plot/plot_records.h"
+#include "core/study/optimizer.h"
+#include "gui/app/dialog_test_support.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/study/optimize_dialog.h"
+#include "gui/study/study_commands.h"
+
+namespace pvo::gui {
+namespace {
+
+using pvo::gui::testing::FrameTest;
+using pvo::gui::testing::whenModal;
+
+class OptimizeDialogTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    commands = connectStudyCommands(*frame);
+    const input::InputWindow& rows = input(1)->rows();
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+      if (rows.row(r).Label.rfind("Array slope", 0) == 0) slope = r;
+      if (rows.row(r).Label.rfind("Array azimuth", 0) == 0) azimuth = r;
+    }
+    ASSERT_NE(slope, 0);
+    ASSERT_NE(azimuth, 0);
+  }
+
+  TOptimizeDlg* dialog() { return commands->optimizeDialog(); }
+
+  /// Ticks row r's box with a mouse click and types its range into the two cells.
+  void vary(int r, const QString& low, const QString& high) {
+    QTableWidget* grid = dialog()->RowsGrid;
+    const int line = dialog()->lineOfRow(r);
+    ASSERT_GE(line, 0);
+    QTableWidgetItem* label = grid->item(line, 0);
+    grid->scrollToItem(label);
+    // The tick box sits at the left of the cell.
+    const QRect cell = grid->visualItemRect(label);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(cell.left() + cell.height() / 2, cell.center().y()));
+    EXPECT_EQ(label->checkState(), Qt::Checked);
+    grid->item(line, 1)->setText(low);
+    grid->item(line, 2)->setText(high);
+  }
+
+  /// Answers the results dialog, once it shows, with `button` (Apply or Close), keeping its text.
+  void whenResults(bool apply) {
+    auto* timer = new QTimer(frame.get());
+    QObject::connect(timer, &QTimer::timeout, [this, timer, apply] {
+      auto* d = qobject_cast<TOptimizeResultsDlg*>(QApplication::activeModalWidget());
+      if (d == nullptr) return;
+      timer->stop();
+      timer->deleteLater();
+      resultsText = d->Summary->text();
+      (apply ? d->ApplyBtn : d->CloseBtn)->click();
+    });
+    timer->start(10);
+  }
+
+  /// The search of the dialog's request run in this process on the state.
+  study::OptimizeOutcome inProcess(const study::OptimizeRequest& request) {
+    return study::RunOptimizer(state(), input(1)->rows(), request);
+  }
+
+  StudyCommands* commands = nullptr;
+  int slope = 0;
+  int azimuth = 0;
+  QString resultsText;
+};
+
+TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
+  ASSERT_NE(commands->Optimize1, nullptr);
+  EXPECT_EQ(commands->Optimize1->text(), "&Optimize...");
+  EXPECT_TRUE(frame->RunPlot1->actions().contains(commands->Optimize1));
+  const std::size_t plots = state().PlotList.size();
+  study::OptimizeRequest request;
+  request.rows = {{slope, 10, 60}, {azimuth, 0, 90}};
+  request.result = study::OptimizeResult::Solar;
+  const study::OptimizeOutcome expected = inProcess(request);
+
+  bool shown = false;
+  whenModal(dialog(), [&] {
+    shown = true;
+    EXPECT_EQ(dialog()->windowTitle(), "Optimize");
+    EXPECT_TRUE(dialog()->MaximizeRB->isChecked());
+    EXPECT_EQ(dialog()->RowsGrid->rowCount(), input(1)->rowCount() - 1);
+    vary(slope, "10", "60");
+    vary(azimuth, "0", "90");
+    dialog()->ResultBox->setCurrentIndex(static_cast<int>(study::OptimizeResult::Solar));
+    whenResults(true);
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+  });
+  commands->Optimize1->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(dialog()->isVisible());
+
+  EXPECT_TRUE(resultsText.startsWith("Array slope = ")) << resultsText.toStdString();
+  EXPECT_TRUE(resultsText.contains("Solar Energy: ")) << resultsText.toStdString();
+  EXPECT_EQ(state().Params.get(1, 1, slope), expected.best[0].value);
+  EXPECT_EQ(state().Params.get(1, 1, azimuth), expected.best[1].value);
+  EXPECT_TRUE(state().Modified);
+  EXPECT_FALSE(state().ResultsValid);
+  // The rows remember the ranges; the field shows the stored value.
+  EXPECT_EQ(input(1)->rows().row(slope).PlotLow, 10);
+  EXPECT_EQ(input(1)->rows().row(azimuth).PlotHigh, 90);
+  ASSERT_EQ(state().PlotList.size(), plots + 2);
+  EXPECT_EQ(state().PlotList[plots].Curves[0].AxisName[plot::kX], "Array slope [degrees]");
+  EXPECT_EQ(state().PlotList[plots].Curves[0].AxisName[plot::kY], "Solar Energy [kW-hrs]");
+}
+
+TEST_F(OptimizeDialogTest, CloseKeepsTheStoredValuesBitForBit) {
+  const auto slopeBefore = state().Params.raw(1, 1, slope);
+  const auto azimuthBefore = state().Params.raw(1, 1, azimuth);
+  whenModal(dialog(), [&] {
+    vary(slope, "10", "60");
+    dialog()->MinimizeRB->setChecked(true);
+    whenResults(false);
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+  });
+  commands->Optimize1->trigger();
+  EXPECT_FALSE(resultsText.isEmpty());
+  EXPECT_EQ(state().Params.raw(1, 1, slope), slopeBefore);
+  EXPECT_EQ(state().Params.raw(1, 1, azimuth), azimuthBefore);
+}
+
+TEST_F(OptimizeDialogTest, RefusalsKeepTheDialogOpen) {
+  const std::size_t plots = state().PlotList.size();
+  whenModal(dialog(), [&] {
+    // Nothing ticked: a beep.
+    const int beeps = dialog()->beepCount();
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog()->beepCount(), beeps + 1);
+    EXPECT_TRUE(dialog()->isVisible());
+    // A text that is no number: a beep, the cell current.
+    vary(slope, "1O", "60");
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog()->beepCount(), beeps + 2);
+    EXPECT_EQ(dialog()->RowsGrid->currentColumn(), 1);
+    // low >= high, and a value the row's rule refuses: the message, the dialog open.
+    const int line = dialog()->lineOfRow(slope);
+    dialog()->RowsGrid->item(line, 1)->setText("60");
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+    dialog()->RowsGrid->item(line, 1)->setText("-5");
+    QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
+    EXPECT_TRUE(dialog()->isVisible());
+    dialog()->CancelBtn->click();
+  });
+  commands->Optimize1->trigger();
+  ASSERT_GE(boxes.requests.size(), 2u);
+  EXPECT_TRUE(boxes.requests[boxes.requests.size() - 2].text.contains("less than the high value"));
+  EXPECT_TRUE(boxes.requests.back().text.contains(">= 0"));
+  EXPECT_EQ(state().PlotList.size(), plots);
+}
+
+}  // namespace
+}  // namespace pvo::gui
