@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/help/help_topics.h"
+#include "gui/help/help_system.h"
 
 namespace pvo::gui {
 
@@ -39,7 +40,7 @@ THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent)
   Browser = new QTextBrowser(this);
   Browser->setSearchPaths({helpDir_});
   Browser->setOpenExternalLinks(false);
-  Browser->setOpenLinks(true);
+  Browser->setOpenLinks(false);
 
   auto* top = new QHBoxLayout;
   top->addWidget(BackBtn);
@@ -60,6 +61,14 @@ THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent)
   connect(IndexBtn, &QToolButton::clicked, this, &THelpWindow::showIndex);
   connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QToolButton::setEnabled);
   connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QToolButton::setEnabled);
+  // Links between help pages stay in the window; web addresses go to the desktop's browser.
+  connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    const QUrl target = Browser->source().resolved(link);
+    if (target.isLocalFile() || target.scheme().isEmpty())
+      Browser->setSource(target);
+    else
+      openDocument(target);
+  });
   connect(SearchEdit, &QLineEdit::textChanged, this, &THelpWindow::runSearch);
   connect(ResultList, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { showTopic(item->data(Qt::UserRole).toInt()); });
