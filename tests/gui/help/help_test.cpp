@@ -190,6 +190,19 @@ TEST_F(HelpTest, HelpIndexSearchAndHistory) {
   EXPECT_EQ(w->currentTopic(), 1003);
 }
 
+TEST_F(HelpTest, LinksBetweenPagesStayInTheWindowAndWebLinksGoToTheBrowser) {
+  frame->help()->showTopic(1002);
+  THelpWindow* w = helpWindow();
+  emit w->browser()->anchorClicked(QUrl(QStringLiteral("topic_1005.html")));
+  EXPECT_EQ(w->currentTopic(), 1005);
+  EXPECT_TRUE(opened.urls.empty());
+  const QUrl web(QStringLiteral("https://example.org/tariffs"));
+  emit w->browser()->anchorClicked(web);
+  EXPECT_EQ(w->currentTopic(), 1005);
+  ASSERT_EQ(opened.urls.size(), 1u);
+  EXPECT_EQ(opened.urls[0], web);
+}
+
 TEST_F(HelpTest, MissingManualReportsItsFullPathAndOpensNothing) {
   frame->Manual1->trigger();
   ASSERT_EQ(boxes.requests.size(), 1u);
