@@ -1,11 +1,12 @@
 #include "gui/app/about_box.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "gui/help/help_system.h"
 
 namespace pvo::gui {
 
@@ -47,8 +48,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   web->setAlignment(Qt::AlignCenter);
   web->setTextInteractionFlags(Qt::TextBrowserInteraction);
   web->setOpenExternalLinks(false);
-  connect(web, &QLabel::linkActivated, this,
-          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+  connect(web, &QLabel::linkActivated, this, [](const QString& link) { openDocument(QUrl(link)); });
 
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(24, 18, 24, 18);

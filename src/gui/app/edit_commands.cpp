@@ -7,6 +7,7 @@
 #include "core/input/window_setup.h"
 #include "gui/app/gform.h"
 #include "gui/app/orvano_app.h"
+#include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
@@ -96,6 +97,18 @@ void TORVANOApp::Cascade1Click() {
 
 void TORVANOApp::About1Click() {
   ShowAboutBox();
+}
+
+void TORVANOApp::HelpIndex1Click() {
+  Help->showIndex();
+}
+
+void TORVANOApp::Manual1Click() {
+  Help->openManual();
+}
+
+void TORVANOApp::OrvanoWebSite1Click() {
+  Help->openWebSite();
 }
 
 }  // namespace pvo::gui

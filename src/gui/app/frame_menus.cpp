@@ -145,13 +145,15 @@ const MenuItemRow kWindowsItems[] = {
 };
 
 const MenuItemRow kHelpItems[] = {
-    {&App::HelpIndex1, QT_TRANSLATE_NOOP("TORVANOApp", "Help &Index"), kNoKey, 0},
-    {&App::UsingHelp1, QT_TRANSLATE_NOOP("TORVANOApp", "Using Help in Windows 7"), kNoKey, 0},
-    {&App::Manual1, QT_TRANSLATE_NOOP("TORVANOApp", "PV Orvano Manual"), kNoKey, 0},
+    {&App::HelpIndex1, QT_TRANSLATE_NOOP("TORVANOApp", "Help &Index"), kNoKey, 0,
+     [](App& a) { a.HelpIndex1Click(); }},
+    {&App::Manual1, QT_TRANSLATE_NOOP("TORVANOApp", "PV Orvano Manual"), kNoKey, 0,
+     [](App& a) { a.Manual1Click(); }},
     {},
     {&App::AboutPVOrvano1, QT_TRANSLATE_NOOP("TORVANOApp", "&About PV Orvano"), kNoKey, 0,
      [](App& a) { a.About1Click(); }},
-    {&App::OrvanoWebSite1, QT_TRANSLATE_NOOP("TORVANOApp", "Orvano Web Site"), kNoKey, 0},
+    {&App::OrvanoWebSite1, QT_TRANSLATE_NOOP("TORVANOApp", "Orvano Web Site"), kNoKey, 0,
+     [](App& a) { a.OrvanoWebSite1Click(); }},
 };
 
 const MenuTable kMenus[] = {

@@ -14,6 +14,7 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/program_icon.h"
 #include "gui/app/ui_metrics.h"
+#include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
@@ -65,6 +66,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   FileName = DefaultFileName;
 
   AboutBox = new TAboutBox(this);
+  Help = new THelpSystem(dir, this);
 
   // The results windows exist for the whole run; they are shown by Calculate.
   WNo = 3;

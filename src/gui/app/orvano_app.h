@@ -32,6 +32,7 @@ namespace pvo::gui {
 class TAboutBox;
 class TEconOutU;
 class TGForm;
+class THelpSystem;
 class TInputForm;
 class TMyEdit;
 class TPlotForm;
@@ -117,6 +118,8 @@ class TORVANOApp : public QMainWindow {
   TPlotForm* plotForm() const;
   QMdiArea* mdiArea() const { return mdi_; }
   TAboutBox* aboutBox() const { return AboutBox; }
+  /// Help: the help window, F1, the manual and the web site.
+  THelpSystem* help() const { return Help; }
 
   // ---- menus ---------------------------------------------------------------------------------
   QMenu *File1, *Edit1, *Preferences1, *System1, *Load1, *Weather1, *RunPlot1, *Windows1, *Help1;
@@ -130,7 +133,7 @@ class TORVANOApp : public QMainWindow {
   QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1;
   QAction *SystemParameters1, *EconomicsParameters1, *SystemPerformance1, *EconomicsPerformance1,
       *Plots1, *Tile1, *Cascade1;
-  QAction *HelpIndex1, *UsingHelp1, *Manual1, *AboutPVOrvano1, *OrvanoWebSite1;
+  QAction *HelpIndex1, *Manual1, *AboutPVOrvano1, *OrvanoWebSite1;
 
   /// Connects a menu item whose command another part of the program provides: the item runs
   /// `command` and from now on follows the menu's enabling rules (until then it stays
@@ -198,6 +201,9 @@ class TORVANOApp : public QMainWindow {
   void Tile1Click();
   void Cascade1Click();
   void About1Click();
+  void HelpIndex1Click();
+  void Manual1Click();
+  void OrvanoWebSite1Click();
 
  signals:
   /// The City row of the system window was clicked (the location dialog opens from here).
@@ -243,6 +249,7 @@ class TORVANOApp : public QMainWindow {
   model::ProgramState state_;
   QMdiArea* mdi_ = nullptr;
   TAboutBox* AboutBox = nullptr;
+  THelpSystem* Help = nullptr;
   QPointer<TInputForm> activeInput_;  // the input window shown active (for deactivation)
   QSet<QAction*> withoutCommand_;
   QList<QAction*> windowListItems_;

@@ -130,7 +130,8 @@ TEST_F(AppTest, MenuCaptionsAndShortcuts) {
       {frame->EconomicsOff1, "Economics O&ff", ""},
       {frame->OneAxisTrackingArray1, "1-Axis Tracking Array", ""},
       {frame->Calculate1, "&Calculate", "F2"},
-      {frame->UsingHelp1, "Using Help in Windows 7", ""},
+      {frame->HelpIndex1, "Help &Index", ""},
+      {frame->Manual1, "PV Orvano Manual", ""},
       {frame->AboutPVOrvano1, "&About PV Orvano", ""},
   };
   for (const Case& c : cases) {
@@ -140,7 +141,7 @@ TEST_F(AppTest, MenuCaptionsAndShortcuts) {
   EXPECT_EQ(frame->Save1->shortcut().toString(), QStringLiteral("Ctrl+S"));
   // Commands of other parts of the program are present but disabled until connected.
   for (QAction* item : {frame->Print1, frame->Monthly1, frame->SelectDataLocation1,
-                        frame->ChangeViewLoad1, frame->ParametricPlot1, frame->HelpIndex1})
+                        frame->ChangeViewLoad1, frame->ParametricPlot1})
     EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
 }
 

@@ -1,0 +1,164 @@
+#include "gui/help/help_system.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "core/help/help_topics.h"
+#include "gui/app/about_box.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/orvano_app.h"
+#include "gui/help/help_window.h"
+#include "gui/input/input_form.h"
+#include "gui/input/load_form.h"
+#include "gui/input/monthly_dialog.h"
+#include "gui/plot/mod_plot_dialog.h"
+#include "gui/plot/plot_form.h"
+#include "gui/plot/tab_info_dialog.h"
+#include "gui/plot/text_dialog.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
+#include "gui/study/monthly_plot_dialog.h"
+#include "gui/study/parametric_dialog.h"
+#include "gui/weather/select_wea_dialog.h"
+
+namespace pvo::gui {
+
+namespace {
+
+// Dialogs and windows reached from a menu item share that item's topic; the About box has its
+// own; the plot window, its dialogs and the results windows have topics in the 800s.
+const DialogTopic kDialogTopics[] = {
+    {&TAboutBox::staticMetaObject, 903},         {&TMonthlyDlg::staticMetaObject, 204},
+    {&TLoadForm::staticMetaObject, 501},         {&TSelectWEADialog::staticMetaObject, 601},
+    {&TSelectWEAFileDlg::staticMetaObject, 603}, {&TParametricDlg::staticMetaObject, 702},
+    {&TPlotMonthlyDlg::staticMetaObject, 703},   {&TPlotForm::staticMetaObject, 801},
+    {&TModPlot::staticMetaObject, 802},          {&TTextDlg::staticMetaObject, 803},
+    {&TTabInfoDlg::staticMetaObject, 804},       {&TResults::staticMetaObject, 805},
+    {&TEconOutU::staticMetaObject, 806},
+};
+
+DocumentOpener& opener() {
+  static DocumentOpener instance;
+  return instance;
+}
+
+}  // namespace
+
+DocumentOpener setDocumentOpener(DocumentOpener newOpener) {
+  DocumentOpener previous = std::move(opener());
+  opener() = std::move(newOpener);
+  return previous;
+}
+
+bool openDocument(const QUrl& url) {
+  if (opener()) return opener()(url);
+  return QDesktopServices::openUrl(url);
+}
+
+THelpSystem::THelpSystem(const QString& programDir, QWidget* owner)
+    : QObject(owner),
+      programDir_(programDir),
+      webAddress_(QString::fromLatin1(kMakerWebAddress)),
+      owner_(owner) {
+  qApp->installEventFilter(this);
+}
+
+THelpSystem::~THelpSystem() {
+  qApp->removeEventFilter(this);
+  delete window_.data();
+}
+
+std::span<const DialogTopic> THelpSystem::dialogTopics() {
+  return kDialogTopics;
+}
+
+int THelpSystem::topicOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* edit = qobject_cast<const TMyEdit*>(w)) return edit->row().HelpNo;
+    if (const auto* toggle = qobject_cast<const TToggle*>(w)) return toggle->row().HelpNo;
+    for (const DialogTopic& d : kDialogTopics)
+      if (w->metaObject()->inherits(d.meta)) return d.topic;
+  }
+  return 0;
+}
+
+QString THelpSystem::helpDir() const {
+  return programDir_ + QString::fromLatin1(help::kHelpFolderName);
+}
+
+QString THelpSystem::manualPath() const {
+  return programDir_ + QString::fromLatin1(help::kManualFileName);
+}
+
+THelpWindow* THelpSystem::window() {
+  if (window_ == nullptr) window_ = new THelpWindow(helpDir());
+  return window_;
+}
+
+THelpWindow* THelpSystem::existingWindow() const {
+  return window_.data();
+}
+
+THelpWindow* THelpSystem::placedWindow() {
+  // A modal dialog blocks every window but its own: while one runs, the help window becomes a
+  // window of that dialog so that it can be read, scrolled and searched.
+  THelpWindow* help = window();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == help) modal = nullptr;
+  if (help->parentWidget() != modal) help->setParent(modal, Qt::Window);
+  return help;
+}
+
+void THelpSystem::showTopic(int topic) {
+  placedWindow()->showTopic(topic);
+}
+
+void THelpSystem::showIndex() {
+  placedWindow()->showIndex();
+}
+
+void THelpSystem::openManual() {
+  const QString name = manualPath();
+  if (!QFileInfo::exists(name)) {
+    MsgBox(QStringLiteral("The ") + QDir::toNativeSeparators(name) +
+               QStringLiteral(" file was not found."),
+           0, true);
+    return;
+  }
+  if (!openDocument(QUrl::fromLocalFile(name)))
+    MsgBox(QStringLiteral("Error while loading PV Orvano help file"), 0, true);
+}
+
+void THelpSystem::openWebSite() {
+  // No message when nothing can open the address.
+  openDocument(QUrl(webAddress_));
+}
+
+bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+    return false;
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  // Only the window of this frame and its dialogs, not the help window itself.
+  if (window_ != nullptr && widget->window() == window_.data()) return false;
+  int topic = 0;
+  if (auto* menu = qobject_cast<QMenu*>(widget)) {
+    topic = TORVANOApp::helpTopic(menu->activeAction());
+    if (topic == 0) return true;  // a separator, a submenu or an item without a topic
+    // The menus close, as after choosing an item.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  } else {
+    QWidget* focus = QApplication::focusWidget();
+    topic = topicOf(focus != nullptr ? focus : widget);
+    if (topic == 0) topic = topicOf(widget);
+    if (topic == 0) return false;
+  }
+  showTopic(topic);
+  return true;
+}
+
+}  // namespace pvo::gui
