@@ -278,7 +278,8 @@ void StatePrintRoutines::CashFlow(PrintFrame& frame) {
 
 void StatePrintRoutines::Plot(PrintFrame& frame, int plotNo) {
   if (plotNo >= 1 && plotNo <= static_cast<int>(plots_.size())) {
-    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)]);
+    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)], plotClientWidth_,
+              plotClientHeight_);
   }
 }
 

@@ -61,11 +61,20 @@ class StatePrintRoutines : public PrintRoutines {
   void CashFlow(PrintFrame& frame) override;
   void Plot(PrintFrame& frame, int plotNo) override;
 
+  /// The client size of the plot window the plots are shown in [screen px]; it sets the
+  /// printer's scale of a plot.
+  void setPlotClientSize(int width, int height) {
+    plotClientWidth_ = width;
+    plotClientHeight_ = height;
+  }
+
  private:
   const model::ProgramState& state_;
   std::optional<input::InputWindow> systemWindow_;
   std::optional<input::InputWindow> economicsWindow_;
   std::vector<plot::TPlotWInfo> plots_;
+  int plotClientWidth_ = kPlotClientWidth;
+  int plotClientHeight_ = kPlotClientHeight;
 };
 
 }  // namespace pvo::print

@@ -213,6 +213,12 @@ void TPrintDlg::OKBtnClick() {
   if (const TInputForm* f = app_.inputForm(2)) economics = f->rows();
   print::StatePrintRoutines routines(app_.state(), std::move(system), std::move(economics),
                                      app_.state().PlotList);
+  if (const TPlotForm* plots = app_.plotForm()) {
+    const QSize client = plots->clientSize();
+    if (client.width() > 0 && client.height() > 0) {
+      routines.setPlotClientSize(client.width(), client.height());
+    }
+  }
   render::PagedPrintDevice device(
       printer_, [this] { printer_.abort(); }, [] { QApplication::processEvents(); });
   print::PrintFrame frame(device, app_.FileName.toStdString(), render::PrintDateTime());
