@@ -8,6 +8,7 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/program_icon.h"
+#include "gui/print/print_commands.h"
 #include "gui/study/study_commands.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   pvo::gui::connectDialogCommands(frame);
   // The parametric study and the monthly plot.
   pvo::gui::connectStudyCommands(frame);
+  // File > Print and Printer Setup.
+  pvo::gui::connectPrintCommands(frame);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   try {

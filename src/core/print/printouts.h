@@ -1,0 +1,80 @@
+#pragma once
+// The printouts: each draws one item of a print run through the page frame, with the texts its
+// window shows (input windows, the two results windows, the plots).
+
+#include <optional>
+#include <vector>
+
+#include "core/input/input_rows.h"
+#include "core/model/state.h"
+#include "core/plot/plot_records.h"
+#include "core/print/print_frame.h"
+#include "core/print/print_run.h"
+
+namespace pvo::print {
+
+/// Width of an input window's value field on screen [design px at 96 px per inch].
+inline constexpr int kInputFieldWidth = 100;
+/// Client size of the plot window the plots are printed from [design px].
+inline constexpr int kPlotClientWidth = 700;
+inline constexpr int kPlotClientHeight = 500;
+
+/// An input window: its caption in bold, then one line per shown row (numeric and location
+/// rows when enabled): the label, the value in a box at 53 average characters, the unit with
+/// the text after "^" raised as a superscript; monthly values (or the schedule) on the lines
+/// below.
+void PrintInputWindow(PrintFrame& frame, const model::ProgramState& state,
+                      const input::InputWindow& window);
+
+/// Tab `tab` of the system performance results (0 the months, 1..12 the hours of a month):
+/// two bold heading lines, then one line per row.
+void PrintPerfResults(PrintFrame& frame, const model::ProgramState& state, int tab);
+
+/// Tab `tab` of the economic results (0 the summary, 1 the cash flow of `years` years).
+void PrintEconResults(PrintFrame& frame, const model::ProgramState& state, int tab, int years);
+
+/// The factor from screen pixels to printer pixels of a plot shown in a client area of
+/// `clientWidth` x `clientHeight` pixels.
+double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clientWidth,
+                        int clientHeight);
+
+/// A plot below the current line, centred on the page, at the printer's scale. The plot's
+/// extent is the one of its last screen drawing (PlotMinMax); the plot itself is not changed.
+void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, int clientWidth = kPlotClientWidth,
+               int clientHeight = kPlotClientHeight);
+
+/// The printouts of the program's state: the input windows given (nullopt: the window is not
+/// printed), the results windows' tables, and the plots as last drawn on screen.
+class StatePrintRoutines : public PrintRoutines {
+ public:
+  StatePrintRoutines(const model::ProgramState& state,
+                     std::optional<input::InputWindow> systemWindow,
+                     std::optional<input::InputWindow> economicsWindow,
+                     std::vector<plot::TPlotWInfo> plots);
+
+  void SystemParameters(PrintFrame& frame) override;
+  void EconomicsParameters(PrintFrame& frame) override;
+  void MonthlyResults(PrintFrame& frame) override;
+  void EconomicOutput(PrintFrame& frame) override;
+  void WeatherData(PrintFrame& frame) override;
+  void HourlyResults(PrintFrame& frame, int month) override;
+  void CashFlow(PrintFrame& frame) override;
+  void Plot(PrintFrame& frame, int plotNo) override;
+
+  /// The client size of the plot window the plots are shown in [screen px]; it sets the
+  /// printer's scale of a plot.
+  void setPlotClientSize(int width, int height) {
+    plotClientWidth_ = width;
+    plotClientHeight_ = height;
+  }
+
+ private:
+  const model::ProgramState& state_;
+  std::optional<input::InputWindow> systemWindow_;
+  std::optional<input::InputWindow> economicsWindow_;
+  std::vector<plot::TPlotWInfo> plots_;
+  int plotClientWidth_ = kPlotClientWidth;
+  int plotClientHeight_ = kPlotClientHeight;
+};
+
+}  // namespace pvo::print

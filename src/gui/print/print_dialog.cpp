@@ -1,0 +1,242 @@
+#include "gui/print/print_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "core/print/printouts.h"
+#include "core/results/calculate.h"
+#include "gui/app/msg_box.h"
+#include "gui/app/orvano_app.h"
+#include "gui/input/input_form.h"
+#include "gui/plot/plot_form.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
+#include "render/print_device.h"
+
+namespace pvo::gui {
+namespace {
+
+TPrintDlg::PrinterChooser& printerChooser() {
+  static TPrintDlg::PrinterChooser chooser;
+  return chooser;
+}
+
+bool choosePrinter(QPrinter& printer, QWidget* parent) {
+  if (printerChooser()) return printerChooser()(printer);
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+// ---- progress window ----------------------------------------------------------------------
+
+TPrintProgressDlg::TPrintProgressDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(tr("Printing in progress..."), this));
+  AbortBtn = new QPushButton(tr("Abort"), this);
+  layout->addWidget(AbortBtn, 0, Qt::AlignHCenter);
+  connect(AbortBtn, &QPushButton::clicked, this, [this] {
+    QApplication::beep();
+    aborted_ = true;
+  });
+}
+
+bool TPrintProgressDlg::Aborted() {
+  QApplication::processEvents();
+  return aborted_;
+}
+
+void TPrintProgressDlg::keyPressEvent(QKeyEvent* event) {
+  aborted_ = true;
+  event->accept();
+}
+
+void TPrintProgressDlg::showEvent(QShowEvent* event) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QDialog::showEvent(event);
+}
+
+void TPrintProgressDlg::hideEvent(QHideEvent* event) {
+  QApplication::restoreOverrideCursor();
+  QDialog::hideEvent(event);
+}
+
+// ---- print dialog ---------------------------------------------------------------------------
+
+TPrintDlg::PrinterChooser TPrintDlg::setPrinterChooser(PrinterChooser chooser) {
+  return std::exchange(printerChooser(), std::move(chooser));
+}
+
+TPrintDlg::TPrintDlg(TORVANOApp& app, QPrinter& printer, QWidget* parent)
+    : QDialog(parent), app_(app), printer_(printer) {
+  setWindowTitle(tr("Print"));
+  auto* grid = new QGridLayout(this);
+  const auto box = [this](const QString& caption, int tag) {
+    auto* b = new QCheckBox(caption, this);
+    b->setProperty("tag", tag);
+    return b;
+  };
+  SysPar = box(tr("System Parameters"), 1);
+  EconPar = box(tr("Economics Parameters"), 2);
+  Solution = box(tr("Monthly Performance"), 3);
+  HourlyBox = box(tr("Hourly  Performance"), 4);
+  EconBox = box(tr("Economic Output"), 5);
+  CashFlowBox = box(tr("Cash Flow"), 6);
+  WeatherBox = box(tr("Weather Data"), 7);
+  PageBreaks = box(tr("Page breaks"), 0);
+  PageBreaks->hide();
+  MonthBox = new QComboBox(this);
+  MonthBox->addItems(
+      {"All ", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+  PlotBox = new QListWidget(this);
+  grid->addWidget(SysPar, 0, 0);
+  grid->addWidget(EconPar, 1, 0);
+  grid->addWidget(Solution, 2, 0);
+  grid->addWidget(HourlyBox, 3, 0);
+  grid->addWidget(MonthBox, 3, 1);
+  grid->addWidget(EconBox, 4, 0);
+  grid->addWidget(CashFlowBox, 5, 0);
+  grid->addWidget(WeatherBox, 6, 0);
+  grid->addWidget(PlotBox, 0, 2, 7, 1);
+  OKBtn = new QPushButton(tr("Print"), this);
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(tr("Cancel"), this);
+  PreviewBtn = new QPushButton(tr("Preview"), this);
+  PreviewBtn->hide();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  grid->addLayout(buttons, 7, 0, 1, 3);
+  connect(OKBtn, &QPushButton::clicked, this, &TPrintDlg::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TPrintDlg::CancelBtnClick);
+  progress_ = new TPrintProgressDlg(this);
+}
+
+void TPrintDlg::showEvent(QShowEvent* event) {
+  FormActivate();
+  QDialog::showEvent(event);
+}
+
+void TPrintDlg::FormActivate() {
+  MonthBox->setCurrentIndex(0);
+  for (QCheckBox* b : {SysPar, EconPar, Solution, EconBox, WeatherBox, HourlyBox, CashFlowBox}) {
+    b->setChecked(false);
+  }
+  const TInputForm* system = app_.inputForm(1);
+  const bool systemShown = system != nullptr && system->IsVisible;
+  SysPar->setEnabled(systemShown);
+  SysPar->setChecked(systemShown);
+  const TInputForm* economics = app_.inputForm(2);
+  EconPar->setEnabled(economics != nullptr);
+  EconPar->setChecked(economics != nullptr && economics->IsVisible);
+
+  const bool valid = app_.state().ResultsValid;
+  // The economics boxes print the economic results only when the last calculation made them.
+  const bool econValid = valid && results::EconomicsOn(app_.state());
+  MonthBox->setEnabled(valid);
+  Solution->setEnabled(valid);
+  HourlyBox->setEnabled(valid);
+  EconBox->setEnabled(econValid);
+  CashFlowBox->setEnabled(econValid);
+  if (valid) {
+    const TResults* results = app_.resultsForm();
+    const bool hourly = results != nullptr && results->currentTab() > 0;
+    (hourly ? HourlyBox : Solution)->setChecked(true);
+  }
+  if (econValid) {
+    const TEconOutU* econ = app_.econForm();
+    const bool cashFlow = econ != nullptr && econ->currentTab() == 1;
+    (cashFlow ? CashFlowBox : EconBox)->setChecked(true);
+  }
+
+  PlotBox->clear();
+  const TPlotForm* plots = app_.plotForm();
+  if (plots != nullptr && plots->PlotTabControl != nullptr && plots->PlotTabControl->count() > 0) {
+    for (int i = 0; i < plots->PlotTabControl->count(); ++i) {
+      auto* item = new QListWidgetItem(plots->PlotTabControl->tabText(i), PlotBox);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    PlotBox->setEnabled(true);
+    PlotBox->show();
+  } else {
+    PlotBox->hide();
+  }
+  // The weather data printout belongs to the weather editor, which this program does not
+  // have yet: the box stays unavailable.
+  WeatherBox->setEnabled(false);
+}
+
+print::PrintChoice TPrintDlg::choice() const {
+  print::PrintChoice c;
+  const auto ticked = [](const QCheckBox* b) { return b->isEnabled() && b->isChecked(); };
+  c.SysPar = ticked(SysPar);
+  c.EconPar = ticked(EconPar);
+  c.Solution = ticked(Solution);
+  c.EconBox = ticked(EconBox);
+  c.WeatherBox = ticked(WeatherBox);
+  c.HourlyBox = ticked(HourlyBox);
+  c.CashFlowBox = ticked(CashFlowBox);
+  c.Month = MonthBox->currentIndex();
+  if (!PlotBox->isHidden()) {
+    for (int i = 0; i < PlotBox->count(); ++i) {
+      if (PlotBox->item(i)->checkState() == Qt::Checked) c.Plots.push_back(i + 1);
+    }
+  }
+  return c;
+}
+
+void TPrintDlg::OKBtnClick() {
+  if (Printing) return;
+  if (!choosePrinter(printer_, this)) return;
+  const print::PrintChoice chosen = choice();
+  Printing = true;
+  progress_->reset();
+  progress_->show();
+
+  std::optional<input::InputWindow> system, economics;
+  if (const TInputForm* f = app_.inputForm(1)) system = f->rows();
+  if (const TInputForm* f = app_.inputForm(2)) economics = f->rows();
+  print::StatePrintRoutines routines(app_.state(), std::move(system), std::move(economics),
+                                     app_.state().PlotList);
+  if (const TPlotForm* plots = app_.plotForm()) {
+    const QSize client = plots->clientSize();
+    if (client.width() > 0 && client.height() > 0) {
+      routines.setPlotClientSize(client.width(), client.height());
+    }
+  }
+  render::PagedPrintDevice device(
+      printer_, [this] { printer_.abort(); }, [] { QApplication::processEvents(); });
+  print::PrintFrame frame(device, app_.FileName.toStdString(), render::PrintDateTime());
+  print::PrintOutcome outcome;
+  try {
+    outcome = print::RunPrintJob(frame, chosen, routines, [this] { return progress_->Aborted(); });
+  } catch (const std::exception& e) {
+    outcome.message = e.what();
+  }
+  Printing = false;
+  progress_->hide();
+  if (!outcome.message.empty()) MsgBox(QString::fromStdString(outcome.message), 0, true);
+  accept();
+  if (app_.ActiveChild) app_.ActiveChild->BringToFront();
+}
+
+void TPrintDlg::CancelBtnClick() {
+  reject();
+}
+
+}  // namespace pvo::gui

@@ -1,0 +1,87 @@
+#pragma once
+// File > Print: the dialog "Print" choosing what to print, the progress window with its
+// "Abort" button, and the print run on a QPrinter (a printer, or a PDF file chosen in the
+// system's print dialog).
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPrinter;
+class QPushButton;
+
+namespace pvo::print {
+struct PrintChoice;
+}
+
+namespace pvo::gui {
+
+class TORVANOApp;
+
+/// "Printing in progress..." with an "Abort" button, shown while a print run lasts.
+class TPrintProgressDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TPrintProgressDlg(QWidget* parent = nullptr);
+
+  /// Lets the pending events be handled and tells whether the user asked to stop: a click on
+  /// "Abort" or a key pressed in this window since the run began.
+  bool Aborted();
+  /// Forgets an earlier abort (a run begins).
+  void reset() { aborted_ = false; }
+
+  QPushButton* AbortBtn = nullptr;
+
+ protected:
+  void keyPressEvent(class QKeyEvent* event) override;
+  void showEvent(class QShowEvent* event) override;
+  void hideEvent(class QHideEvent* event) override;
+
+ private:
+  bool aborted_ = false;
+};
+
+class TPrintDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  TPrintDlg(TORVANOApp& app, QPrinter& printer, QWidget* parent = nullptr);
+
+  /// Prepares the choices from the windows (each time the dialog is shown).
+  void FormActivate();
+  /// "Print": the print run.
+  void OKBtnClick();
+  void CancelBtnClick();
+
+  /// The choices as ticked.
+  print::PrintChoice choice() const;
+
+  /// Asks where to print (the system's print dialog); tests answer it instead. Returns false
+  /// when the user cancelled.
+  using PrinterChooser = std::function<bool(QPrinter&)>;
+  static PrinterChooser setPrinterChooser(PrinterChooser chooser);
+
+  /// A print run is drawing.
+  bool Printing = false;
+
+  QCheckBox *SysPar, *EconPar, *Solution, *EconBox, *WeatherBox, *HourlyBox, *CashFlowBox;
+  QCheckBox* PageBreaks;  // never shown
+  QComboBox* MonthBox;
+  QListWidget* PlotBox;
+  QPushButton *OKBtn, *CancelBtn, *PreviewBtn;  // "Preview" is never shown
+  TPrintProgressDlg* progress() const { return progress_; }
+
+ protected:
+  void showEvent(class QShowEvent* event) override;
+
+ private:
+  TORVANOApp& app_;
+  QPrinter& printer_;
+  TPrintProgressDlg* progress_;
+};
+
+}  // namespace pvo::gui

@@ -1,0 +1,141 @@
+// File > Print offscreen: the dialog's choices prepared from the windows, a print run to a PDF
+// file end to end (read back with pdftotext), Abort pressed during a run, and a printer that
+// cannot begin.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "gui/app/dialog_test_support.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/print/print_commands.h"
+#include "gui/print/print_dialog.h"
+#include "gui/results/results_form.h"
+
+namespace pvo::gui::testing {
+namespace {
+
+std::string commandOutput(const std::string& command) {
+  std::string text;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
+class PrintDialogTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    commands = connectPrintCommands(*frame);
+    dialog = commands->printDialog();
+    pdf = dir.path() + QStringLiteral("/out.pdf");
+    previous = TPrintDlg::setPrinterChooser([this](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(target.isEmpty() ? pdf : target);
+      ++chosen;
+      return true;
+    });
+  }
+  void TearDown() override {
+    TPrintDlg::setPrinterChooser(previous);
+    FrameTest::TearDown();
+  }
+  /// File > Print, then `action` inside the dialog's modal loop.
+  template <typename Action>
+  void printWith(Action action) {
+    whenModal(dialog, action);
+    frame->Print1->trigger();
+    QApplication::processEvents();
+  }
+  std::string pdfText() {
+    return commandOutput("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null");
+  }
+
+  PrintCommands* commands = nullptr;
+  TPrintDlg* dialog = nullptr;
+  QString pdf;
+  QString target;
+  int chosen = 0;
+  TPrintDlg::PrinterChooser previous;
+};
+
+TEST_F(PrintDialogTest, ChoicesFollowTheWindowsShown) {
+  // Before a calculation: the parameters only; the result boxes and the month are disabled.
+  printWith([this] { dialog->CancelBtn->click(); });
+  EXPECT_TRUE(dialog->SysPar->isChecked());
+  EXPECT_FALSE(dialog->Solution->isEnabled());
+  EXPECT_FALSE(dialog->MonthBox->isEnabled());
+  EXPECT_TRUE(dialog->PlotBox->isHidden());
+  EXPECT_EQ(chosen, 0);  // Cancel prints nothing
+
+  frame->Calculate1Click();
+  frame->resultsForm()->setCurrentTab(3);
+  printWith([this] { dialog->CancelBtn->click(); });
+  EXPECT_EQ(dialog->MonthBox->currentText(), "All ");
+  EXPECT_TRUE(dialog->HourlyBox->isChecked());  // the results window shows a month
+  EXPECT_FALSE(dialog->Solution->isChecked());
+  EXPECT_TRUE(dialog->EconBox->isChecked());  // the economics window shows its summary
+  EXPECT_FALSE(dialog->CashFlowBox->isChecked());
+  EXPECT_EQ(dialog->MonthBox->count(), 13);
+}
+
+TEST_F(PrintDialogTest, PrintsToAPdfFileEndToEnd) {
+  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
+  frame->Calculate1Click();
+  printWith([this] {
+    dialog->MonthBox->setCurrentIndex(7);
+    dialog->HourlyBox->setChecked(true);
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(chosen, 1);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(dialog->Printing);
+  const std::string text = pdfText();
+  EXPECT_NE(text.find("File:"), std::string::npos);
+  EXPECT_NE(text.find("Orvano Ver. 3.63W"), std::string::npos);
+  EXPECT_NE(text.find(frame->inputForm(1)->rows().Caption), std::string::npos);
+  EXPECT_NE(text.find("Life Cycle Savings"), std::string::npos);
+  // The hourly table of July only: its heading begins with the month's name.
+  EXPECT_TRUE(std::regex_search(text, std::regex("Jul +Solar")));
+  EXPECT_FALSE(std::regex_search(text, std::regex("Aug +Solar")));
+}
+
+TEST_F(PrintDialogTest, AbortPressedDuringTheRunStopsItBetweenItems) {
+  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
+  frame->Calculate1Click();
+  printWith([this] {
+    // The click reaches the progress window when the run asks for it, before the first item.
+    QTimer::singleShot(0, dialog,
+                       [this] { QTest::mouseClick(dialog->progress()->AbortBtn, Qt::LeftButton); });
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+  });
+  EXPECT_FALSE(dialog->Printing);
+  EXPECT_FALSE(dialog->progress()->isVisible());
+  const std::string text = pdfText();
+  EXPECT_NE(text.find("File:"), std::string::npos);  // the page begun is delivered
+  EXPECT_EQ(text.find(frame->inputForm(1)->rows().Caption), std::string::npos);
+}
+
+TEST_F(PrintDialogTest, APrinterThatCannotBeginGivesTheMessage) {
+  target = dir.path() + QStringLiteral("/no/such/folder/out.pdf");
+  printWith([this] { QTest::mouseClick(dialog->OKBtn, Qt::LeftButton); });
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text,
+            "Printer exception encountered.  Please check the printer and try again.");
+  EXPECT_EQ(boxes.requests[0].caption, "Error");
+  EXPECT_FALSE(dialog->Printing);
+}
+
+}  // namespace
+}  // namespace pvo::gui::testing
