@@ -142,6 +142,8 @@ TEST_F(WeatherEditTest, CellEditsChangeTheCurrentDataAndCancelRestoresEveryBit) 
   EXPECT_FALSE(state_.Modified) << "the data is as it was at activation";
 }
 
+// Pins two faults: OK re-reading the latitude field's one-decimal text rounded the stored
+// latitude (43.126 became 43.1) on every OK, and a refused latitude still renamed the location.
 TEST_F(WeatherEditTest, OkKeepsUnchangedFieldsBitForBitAndRefusesABadLatitude) {
   load("TWO.WEA", 1, UnitSystemType::Eng);
   state_.Modified = false;
@@ -252,7 +254,8 @@ TEST_F(WeatherEditTest, CopyThenPasteBackLeavesTheShownDataUnchanged) {
 }
 
 // Archive must replace exactly the location's 455 bytes with the record in English units and
-// leave every other byte of the file, and the data on screen, as they were.
+// leave every other byte of the file, and the data on screen, as they were (converting the data
+// back from English units after the write rounded it: pinned by the bit-for-bit comparison).
 TEST_F(WeatherEditTest, ArchiveInSIReplacesExactlyOneRecordInEnglishUnits) {
   load("TWO.WEA", 2, UnitSystemType::SI);
   const Bytes before = readBytes(dir_ / "TWO.WEA");
