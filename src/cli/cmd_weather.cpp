@@ -1,17 +1,20 @@
-// pvorvano-cli weather list | import-epw: looking into weather files and filling them from
-// hourly EPW weather files.
+// pvorvano-cli weather list | show | new | import-epw: looking into weather files, building
+// new ones from their locations, and filling them from hourly EPW weather files.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/printable.h"
-#include "core/weather/epw_import.h"
+#include "core/model/state.h"
+#include "core/weather/epw_append.h"
+#include "core/weather/new_weather_file.h"
+#include "core/weather/weather_edit.h"
 #include "core/weather/weather_file.h"
 
 namespace pvo::cli {
@@ -63,33 +66,84 @@ void importEpwFiles(const std::string& outPath, const std::vector<std::string>& 
                  "\".WEA\"\n";
 
   // Everything is read before anything is written: one bad input leaves OUT as it was.
-  std::vector<DataRec> records;
-  if (fs::exists(outPath)) records = weather::readAllRecords(outPath);
-  const std::size_t existing = records.size();
-  std::vector<weather::EpwImport> imports;
-  for (const auto& input : inputs) imports.push_back(weather::importEpw(input));
-  if (records.size() + imports.size() > static_cast<std::size_t>(weather::kMaxRecords))
-    throw InputError(outPath + ": " + std::to_string(records.size() + imports.size()) +
-                     " locations are more than a weather file holds (" +
-                     std::to_string(weather::kMaxRecords) + ")");
+  for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs))
+    std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from " << loc.source << '\n';
+}
 
-  // A short name shared with another location (two stations of one city) gives way to the
-  // name with the station, so that each entry of the location list can be told apart.
-  std::map<std::string, int> uses;
-  for (const auto& rec : records) ++uses[rec.name()];
-  for (const auto& imp : imports) ++uses[imp.names.name];
-  for (auto& imp : imports) {
-    DataRec rec = imp.record;
-    if (uses[imp.names.name] > 1) rec.setName(imp.names.qualifiedName);
-    records.push_back(rec);
+/// The record number a RECORD argument names in `path`: a number 1..count, or the exact name of
+/// one location (Windows-1252 names compared as shown, in UTF-8).
+int recordOf(const std::string& path, const std::string& record) {
+  if (!record.empty() && record.find_first_not_of("0123456789") == std::string::npos) {
+    const int count = weather::countRecords(path);
+    const long number = record.size() > 6 ? -1 : std::stol(record);
+    if (number < 1 || number > count)
+      throw InputError(path + ": no record " + record + " (the file holds " +
+                       std::to_string(count) + " records)");
+    return static_cast<int>(number);
   }
+  const std::vector<DataRec> records = weather::readAllRecords(path);
+  std::vector<int> matches;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (model::windows1252ToUtf8(records[i].name()) == record)
+      matches.push_back(static_cast<int>(i + 1));
+  if (matches.empty()) throw InputError(path + ": no location named \"" + record + "\"");
+  if (matches.size() > 1) {
+    std::string numbers;
+    for (int k : matches) numbers += (numbers.empty() ? "" : ", ") + std::to_string(k);
+    throw InputError(path + ": " + std::to_string(matches.size()) + " locations are named \"" +
+                     record + "\" (records " + numbers + "); give the record number");
+  }
+  return matches.front();
+}
 
-  weather::createWeatherFile(outPath, records);
-  for (std::size_t i = 0; i < imports.size(); ++i) {
-    const DataRec& rec = records[existing + i];
-    std::cout << "added " << listLine(static_cast<int>(existing + i + 1), rec) << "  from "
-              << inputs[i] << '\n';
+/// Prints a location as the weather-data dialog shows it: name, latitude, then the grid as
+/// tab-separated text (headings, units, one line per month), in the chosen unit system.
+void showRecord(const std::string& path, const std::string& record, const std::string& units) {
+  model::ProgramState state;
+  state.WType[1] = 1;  // a system kind is selected, so the weather data follows the units
+  state.Units = model::UnitSystemType::Eng;
+  state.CurrentDataRec = weather::readRecord(path, recordOf(path, record));
+  const auto target = units == "english" ? model::UnitSystemType::Eng : model::UnitSystemType::SI;
+  weather::ConvertWeatherUnits(state, model::UnitSystemType::Eng, target);
+  const DataRec& rec = state.CurrentDataRec;
+  std::cout << "City:\t" << model::printableText(rec.name(), model::TextEncoding::Windows1252)
+            << '\n'
+            << "Latitude:\t" << weather::latitudeText(rec.Latitude.toDouble()) << "\u00B0\n";
+  for (int c = 1; c <= weather::kWeatherColumns; ++c)
+    std::cout << '\t' << weather::weatherHeading(c);
+  std::cout << '\n';
+  for (int c = 1; c <= weather::kWeatherColumns; ++c)
+    std::cout << '\t' << weather::weatherUnitLabel(c, target);
+  std::cout << '\n';
+  for (int row = 1; row <= weather::kWeatherRows; ++row) {
+    for (int c = 0; c <= weather::kWeatherColumns; ++c)
+      std::cout << (c > 0 ? "\t" : "") << weather::weatherCell(rec, c, row).text;
+    std::cout << '\n';
   }
+}
+
+/// Splits SOURCE.WEA:RECORD at the first colon whose left part names an existing file, so that
+/// neither a path nor a location name holding a colon is cut in the wrong place.
+weather::RecordSource sourceOf(const std::string& argument) {
+  for (std::size_t colon = argument.find(':'); colon != std::string::npos;
+       colon = argument.find(':', colon + 1)) {
+    const std::string path = argument.substr(0, colon);
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return {path, recordOf(path, argument.substr(colon + 1))};
+  }
+  if (argument.find(':') == std::string::npos)
+    throw UsageError("\"" + argument + "\" is not SOURCE.WEA:RECORD");
+  throw InputError("no weather file in \"" + argument + "\" (expected SOURCE.WEA:RECORD)");
+}
+
+void newWeatherFile(const std::string& outPath, const std::vector<std::string>& arguments) {
+  std::vector<weather::RecordSource> sources;
+  for (const auto& argument : arguments) sources.push_back(sourceOf(argument));
+  weather::assembleWeatherFile(outPath, sources);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    std::cout << listLine(static_cast<int>(i + 1),
+                          weather::readRecord(outPath, static_cast<int>(i + 1)))
+              << "  from " << sources[i].path << ':' << sources[i].recordNo << '\n';
 }
 
 void setup(CLI::App& app) {
@@ -120,6 +174,30 @@ void setup(CLI::App& app) {
   import->add_option("EPW", inputs, "EPW files, one location each")->required();
   import->callback([] { importEpwFiles(outPath, inputs);
 });
+
+auto* create =
+    weather->add_subcommand("new", "Build a weather file from locations of existing weather files");
+create->footer(
+    "Each SOURCE.WEA:RECORD names one location: RECORD is its number in SOURCE.WEA or its "
+    "exact name. The records are copied byte for byte in the order given; OUT is created or "
+    "replaced, and only once every record has been read.");
+static std::string newPath;
+static std::vector<std::string> newSources;
+create->add_option("OUT", newPath, "weather file to write")->required();
+create->add_option("SOURCE", newSources, "SOURCE.WEA:RECORD, one location each")->required();
+create->callback([] { newWeatherFile(newPath, newSources); });
+
+auto* show = weather->add_subcommand("show", "Show one location as the weather-data grid");
+show->footer(
+    "Prints the location's name and latitude, then the grid of the weather-data dialog as "
+    "tab-separated text: solar radiation, temperature, humidity ratio and ground reflectance "
+    "of each month, with the dialog's headings, units and decimals.");
+static std::string showPath, showRecordArg, showUnits = "si";
+show->add_option("FILE", showPath, "weather file (.WEA)")->required();
+show->add_option("RECORD", showRecordArg, "record number or exact location name")->required();
+show->add_option("--units", showUnits, "unit system (default si)")
+    ->check(CLI::IsMember({"si", "english"}));
+show->callback([] { showRecord(showPath, showRecordArg, showUnits); });
 }  // namespace
 
 }  // namespace pvo::cli

@@ -85,7 +85,8 @@ std::string weatherFileName(std::string_view name) {
   return std::string(name.substr(0, kWeatherFileNameLength));
 }
 
-model::DataRec readRecord(const std::filesystem::path& path, int k) {
+std::array<std::uint8_t, model::DataRec::kSize> readRecordBytes(const std::filesystem::path& path,
+                                                                int k) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path.string(), "Cannot open " + path.string() + ": " + systemCause());
@@ -107,7 +108,11 @@ model::DataRec readRecord(const std::filesystem::path& path, int k) {
   if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
     throw FileError(path.string(),
                     "Cannot read " + path.string() + ": " + recordPlace(k) + ": " + systemCause());
-  return model::decodeDataRec(bytes, path.string());
+  return bytes;
+}
+
+model::DataRec readRecord(const std::filesystem::path& path, int k) {
+  return model::decodeDataRec(readRecordBytes(path, k), path.string());
 }
 
 void LoadLocation(model::ProgramState& state, std::string_view name, int k) {

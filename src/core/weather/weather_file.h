@@ -8,7 +8,9 @@
 // record and byte offset where one is involved). Writes go to a temporary file that replaces
 // the old one only when complete, so a failed write leaves the previous file as it was.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,6 +48,11 @@ void ConvertWeatherUnits(model::ProgramState& state, model::UnitSystemType from,
 
 /// Number of records: the file size divided by 455, rounded up.
 int countRecords(const std::filesystem::path& path);
+
+/// The 455 bytes of record k (1-based), as stored. A record beyond the end of the file, or cut
+/// short by it, is refused.
+std::array<std::uint8_t, model::DataRec::kSize> readRecordBytes(const std::filesystem::path& path,
+                                                                int k);
 
 /// Record k (1-based).
 model::DataRec readRecord(const std::filesystem::path& path, int k);

@@ -11,6 +11,8 @@
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/input/monthly_dialog.h"
+#include "gui/weather/chg_view_dialog.h"
+#include "gui/weather/create_new_file.h"
 #include "gui/weather/select_wea_dialog.h"
 
 namespace pvo::gui {
@@ -21,6 +23,17 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   load_ = new TLoadForm(state, &app_);
   selectWEA_ = new TSelectWEADialog(state, &app_);
   selectWEAFile_ = new TSelectWEAFileDlg(state, &app_);
+  chgView_ = new TChgViewDlg(state, &app_);
+  createNewFile_ = new TCreateNewFile(state, &app_);
+  createNewFile_->setChooseSaveFile([this] {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = tr("Save New Weather Data File");
+    request.filter = tr("Weather file (*.wea)");
+    request.defaultSuffix = QStringLiteral("WEA");
+    request.directory = QFile::decodeName(QByteArray::fromStdString(app_.state().ProgramDir));
+    return app_.fileDialog(request);
+  });
   chooseFile_ = [this](const FileDialogRequest& request) {
     FileDialogRequest where = request;
     if (where.directory.isEmpty()) where.directory = QDir::currentPath();
@@ -28,16 +41,21 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   };
 
   connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
-  connect(selectWEA_, &TSelectWEADialog::locationChanged, this, [this] {
+  const auto showLocation = [this] {
     if (TInputForm* form = app_.inputForm(1)) form->setLocationText(app_.state().LocationName);
     if (!app_.state().ResultsValid) app_.hideResults();
-  });
+  };
+  connect(selectWEA_, &TSelectWEADialog::locationChanged, this, showLocation);
+  connect(chgView_, &TChgViewDlg::locationChanged, this, showLocation);
 
   app_.connectCommand(app_.Monthly1, [this] { Monthly1Click(); });
   app_.connectCommand(app_.ChangeViewLoad1, [this] { ChangeViewLoad1Click(); });
   app_.connectCommand(app_.OpenLoadFile1, [this] { OpenLoadFile1Click(); });
   app_.connectCommand(app_.SaveLoadFile1, [this] { SaveLoadFile1Click(); });
   app_.connectCommand(app_.SelectDataLocation1, [this] { SelectDataLocation1Click(); });
+  app_.connectCommand(app_.ChangeViewData1, [this] { ChangeViewData1Click(); });
+  app_.connectCommand(app_.AddNewData1, [this] { AddNewData1Click(); });
+  app_.connectCommand(app_.CreateNewDataFile1, [this] { CreateNewDataFile1Click(); });
   connect(&app_, &TORVANOApp::locationFieldClicked, this,
           [this](TInputForm*) { SelectDataLocation1Click(); });
   connect(&app_, &TORVANOApp::monthlyFieldClicked, this,
@@ -98,6 +116,24 @@ void DialogCommands::SaveLoadFile1Click() {
 
 void DialogCommands::SelectDataLocation1Click() {
   selectWEA_->exec();
+}
+
+void DialogCommands::ChangeViewData1Click() {
+  chgView_->runChangeView();
+}
+
+void DialogCommands::AddNewData1Click() {
+  model::ProgramState& state = app_.state();
+  // The weather-file dialog makes the chosen file WDFile at once; the location current before
+  // is what a Cancel of the weather-data dialog brings back.
+  const std::string previousWDFile = state.WDFile;
+  const std::int16_t previousCityNo = state.CurrentCityNo;
+  if (selectWEAFile_->exec() != QDialog::Accepted) return;
+  chgView_->runAddNew(previousWDFile, previousCityNo);
+}
+
+void DialogCommands::CreateNewDataFile1Click() {
+  createNewFile_->exec();
 }
 
 void DialogCommands::OpenFileItem(int position) {

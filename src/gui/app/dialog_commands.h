@@ -16,6 +16,8 @@ class TMonthlyDlg;
 class TORVANOApp;
 class TSelectWEADialog;
 class TSelectWEAFileDlg;
+class TChgViewDlg;
+class TCreateNewFile;
 
 class DialogCommands : public QObject {
   Q_OBJECT
@@ -29,6 +31,10 @@ class DialogCommands : public QObject {
   TSelectWEADialog* selectWEADialog() const { return selectWEA_; }
   /// The weather-file dialog, for Weather > Add New Data (with the weather editor).
   TSelectWEAFileDlg* selectWEAFileDialog() const { return selectWEAFile_; }
+  /// The weather-data dialog (Change/View Data, Add New Data).
+  TChgViewDlg* chgViewDialog() const { return chgView_; }
+  /// The dialog that assembles a new weather file.
+  TCreateNewFile* createNewFileDialog() const { return createNewFile_; }
 
   /// How the Load menu asks for file names (a real file dialog unless replaced, e.g. by tests).
   void setChooseFile(ChooseFile chooseFile) { chooseFile_ = std::move(chooseFile); }
@@ -47,6 +53,13 @@ class DialogCommands : public QObject {
   /// Weather > Select Data Location, and a click on the City row: on OK the City row shows the
   /// new location.
   void SelectDataLocation1Click();
+  /// Weather > Change/View Data: the weather-data dialog over the current location.
+  void ChangeViewData1Click();
+  /// Weather > Add New Data: the weather-file dialog, then on OK the weather-data dialog in
+  /// add-new mode; cancelling either leaves the previous file and location current.
+  void AddNewData1Click();
+  /// Weather > Create New Data File.
+  void CreateNewDataFile1Click();
   /// A recent-file item: opens the file at `position` of the list, or, when it no longer
   /// exists, says so and removes it from the list.
   void OpenFileItem(int position);
@@ -57,6 +70,8 @@ class DialogCommands : public QObject {
   TLoadForm* load_ = nullptr;
   TSelectWEADialog* selectWEA_ = nullptr;
   TSelectWEAFileDlg* selectWEAFile_ = nullptr;
+  TChgViewDlg* chgView_ = nullptr;
+  TCreateNewFile* createNewFile_ = nullptr;
   ChooseFile chooseFile_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
+#include "core/weather/epw_append.h"
+#include "core/weather/weather_file.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
 
@@ -200,17 +203,25 @@ void TSelectWEADialog::reject() {
 // ---- Select the Weather File ------------------------------------------------------------------
 
 TSelectWEAFileDlg::TSelectWEAFileDlg(model::ProgramState& state, QWidget* parent)
-    : QDialog(parent), chooser_(state) {
+    : QDialog(parent), chooser_(state), state_(state) {
   setWindowTitle(tr("Select the Weather File"));
   setModal(true);
   setFont(uiFont());
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   files_ = makeFileList(this);
+  import_ = new QPushButton(tr("Import EPW..."), this);
+  import_->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Filename"), this));
   layout->addWidget(files_, 1);
+  layout->addWidget(import_, 0, Qt::AlignHCenter);
   ok_ = addButtons(this, layout, cancel_);
+  chooseEpw_ = [this] {
+    return QFileDialog::getOpenFileNames(this, tr("Import EPW Weather Files"), QString(),
+                                         tr("EPW weather files (*.epw *.EPW *.gz);;All files (*)"));
+  };
+  connect(import_, &QPushButton::clicked, this, &TSelectWEAFileDlg::ImportEpwBtnClick);
 
   connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_) chooser_.selectFile(row);
@@ -232,6 +243,33 @@ void TSelectWEAFileDlg::FormActivate() {
   fillFileWidget(files_, chooser_.files(), chooser_.selectedFile());
   filling_ = false;
   files_->setFocus();
+}
+
+void TSelectWEAFileDlg::ImportEpwBtnClick() {
+  const int selected = chooser_.selectedFile();
+  if (selected < 0) {
+    // No weather file to add to.
+    QApplication::beep();
+    return;
+  }
+  const QStringList chosen = chooseEpw_();
+  if (chosen.isEmpty()) return;
+  std::vector<std::string> inputs;
+  for (const QString& name : chosen) inputs.push_back(QFile::encodeName(name).toStdString());
+  const std::string file = chooser_.files()[static_cast<std::size_t>(selected)];
+  const QString shownFile = QFile::decodeName(QByteArray::fromStdString(file));
+  try {
+    const auto added =
+        weather::appendEpwFiles(state_.ProgramDir + weather::weatherFileName(file), inputs);
+    QString text = tr("Added to %1:").arg(shownFile);
+    for (const weather::AppendedLocation& loc : added)
+      text += QStringLiteral("\n%1  %2")
+                  .arg(loc.recordNo)
+                  .arg(QString::fromStdString(model::windows1252ToUtf8(loc.record.name())));
+    MsgBox(text, 1, false);
+  } catch (const std::exception& e) {
+    ShowErrorReport(QString::fromStdString(e.what()));
+  }
 }
 
 void TSelectWEAFileDlg::OKBtnClick() {

@@ -4,6 +4,8 @@
 // File" chooses a file only. The rules live in core/weather/location_list.h.
 
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 
 #include "core/weather/location_list.h"
 
@@ -73,11 +75,19 @@ class TSelectWEAFileDlg : public QDialog {
   QListWidget* fileList() const { return files_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* importButton() const { return import_; }
+
+  /// Asks for the EPW files to import (none when the user cancels); an open dialog unless
+  /// replaced.
+  void setChooseEpwFiles(std::function<QStringList()> choose) { chooseEpw_ = std::move(choose); }
 
   /// Activation (runs when the dialog is shown): fills the file list.
   void FormActivate();
 
  public slots:
+  /// "Import EPW...": appends one location per chosen EPW file to the selected weather file
+  /// and says what was added; nothing is written unless every file reads.
+  void ImportEpwBtnClick();
   void OKBtnClick();
   void CancelBtnClick();
   /// Cancel, Escape and the close box.
@@ -88,9 +98,12 @@ class TSelectWEAFileDlg : public QDialog {
 
  private:
   weather::LocationChooser chooser_;
+  model::ProgramState& state_;
   QListWidget* files_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QPushButton* import_ = nullptr;
+  std::function<QStringList()> chooseEpw_;
   bool filling_ = false;
   bool open_ = false;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// Appending the locations of EPW files to a weather file: one location per EPW file, all read
+// before anything is written.
+
+#include <string>
+#include <vector>
+
+#include "core/model/datarec.h"
+
+namespace pvo::weather {
+
+/// One location appended to a weather file.
+struct AppendedLocation {
+  int recordNo = 0;       // its number in the weather file
+  model::DataRec record;  // as written (English units)
+  std::string source;     // the EPW file it came from
+};
+
+/// Reads every EPW file (plain or gzip; importEpw) and appends one location per file to the
+/// weather file `outPath`, which is created when it does not exist. Nothing is written unless
+/// every input reads: the FileError of the first that does not names the file, the line and the
+/// cause. A short name shared with another location of the file (two stations of one city)
+/// gives way to the name with the station, so that each location can be told apart. The file is
+/// replaced only once its new version is complete. Refuses (pvo::InputError) to go beyond the
+/// 32767 locations a weather file holds.
+std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
+                                             const std::vector<std::string>& inputs);
+
+}  // namespace pvo::weather

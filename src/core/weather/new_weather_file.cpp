@@ -1,0 +1,100 @@
+#include "core/weather/new_weather_file.h"
+
+#include <algorithm>
+
+#include "core/model/atomic_file.h"
+#include "core/model/errors.h"
+#include "core/weather/location_list.h"
+#include "core/weather/weather_file.h"
+
+namespace pvo::weather {
+
+void assembleWeatherFile(const std::filesystem::path& target,
+                         const std::vector<RecordSource>& sources) {
+  if (sources.size() > static_cast<std::size_t>(kMaxRecords))
+    throw FileError(target.string(), "Cannot create " + target.string() + ": " +
+                                         std::to_string(sources.size()) +
+                                         " locations are more than a weather file holds (" +
+                                         std::to_string(kMaxRecords) + ")");
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(sources.size() * model::DataRec::kSize);
+  for (const RecordSource& source : sources) {
+    const auto record = readRecordBytes(source.path, source.recordNo);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  model::writeFileAtomically(target, bytes);
+}
+
+void NewWeatherFileBuilder::activate() {
+  holdCityNo_ = state_.CurrentCityNo;
+  holdWDFile_ = state_.WDFile;
+  files_ = listWeatherFiles(state_.ProgramDir);
+  const auto current = std::find(files_.begin(), files_.end(), state_.WDFile);
+  if (current != files_.end()) {
+    selectedFile_ = static_cast<int>(current - files_.begin());
+  } else {
+    state_.WDFile = files_.empty() ? std::string() : weatherFileName(files_.front());
+    selectedFile_ = files_.empty() ? -1 : 0;
+  }
+  fillLocationList();
+}
+
+void NewWeatherFileBuilder::fillLocationList() {
+  locations_.clear();
+  currentLocation_ = -1;
+  if (state_.WDFile.empty()) return;
+  locations_ = readLocationNames(state_.ProgramDir + state_.WDFile);
+  if (state_.CurrentCityNo < 1 || state_.CurrentCityNo > static_cast<int>(locations_.size()))
+    state_.CurrentCityNo = 1;
+  if (!locations_.empty()) currentLocation_ = state_.CurrentCityNo - 1;
+}
+
+void NewWeatherFileBuilder::clickFile(int index) {
+  if (index < 0 || index >= static_cast<int>(files_.size())) return;
+  selectedFile_ = index;
+  const std::string name = weatherFileName(files_[static_cast<std::size_t>(index)]);
+  const bool refill = index != lastIndex1_ || name != state_.WDFile;
+  lastIndex1_ = index;
+  if (!refill) return;
+  state_.WDFile = name;
+  fillLocationList();
+}
+
+int NewWeatherFileBuilder::add(std::vector<int> selectedLocations) {
+  if (selectedFile_ < 0 || state_.WDFile.empty()) return 0;
+  // Add walks the location list from the top, whatever the order of the clicks.
+  std::sort(selectedLocations.begin(), selectedLocations.end());
+  selectedLocations.erase(std::unique(selectedLocations.begin(), selectedLocations.end()),
+                          selectedLocations.end());
+  int added = 0;
+  for (int index : selectedLocations) {
+    if (index < 0 || index >= static_cast<int>(locations_.size())) continue;
+    entries_.push_back({state_.WDFile, index + 1,
+                        state_.WDFile + "\\" + locations_[static_cast<std::size_t>(index)]});
+    ++added;
+  }
+  return added;
+}
+
+void NewWeatherFileBuilder::remove(std::vector<int> selectedEntries) {
+  std::sort(selectedEntries.begin(), selectedEntries.end());
+  selectedEntries.erase(std::unique(selectedEntries.begin(), selectedEntries.end()),
+                        selectedEntries.end());
+  for (auto it = selectedEntries.rbegin(); it != selectedEntries.rend(); ++it)
+    if (*it >= 0 && *it < static_cast<int>(entries_.size())) entries_.erase(entries_.begin() + *it);
+}
+
+void NewWeatherFileBuilder::write(const std::filesystem::path& target) const {
+  std::vector<RecordSource> sources;
+  sources.reserve(entries_.size());
+  for (const NewFileEntry& entry : entries_)
+    sources.push_back({state_.ProgramDir + entry.file, entry.cityNo});
+  assembleWeatherFile(target, sources);
+}
+
+void NewWeatherFileBuilder::close() {
+  state_.CurrentCityNo = static_cast<std::int16_t>(holdCityNo_);
+  state_.WDFile = holdWDFile_;
+}
+
+}  // namespace pvo::weather

@@ -1,0 +1,359 @@
+#include "core/weather/weather_edit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+
+#include "core/model/bytes.h"
+#include "core/model/errors.h"
+#include "core/model/format.h"
+#include "core/weather/location_list.h"
+#include "core/weather/weather_file.h"
+
+namespace pvo::weather {
+namespace {
+
+using model::DataRec;
+using model::Real48;
+using model::UnitSystemType;
+
+constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isDataColumn(int column) {
+  return column >= 1 && column <= kWeatherColumns;
+}
+bool isMonthRow(int row) {
+  return row >= 1 && row <= kWeatherRows;
+}
+
+/// The array a data column shows: solar radiation, ambient temperature, humidity ratio,
+/// ground reflectance.
+model::MonthArray& columnArray(DataRec& rec, int column) {
+  switch (column) {
+    case 1:
+      return rec.H9;
+    case 2:
+      return rec.T9;
+    case 3:
+      return rec.W9;
+    default:
+      return rec.rho;
+  }
+}
+const model::MonthArray& columnArray(const DataRec& rec, int column) {
+  return columnArray(const_cast<DataRec&>(rec), column);
+}
+
+/// A typed number as it would be stored: nothing when the text is no number or the value does
+/// not fit the six-byte real of the weather record.
+std::optional<Real48> storableNumber(std::string_view text) {
+  const model::ParsedNumber parsed = model::ParseNumber(text);
+  if (!parsed.ok) return std::nullopt;
+  if (!(parsed.value >= -std::numeric_limits<double>::max() &&
+        parsed.value <= std::numeric_limits<double>::max()))
+    return std::nullopt;
+  try {
+    return Real48::fromDouble(static_cast<double>(parsed.value));
+  } catch (const model::Real48Overflow&) {
+    return std::nullopt;
+  }
+}
+
+/// The error number of a failed open, as the message shows it.
+int openFailureCode() {
+  return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
+std::string weatherOpenErrorMessage(int code, const std::string& path) {
+  return "Unexpected file I/O error #" + std::to_string(code) + " while attempting to open file " +
+         path;
+}
+
+std::string weatherHeading(int column) {
+  switch (column) {
+    case 1:
+      return "Solar Rad.";
+    case 2:
+      return "Temp.";
+    case 3:
+      return "Humidity";
+    case 4:
+      return "Reflect.";
+    default:
+      return "";
+  }
+}
+
+std::string weatherUnitLabel(int column, UnitSystemType units) {
+  const bool si = units == UnitSystemType::SI;
+  switch (column) {
+    case 1:
+      return si ? "[kJ/m^2]" : "[Btu/ft^2]";
+    case 2:
+      return si ? "[\u00B0C]" : "[\u00B0F]";
+    case 3:
+      return si ? "[kg/kg]" : "[lb/lb]";
+    default:
+      return "";
+  }
+}
+
+int weatherDecimals(int column) {
+  constexpr std::array<int, 5> kDecimals = {0, 0, 1, 4, 2};
+  return isDataColumn(column) ? kDecimals[static_cast<std::size_t>(column)] : 0;
+}
+
+std::string monthName(int month) {
+  return isMonthRow(month) ? kMonthNames[static_cast<std::size_t>(month - 1)] : "";
+}
+
+WeatherCell weatherCell(const DataRec& rec, int column, int row) {
+  if (!isMonthRow(row)) return {};
+  if (column == 0) return {monthName(row), kMissingWeatherValue};
+  if (!isDataColumn(column)) return {};
+  const double value = columnArray(rec, column)[static_cast<std::size_t>(row)].toDouble();
+  const model::DecForm form{model::DecStyle::FixedDecimal,
+                            static_cast<std::int16_t>(weatherDecimals(column))};
+  return {model::FormatNum(form, value), value};
+}
+
+std::string latitudeText(double latitudeDeg) {
+  std::string text = model::FormatNum({model::DecStyle::FixedDecimal, 1}, latitudeDeg);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
+  return text;
+}
+
+std::string weatherCopyText(const DataRec& rec, CellRange range) {
+  range.right = std::min(range.right, kWeatherColumns);
+  std::string text;
+  for (int row = range.top; row <= range.bottom; ++row) {
+    if (row > range.top) text += "\r\n";
+    for (int column = range.left; column <= range.right; ++column) {
+      if (column > range.left) text += '\t';
+      text += weatherCell(rec, column, row).text;
+    }
+  }
+  return text;
+}
+
+std::string WeatherPaste::message() const {
+  if (!badRow) return "";
+  return "Unexpected character in row " + std::to_string(*badRow) + " column " +
+         std::to_string(*badColumn);
+}
+
+WeatherPaste parseWeatherPaste(std::string_view text, int row0, int column0) {
+  WeatherPaste result;
+  row0 = std::max(row0, 1);
+  column0 = std::clamp(column0, 1, kWeatherColumns);
+  int row = row0, column = column0;
+  std::size_t pos = 0;
+  enum class End { Tab, Line, Text };
+  // The next token and what ended it; the CR of a CR LF belongs to the line end.
+  const auto nextToken = [&](End& end) {
+    const std::size_t stop = text.find_first_of("\t\n", pos);
+    std::string_view token;
+    if (stop == std::string_view::npos) {
+      token = text.substr(pos);
+      pos = text.size();
+      end = End::Text;
+    } else {
+      token = text.substr(pos, stop - pos);
+      end = text[stop] == '\t' ? End::Tab : End::Line;
+      pos = stop + 1;
+      if (end == End::Line && !token.empty() && token.back() == '\r') token.remove_suffix(1);
+    }
+    return token;
+  };
+  while (pos < text.size() && row <= kWeatherRows) {
+    End end;
+    const std::string_view token = nextToken(end);
+    const std::optional<Real48> value = storableNumber(token);
+    if (!value) {
+      result.badRow = row;
+      result.badColumn = column;
+      return result;
+    }
+    result.values.push_back({row, column, value->toDouble()});
+    if (end == End::Tab) {
+      if (++column > kWeatherColumns) {
+        // The rest of the line lies beyond the grid: skipped without being read.
+        const std::size_t lineEnd = text.find('\n', pos);
+        pos = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+        column = column0;
+        ++row;
+      }
+    } else if (end == End::Line) {
+      column = column0;
+      ++row;
+    }
+  }
+  return result;
+}
+
+WeatherDataEdit::WeatherDataEdit(model::ProgramState& state) : state_(state) {
+  activate();
+}
+
+WeatherDataEdit::WeatherDataEdit(model::ProgramState& state, std::string previousWDFile,
+                                 std::int16_t previousCityNo)
+    : state_(state), addNew_(true) {
+  activate();
+  holdWDFile_ = std::move(previousWDFile);
+  holdCityNo_ = previousCityNo;
+  const std::string path = state_.ProgramDir + state_.WDFile;
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    openError_ = weatherOpenErrorMessage(openFailureCode(), path);
+    return;
+  }
+  std::fclose(file);
+  int count = 0;
+  try {
+    count = countRecords(path);
+  } catch (const FileError&) {
+    openError_ = weatherOpenErrorMessage(openFailureCode(), path);
+    return;
+  }
+  if (count >= kMaxRecords) {
+    openError_ = path + " already holds " + std::to_string(count) +
+                 " locations, as many as a weather file can hold";
+    return;
+  }
+  state_.CurrentCityNo = static_cast<std::int16_t>(count + 1);
+}
+
+void WeatherDataEdit::activate() {
+  backup_ = state_.CurrentDataRec;
+  holdCityNo_ = state_.CurrentCityNo;
+  holdWDFile_ = state_.WDFile;
+  holdModified_ = state_.Modified;
+  activationName_ = nameText();
+  activationLatitude_ = latitudeFieldText();
+}
+
+std::string WeatherDataEdit::nameText() const {
+  return model::windows1252ToUtf8(state_.CurrentDataRec.name());
+}
+
+std::string WeatherDataEdit::latitudeFieldText() const {
+  return latitudeText(state_.CurrentDataRec.Latitude.toDouble());
+}
+
+WeatherCell WeatherDataEdit::cell(int column, int row) const {
+  return weatherCell(state_.CurrentDataRec, column, row);
+}
+
+std::string WeatherDataEdit::unitLabel(int column) const {
+  return weatherUnitLabel(column, state_.Units);
+}
+
+bool WeatherDataEdit::editCell(int row, int column, std::string_view text) {
+  if (!isMonthRow(row) || !isDataColumn(column)) return false;
+  const std::string trimmed = model::TrimStr(text, std::string::npos);
+  std::optional<Real48> value;
+  if (trimmed.empty())
+    value = Real48::fromDouble(kMissingWeatherValue);
+  else
+    value = storableNumber(trimmed);
+  if (!value) return false;
+  Real48& stored = columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)];
+  if (!(stored == *value)) {
+    stored = *value;
+    state_.Modified = true;
+  }
+  return true;
+}
+
+WeatherPaste WeatherDataEdit::paste(std::string_view text, int row0, int column0) {
+  WeatherPaste result = parseWeatherPaste(text, row0, column0);
+  if (result.badRow) return result;
+  for (const auto& v : result.values) {
+    Real48& stored = columnArray(state_.CurrentDataRec, v.column)[static_cast<std::size_t>(v.row)];
+    const Real48 value = Real48::fromDouble(v.value);
+    if (!(stored == value)) {
+      stored = value;
+      state_.Modified = true;
+    }
+  }
+  return result;
+}
+
+std::optional<Real48> WeatherDataEdit::latitudeValue(std::string_view latitude) const {
+  // Text left as it was shown keeps the stored latitude, not its one-decimal rounding.
+  if (latitude == activationLatitude_) return state_.CurrentDataRec.Latitude;
+  return storableNumber(latitude);
+}
+
+void WeatherDataEdit::applyName(std::string_view name) {
+  DataRec& rec = state_.CurrentDataRec;
+  if (name != activationName_) rec.setName(model::utf8ToWindows1252(name));
+  state_.LocationName = rec.name().substr(0, kLocationNameCapacity);
+}
+
+bool WeatherDataEdit::accept(std::string_view name, std::string_view latitude) {
+  const std::optional<Real48> lat = latitudeValue(latitude);
+  if (!lat) return false;
+  const DataRec before = state_.CurrentDataRec;
+  applyName(name);
+  state_.CurrentDataRec.Latitude = *lat;
+  if (!(state_.CurrentDataRec == before)) state_.Modified = true;
+  return true;
+}
+
+std::string WeatherDataEdit::archiveQuestion() const {
+  return "You are about to permanently modify weather file " + state_.ProgramDir + state_.WDFile +
+         ".  Continue?";
+}
+
+WeatherDataEdit::ArchiveResult WeatherDataEdit::archive(std::string_view name,
+                                                        std::string_view latitude) {
+  ArchiveResult result;
+  const std::optional<Real48> lat = latitudeValue(latitude);
+  result.latitudeRefused = !lat;
+  const DataRec before = state_.CurrentDataRec;
+  applyName(name);
+  if (lat) state_.CurrentDataRec.Latitude = *lat;
+  if (!(state_.CurrentDataRec == before)) state_.Modified = true;
+
+  const std::string path = state_.ProgramDir + state_.WDFile;
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) {
+    result.error = weatherOpenErrorMessage(openFailureCode(), path);
+    return result;
+  }
+  std::fclose(file);
+
+  // The file holds English units; the data in memory keeps its units and its exact values
+  // (converting there and back would round them).
+  const DataRec inMemory = state_.CurrentDataRec;
+  const Real48 mean = state_.AnnualTempMean, stdDev = state_.AnnualTempStdDev;
+  try {
+    ConvertWeatherUnits(state_, state_.Units, UnitSystemType::Eng);
+    writeRecord(path, state_.CurrentCityNo, state_.CurrentDataRec);
+    result.written = true;
+  } catch (const FileError& e) {
+    result.error = e.what();
+  } catch (const model::Real48Overflow& e) {
+    result.error = "Cannot write " + path + ": " + e.what();
+  }
+  state_.CurrentDataRec = inMemory;
+  state_.AnnualTempMean = mean;
+  state_.AnnualTempStdDev = stdDev;
+  return result;
+}
+
+void WeatherDataEdit::cancel() {
+  state_.CurrentDataRec = backup_;
+  state_.CurrentCityNo = holdCityNo_;
+  state_.WDFile = holdWDFile_;
+  state_.Modified = holdModified_;
+}
+
+}  // namespace pvo::weather

@@ -1,0 +1,329 @@
+// The weather-data dialog and the create-new-file dialog driven through their controls, keys
+// and buttons, and the Weather menu's commands that open them.
+#include "gui/weather/chg_view_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+
+#include "core/weather/synthetic_epw.h"
+#include "core/weather/weather_file.h"
+#include "gui/app/dialog_commands.h"
+#include "gui/app/dialog_test_support.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/weather/create_new_file.h"
+#include "gui/weather/select_wea_dialog.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace pvo::gui {
+namespace {
+
+using namespace pvo::gui::testing;
+using model::DataRec;
+using model::Real48;
+using pvo::testing::epwLines;
+using pvo::testing::Hour;
+using pvo::testing::joinLines;
+
+DataRec place(const std::string& name, double h) {
+  DataRec rec;
+  rec.setName(name);
+  rec.Latitude = Real48::fromDouble(40.25);
+  for (std::size_t m = 1; m <= 12; ++m) {
+    rec.H9[m] = Real48::fromDouble(h);
+    rec.T9[m] = Real48::fromDouble(50);
+    rec.W9[m] = Real48::fromDouble(0.005);
+    rec.rho[m] = Real48::fromDouble(0.2);
+  }
+  return rec;
+}
+
+class WeatherDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    weather::createWeatherFile(folder.path() / "EAST.WEA",
+                               {place("PORTVILLE XY", 1000), place("ALBANY NY", 1100)});
+    weather::createWeatherFile(
+        folder.path() / "WEST.WEA",
+        {place("SEASIDE OR", 1200), place("DUNES NV", 1300), place("RIDGE NV", 1400)});
+    state.ProgramDir = folder.path().string() + "/";
+    state.WType[1] = 1;
+    state.Units = model::UnitSystemType::Eng;
+    state.WDFile = "EAST.WEA";
+    state.CurrentCityNo = 2;
+    weather::LoadLocation(state, "EAST.WEA", 2);
+    state.LocationName = "ALBANY NY";
+  }
+  /// Starts editing a cell with a real key press, types `text` and commits it with Return.
+  void typeIntoCell(int row, int column, const QString& text) {
+    QTableWidget* grid = dialog.grid();
+    focusTo(grid);
+    grid->setCurrentCell(row, column);
+    QTest::keyClicks(grid, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "typing starts the cell editor";
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor closes once the key is handled
+  }
+
+  pvo::testing::TempDir folder{"pvo-gui-chg"};
+  model::ProgramState state;
+  TChgViewDlg dialog{state};
+  MessageRecorder boxes;
+};
+
+TEST_F(WeatherDialogs, ShowsEditsByKeyAndCancelRestores) {
+  const DataRec before = state.CurrentDataRec;
+  whenModal(&dialog, [&] {
+    EXPECT_EQ(dialog.windowTitle(), "Change or View Weather Data");
+    EXPECT_EQ(dialog.nameEdit()->text(), "ALBANY NY");
+    EXPECT_EQ(dialog.latitudeEdit()->text(), "40.3");
+    EXPECT_EQ(dialog.grid()->horizontalHeaderItem(0)->text(),
+              QString::fromUtf8("Solar Rad.\n[Btu/ft\u00B2]"));
+    EXPECT_EQ(dialog.grid()->horizontalHeaderItem(3)->text(), "Reflect.");
+    EXPECT_EQ(dialog.grid()->verticalHeaderItem(11)->text(), "Dec");
+    EXPECT_EQ(dialog.grid()->item(0, 0)->text(), "1100");
+    EXPECT_EQ(dialog.grid()->item(0, 2)->text(), "0.0050");
+
+    typeIntoCell(2, 1, "61.5");
+    EXPECT_EQ(state.CurrentDataRec.T9[3], Real48::fromDouble(61.5));
+    EXPECT_EQ(dialog.grid()->item(2, 1)->text(), "61.5");
+    typeIntoCell(4, 0, "12x");  // "12" is taken as typed, "12x" is ignored
+    EXPECT_EQ(state.CurrentDataRec.H9[5], Real48::fromDouble(12));
+    EXPECT_EQ(dialog.grid()->item(4, 0)->text(), "12");
+    EXPECT_TRUE(state.Modified);
+    dialog.cancelButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Rejected);
+  EXPECT_EQ(state.CurrentDataRec, before);
+  EXPECT_FALSE(state.Modified);
+}
+
+TEST_F(WeatherDialogs, CopyAndPasteByKeysAndABadPasteNamesItsCell) {
+  whenModal(&dialog, [&] {
+    QTableWidget* grid = dialog.grid();
+    focusTo(grid);
+    grid->setCurrentCell(0, 0);
+    EXPECT_FALSE(dialog.copyButton()->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(dialog.copyButton()->isEnabled());
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1100\t50.0\r\n1100\t50.0");
+    EXPECT_FALSE(dialog.copyButton()->isEnabled()) << "the selection collapsed";
+
+    QGuiApplication::clipboard()->setText("7\t8\r\n9\toops\r\n");
+    EXPECT_TRUE(dialog.pasteButton()->isEnabled());
+    grid->setCurrentCell(5, 2);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "Unexpected character in row 7 column 4");
+    EXPECT_EQ(boxes.messages[0].caption, "Error");
+    EXPECT_EQ(grid->item(5, 2)->text(), "0.0050") << "nothing pasted";
+
+    QGuiApplication::clipboard()->setText("0.3\r\n0.4");
+    grid->setCurrentCell(0, 3);
+    dialog.pasteButton()->click();
+    EXPECT_EQ(grid->item(1, 3)->text(), "0.40");
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
+  EXPECT_EQ(state.CurrentDataRec.rho[2], Real48::fromDouble(0.4));
+}
+
+TEST_F(WeatherDialogs, OkRefusesABadLatitudeAndArchiveWritesTheRecord) {
+  int changed = 0;
+  QObject::connect(&dialog, &TChgViewDlg::locationChanged, [&] { ++changed; });
+  const auto before = pvo::testing::readBytes(folder.path() / "EAST.WEA");
+  whenModal(&dialog, [&] {
+    dialog.latitudeEdit()->setText("4O.5");
+    dialog.okButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.latitudeEdit()->selectedText(), "4O.5");
+    dialog.latitudeEdit()->setText("41.5");
+    dialog.nameEdit()->setText("ALBANY EAST NY");
+    typeIntoCell(0, 0, "999");
+    dialog.archiveButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0].caption, "Warning");
+  EXPECT_EQ(boxes.messages[0].text.toStdString(),
+            "You are about to permanently modify weather file " + state.ProgramDir +
+                "EAST.WEA.  Continue?");
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(state.LocationName, "ALBANY EAST NY");
+  const DataRec written = weather::readRecord(folder.path() / "EAST.WEA", 2);
+  EXPECT_EQ(written.name(), "ALBANY EAST NY");
+  EXPECT_EQ(written.Latitude, Real48::fromDouble(41.5));
+  EXPECT_EQ(written.H9[1], Real48::fromDouble(999));
+  const auto after = pvo::testing::readBytes(folder.path() / "EAST.WEA");
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 455, after.begin()));
+}
+
+TEST_F(WeatherDialogs, CreateNewFileFromThreeLocationsOfTwoFiles) {
+  TCreateNewFile create(state);
+  const std::string target = (folder.path() / "MINE.WEA").string();
+  int asked = 0;
+  create.setChooseSaveFile(
+      [&] { return ++asked == 1 ? QString() : QString::fromStdString(target); });
+  whenModal(&create, [&] {
+    EXPECT_EQ(create.windowTitle(), "Create New Data File");
+    EXPECT_EQ(create.locationList()->currentRow(), 1) << "the current location";
+    EXPECT_TRUE(create.locationList()->selectedItems().isEmpty());
+    create.fileList()->setCurrentRow(1);  // WEST.WEA
+    ASSERT_EQ(create.locationList()->count(), 3);
+    clickOn(create.locationList()->viewport());  // toggles SEASIDE OR
+    create.locationList()->item(2)->setSelected(true);
+    create.addButton()->click();
+    create.fileList()->setCurrentRow(0);  // EAST.WEA
+    create.locationList()->item(0)->setSelected(true);
+    create.addButton()->click();
+    QStringList entries;
+    for (int i = 0; i < create.entryList()->count(); ++i)
+      entries << create.entryList()->item(i)->text();
+    EXPECT_EQ(entries, (QStringList{"WEST.WEA\\SEASIDE OR", "WEST.WEA\\RIDGE NV",
+                                    "EAST.WEA\\PORTVILLE XY"}));
+    create.okButton()->click();  // save dialog cancelled: nothing happens
+    EXPECT_TRUE(create.isVisible());
+    create.okButton()->click();
+  });
+  EXPECT_EQ(create.exec(), QDialog::Accepted);
+  const auto east = pvo::testing::readBytes(folder.path() / "EAST.WEA");
+  const auto west = pvo::testing::readBytes(folder.path() / "WEST.WEA");
+  pvo::testing::Bytes expected(west.begin(), west.begin() + 455);
+  expected.insert(expected.end(), west.begin() + 910, west.end());
+  expected.insert(expected.end(), east.begin(), east.begin() + 455);
+  EXPECT_EQ(pvo::testing::readBytes(target), expected);
+  EXPECT_EQ(state.WDFile, "EAST.WEA") << "browsing does not change the current file";
+  EXPECT_EQ(state.CurrentCityNo, 2);
+}
+
+TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
+  const auto writeEpw = [&](const std::string& name, const std::vector<std::string>& lines) {
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << joinLines(lines);
+    return QString::fromStdString(path.string());
+  };
+  const auto steady = [](int, int, int h) {
+    Hour v;
+    v.dryBulbC = 10;
+    v.globalWh = (h >= 10 && h <= 15) ? 500 : 0;
+    return v;
+  };
+  const QString good = writeEpw("good.epw", epwLines(steady));
+  auto cut = epwLines(steady);
+  cut.resize(5000);
+  const QString truncated = writeEpw("cut.epw", cut);
+
+  TSelectWEAFileDlg files(state);
+  QStringList answer;
+  files.setChooseEpwFiles([&] { return answer; });
+  const auto before = pvo::testing::readBytes(folder.path() / "WEST.WEA");
+  whenModal(&files, [&] {
+    files.fileList()->setCurrentRow(1);  // WEST.WEA
+    answer = {good, truncated};
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].caption, "Error");
+    EXPECT_TRUE(boxes.messages[0].text.contains("cut.epw")) << boxes.messages[0].text.toStdString();
+    EXPECT_EQ(pvo::testing::readBytes(folder.path() / "WEST.WEA"), before) << "nothing written";
+
+    answer = {good};
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].caption, "Information");
+    EXPECT_TRUE(boxes.messages[1].text.startsWith("Added to WEST.WEA:\n4  "))
+        << boxes.messages[1].text.toStdString();
+    files.cancelButton()->click();
+  });
+  files.exec();
+  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 4);
+  EXPECT_EQ(state.WDFile, "EAST.WEA");
+}
+
+/// Runs `action` once `dialog` is shown in its modal loop, even when another dialog's loop runs
+/// first (the editor opens only after the weather-file dialog closed).
+template <typename Action>
+void whenShown(QDialog* dialog, Action action) {
+  auto* timer = new QTimer(dialog);
+  QObject::connect(timer, &QTimer::timeout, dialog, [dialog, action, timer] {
+    if (!dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start(5);
+}
+
+/// The Weather menu's commands in the running program.
+class WeatherMenu : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    std::filesystem::copy_file(std::string(PVORVANO_BIN_DIR) + "/USA.WEA",
+                               dir.path().toStdString() + "/USA.WEA");
+    weather::createWeatherFile(dir.path().toStdString() + "/A.WEA", {place("ONLY ONE", 900)});
+    commands = connectDialogCommands(*frame);
+  }
+  DialogCommands* commands = nullptr;
+};
+
+TEST_F(WeatherMenu, AddNewDataAppendsToTheChosenFileAndCancelKeepsTheLocation) {
+  const std::string wdFile = state().WDFile;
+  const auto cityNo = state().CurrentCityNo;
+  const DataRec current = state().CurrentDataRec;
+  TSelectWEAFileDlg* files = commands->selectWEAFileDialog();
+  TChgViewDlg* editor = commands->chgViewDialog();
+
+  // Cancel in the editor: the previous file, number and data stay current.
+  whenModal(files, [&] {
+    files->fileList()->setCurrentRow(0);  // A.WEA
+    files->okButton()->click();
+  });
+  whenShown(editor, [&] {
+    EXPECT_EQ(state().WDFile, "A.WEA");
+    EXPECT_EQ(state().CurrentCityNo, 2);
+    editor->cancelButton()->click();
+  });
+  frame->AddNewData1->trigger();
+  EXPECT_EQ(state().WDFile, wdFile);
+  EXPECT_EQ(state().CurrentCityNo, cityNo);
+  EXPECT_EQ(state().CurrentDataRec, current);
+
+  whenModal(files, [&] {
+    files->fileList()->setCurrentRow(0);
+    files->okButton()->click();
+  });
+  whenShown(editor, [&] {
+    editor->nameEdit()->setText("NEW SITE");
+    editor->archiveButton()->click();
+  });
+  frame->AddNewData1->trigger();
+  EXPECT_EQ(weather::countRecords(dir.path().toStdString() + "/A.WEA"), 2);
+  EXPECT_EQ(state().WDFile, "A.WEA");
+  EXPECT_EQ(state().CurrentCityNo, 2);
+  EXPECT_EQ(field(1, 1)->text(), "NEW SITE");
+
+  // Change/View Data opens on the new location.
+  whenShown(editor, [&] {
+    EXPECT_EQ(editor->nameEdit()->text(), "NEW SITE");
+    editor->cancelButton()->click();
+  });
+  frame->ChangeViewData1->trigger();
+}
+
+}  // namespace
+}  // namespace pvo::gui
