@@ -43,7 +43,8 @@ struct ReportOptions {
 /// The items of a report, in the order they print.
 const std::vector<std::string>& itemNames() {
   static const std::vector<std::string> names = {
-      "system", "economics", "monthly", "hourly", "economic-output", "cash-flow", "plots"};
+      "system",          "economics", "monthly",   "hourly",
+      "economic-output", "weather",   "cash-flow", "plots"};
   return names;
 }
 
@@ -150,6 +151,7 @@ void runReport(const ReportOptions& o) {
   choice.Month = month;
   choice.EconBox = has("economic-output");
   choice.CashFlowBox = has("cash-flow");
+  choice.WeatherBox = has("weather");
 
   // The input windows as they appear: built and activated (which applies the choice rows'
   // enabling rules).
@@ -199,7 +201,8 @@ void setup(CLI::App& app) {
       "through the program's page frame (page headers with the file name, date and page "
       "number; page breaks) into a PDF file. Items, printed in this order: system, economics "
       "(the input windows), monthly, hourly (the hourly table of --month, or of all twelve "
-      "months), economic-output, cash-flow, plots (every plot of the file). Without --items "
+      "months), economic-output, weather (the location's weather data), cash-flow, plots (every "
+      "plot of the file). Without --items "
       "every item that applies to the file is printed. The file is written whole or not at "
       "all; a bad argument, an item that does not apply or a file that cannot be written ends "
       "with status 2.");
@@ -208,7 +211,7 @@ void setup(CLI::App& app) {
   cmd->add_option("--output,-o", options.output, "PDF file to write")->required();
   cmd->add_option("--items", options.items,
                   "comma-separated items: system,economics,monthly,hourly,economic-output,"
-                  "cash-flow,plots");
+                  "weather,cash-flow,plots");
   cmd->add_option("--month", options.month, "month of the hourly table, 1..12, or all")
       ->capture_default_str();
   cmd->add_option("--paper", options.paper, "paper: letter or a4")->capture_default_str();

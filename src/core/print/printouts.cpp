@@ -1,6 +1,7 @@
 #include "core/print/printouts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/model/format.h"
 #include "core/plot/draw_plot.h"
 #include "core/results/results_text.h"
+#include "core/weather/weather_edit.h"
 
 namespace pvo::print {
 namespace {
@@ -211,6 +213,44 @@ void PrintEconResults(PrintFrame& frame, const model::ProgramState& state, int t
   }
 }
 
+void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state) {
+  plot::Canvas& canvas = frame.Canvas();
+  const model::DataRec& rec = state.CurrentDataRec;
+  const int w = 15 * frame.CharWidth;
+  const int L = frame.LeftMargin;
+  const auto columnLeft = [&](int k) { return L + k * w; };
+
+  frame.AdvanceLines(1);
+  canvas.SetFont(frame.TextFont(true));
+  canvas.Text({L + w, frame.LineY()},
+              model::windows1252ToUtf8("Weather data for " + rec.name() + " (Lat.=" +
+                                       weather::latitudeText(rec.Latitude.toDouble()) + ")"));
+  frame.RestoreTextFont();
+
+  // The printed headings name the temperature in full; the grid's own heading is "Temp.".
+  static constexpr std::array<std::string_view, 4> kHeadings = {"Solar Rad.", "Amb. Temp.",
+                                                                "Humidity", "Reflect."};
+  frame.AdvanceLines(1);
+  canvas.Text({L + w / 4, frame.LineY()}, "Month ");
+  for (int k = 1; k <= weather::kWeatherColumns; ++k) {
+    centred(frame, columnLeft(k), columnLeft(k + 1), kHeadings[static_cast<std::size_t>(k - 1)]);
+  }
+  frame.AdvanceLines(1);
+  for (int k = 1; k <= 3; ++k) {
+    centred(frame, columnLeft(k), columnLeft(k + 1), weather::weatherUnitLabel(k, state.Units));
+  }
+  frame.AdvanceLines(1);
+  const int mid = frame.LineY() + frame.LineHeight / 2;
+  canvas.Line({L, mid}, {L + 5 * w, mid});
+  for (int month = 1; month <= weather::kWeatherRows; ++month) {
+    frame.AdvanceLines(1);
+    canvas.Text({L + w / 3, frame.LineY()}, weather::monthName(month));
+    for (int k = 1; k <= weather::kWeatherColumns; ++k) {
+      rightAligned(frame, columnLeft(k + 1) - w / 3, weather::weatherCell(rec, k, month).text);
+    }
+  }
+}
+
 double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clientWidth,
                         int clientHeight) {
   if (clientWidth < 1 || clientHeight < 1) return 1;
@@ -266,7 +306,9 @@ void StatePrintRoutines::EconomicOutput(PrintFrame& frame) {
   PrintEconResults(frame, state_, 0, results::EconPeriodYears(state_));
 }
 
-void StatePrintRoutines::WeatherData(PrintFrame&) {}
+void StatePrintRoutines::WeatherData(PrintFrame& frame) {
+  PrintWeatherData(frame, state_);
+}
 
 void StatePrintRoutines::HourlyResults(PrintFrame& frame, int month) {
   PrintPerfResults(frame, state_, month);

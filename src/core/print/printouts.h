@@ -33,6 +33,11 @@ void PrintPerfResults(PrintFrame& frame, const model::ProgramState& state, int t
 /// Tab `tab` of the economic results (0 the summary, 1 the cash flow of `years` years).
 void PrintEconResults(PrintFrame& frame, const model::ProgramState& state, int tab, int years);
 
+/// The current location's weather data: the title with the name and latitude in bold, the
+/// headings and units of the four columns, a rule, and one line per month with the texts of
+/// the weather-data grid, in the current unit system.
+void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state);
+
 /// The factor from screen pixels to printer pixels of a plot shown in a client area of
 /// `clientWidth` x `clientHeight` pixels.
 double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clientWidth,

@@ -176,9 +176,7 @@ void TPrintDlg::FormActivate() {
   } else {
     PlotBox->hide();
   }
-  // The weather data printout belongs to the weather editor, which this program does not
-  // have yet: the box stays unavailable.
-  WeatherBox->setEnabled(false);
+  WeatherBox->setEnabled(true);
 }
 
 print::PrintChoice TPrintDlg::choice() const {

@@ -145,6 +145,31 @@ TEST_F(ReportCommandTest, ChosenItemsOnA4) {
   EXPECT_EQ(text.find("Utility Interface System"), std::string::npos);
 }
 
+// The weather item prints the location's grid as the weather-data dialog shows it.
+TEST_F(ReportCommandTest, WeatherItemPrintsTheLocationsMonthlyData) {
+  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  const fs::path pdf = dir_ / "weather.pdf";
+  const CliResult r = run({"report", defaults_, "--output", pdf.string(), "--items", "weather"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("Weather data for Denver CO (Lat.=39.8)"), std::string::npos) << text;
+  EXPECT_NE(text.find("[kJ/m^2]"), std::string::npos) << text;
+  // January of the default location: radiation, temperature and reflectance as the grid shows.
+  bool january = false;
+  std::stringstream lines(text);
+  for (std::string l; std::getline(lines, l);) {
+    const auto w = words(l);
+    if (!w.empty() && w[0] == "Jan") {
+      january = true;
+      ASSERT_EQ(w.size(), 5u) << l;
+      EXPECT_EQ(w[1], "9016");
+      EXPECT_EQ(w[2], "0.8");
+      EXPECT_EQ(w[4], "0.22");
+    }
+  }
+  EXPECT_TRUE(january) << text;
+}
+
 TEST_F(ReportCommandTest, RefusalsGiveOneLineAndWriteNothing) {
   const std::string out = (dir_ / "r.pdf").string();
   struct Case {

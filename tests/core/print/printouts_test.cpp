@@ -9,6 +9,7 @@
 
 #include "core/calc/calc_fixture.h"
 #include "core/input/input_rows.h"
+#include "core/model/bytes.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/fake_canvas.h"
 #include "core/plot/sample_plots.h"
@@ -16,6 +17,7 @@
 #include "core/print/printouts.h"
 #include "core/results/calculate.h"
 #include "core/results/results_text.h"
+#include "core/weather/weather_edit.h"
 
 namespace {
 
@@ -200,3 +202,50 @@ TEST_F(PrintoutsTest, APlotIsPlacedBelowTheCurrentLineAtThePrintersScale) {
 }
 
 }  // namespace
+
+// The weather printout: title, headings, units and one line per month with the texts of the
+// weather-data grid, in columns 15 average characters wide.
+TEST_F(PrintoutsTest, WeatherDataPrintsTheGridsTextsInItsColumns) {
+  pvo::print::PrintWeatherData(frame_, state_);
+  const pvo::model::DataRec& rec = state_.CurrentDataRec;
+  const int w = 15 * frame_.CharWidth;
+  const int L = frame_.LeftMargin;
+  // Title on line 6, headings 7, units 8, the rule 9, the months on lines 10..21.
+  EXPECT_EQ(frame_.CurrentLine, 21);
+
+  const auto title = line(6);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_EQ(title[0].text, pvo::model::windows1252ToUtf8(
+                               "Weather data for " + rec.name() + " (Lat.=" +
+                               pvo::weather::latitudeText(rec.Latitude.toDouble()) + ")"));
+  EXPECT_TRUE(title[0].font.Bold);
+  EXPECT_EQ(title[0].at.X, L + w);
+
+  const auto headings = line(7);
+  ASSERT_EQ(headings.size(), 5u);
+  EXPECT_EQ(headings[0].text, "Month ");
+  EXPECT_EQ(headings[0].at.X, L + w / 4);
+  EXPECT_FALSE(headings[0].font.Bold);
+  const char* names[] = {"Solar Rad.", "Amb. Temp.", "Humidity", "Reflect."};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(headings[k].text, names[k - 1]);
+    EXPECT_EQ(headings[k].at.X, L + k * w + (w - width(headings[k])) / 2);
+  }
+  const auto units = line(8);
+  ASSERT_EQ(units.size(), 3u);
+  EXPECT_EQ(units[0].text,
+            state_.Units == pvo::model::UnitSystemType::SI ? "[kJ/m^2]" : "[Btu/ft^2]");
+  EXPECT_TRUE(line(9).empty());  // the rule
+
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(month);
+    const auto texts = line(9 + month);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].text, pvo::weather::monthName(month));
+    EXPECT_EQ(texts[0].at.X, L + w / 3);
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(texts[k].text, pvo::weather::weatherCell(rec, k, month).text);
+      EXPECT_EQ(texts[k].at.X + width(texts[k]), L + (k + 1) * w - w / 3);
+    }
+  }
+}

@@ -76,6 +76,7 @@ TEST_F(PrintDialogTest, ChoicesFollowTheWindowsShown) {
   EXPECT_TRUE(dialog->SysPar->isChecked());
   EXPECT_FALSE(dialog->Solution->isEnabled());
   EXPECT_FALSE(dialog->MonthBox->isEnabled());
+  EXPECT_TRUE(dialog->WeatherBox->isEnabled());  // the location's data is always there
   EXPECT_TRUE(dialog->PlotBox->isHidden());
   EXPECT_EQ(chosen, 0);  // Cancel prints nothing
 
