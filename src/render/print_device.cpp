@@ -69,11 +69,11 @@ int PagedPrintDevice::Resolution() const {
   return device_.logicalDpiY();
 }
 
-print::FontMetrics PagedPrintDevice::MeasureCellFont(const plot::FontSpec& spec) {
+print::FontMetrics PagedPrintDevice::MeasureCellFont(const plot::FontSpec& wanted) {
   // The font is asked for by its cell height (ascent + descent); Qt makes fonts by their em
   // height, so the em is scaled by the ratio the face's cell has to it.
-  plot::FontSpec font = spec;
-  const int cell = std::max(1, spec.Height);
+  plot::FontSpec font = wanted;
+  const int cell = std::max(1, wanted.Height);
   QFontMetrics metrics(FontOf(font), &device_);
   if (metrics.height() > 0 && metrics.height() != cell) {
     font.Height = std::max(

@@ -52,35 +52,35 @@ QString qtext(std::string_view text) {
 
 }  // namespace
 
-QFont FontOf(const plot::FontSpec& spec) {
+QFont FontOf(const plot::FontSpec& wanted) {
   QFont font;
-  if (spec.FixedPitch) {
+  if (wanted.FixedPitch) {
     font.setFamilies(
         {"Courier New", "Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono"});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-  } else if (spec.Face == "Arial") {
+  } else if (wanted.Face == "Arial") {
     font.setFamilies({"Arial", "Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
-  } else if (spec.Face == "Times") {
+  } else if (wanted.Face == "Times") {
     font.setFamilies(
         {"Times New Roman", "Times", "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"});
     font.setStyleHint(QFont::Serif);
-  } else if (spec.Face == "Symbol") {
+  } else if (wanted.Face == "Symbol") {
     font.setFamilies({"Symbol", "Standard Symbols PS", "DejaVu Sans"});
-  } else if (!spec.Face.empty()) {
-    font.setFamily(QString::fromStdString(spec.Face));
+  } else if (!wanted.Face.empty()) {
+    font.setFamily(QString::fromStdString(wanted.Face));
   } else {
     font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   }
-  font.setPixelSize(std::max(1, spec.Height));
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
-  font.setUnderline(spec.Underline);
+  font.setPixelSize(std::max(1, wanted.Height));
+  font.setBold(wanted.Bold);
+  font.setItalic(wanted.Italic);
+  font.setUnderline(wanted.Underline);
   return font;
 }
 
-TextCell CellOf(const plot::FontSpec& spec, const QFontMetrics& metrics) {
+TextCell CellOf(const plot::FontSpec& wanted, const QFontMetrics& metrics) {
   // Ascent and descent per em of the faces the plots name, from their font headers (units per
   // em 2048): the plot's layout (label offsets, centring on anchors, legend rows) was made with
   // them. The free faces that stand in for them match their widths but not their line heights
@@ -91,10 +91,10 @@ TextCell CellOf(const plot::FontSpec& spec, const QFontMetrics& metrics) {
   };
   static constexpr Design kDesigns[] = {{"Arial", 1854.0 / 2048, 434.0 / 2048},
                                         {"Times", 1825.0 / 2048, 443.0 / 2048}};
-  if (!spec.FixedPitch) {
+  if (!wanted.FixedPitch) {
     for (const Design& d : kDesigns) {
-      if (spec.Face == d.face) {
-        const double em = std::max(1, spec.Height);
+      if (wanted.Face == d.face) {
+        const double em = std::max(1, wanted.Height);
         return {static_cast<int>(std::lround(d.ascent * em)),
                 static_cast<int>(std::lround(d.descent * em))};
       }

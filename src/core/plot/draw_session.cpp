@@ -21,10 +21,10 @@ void DrawSession::SetLinePen(int penType, int colorNo) {
   canvas.SetPen(PlotColor(colorNo), PenOfType(penType, context.PlotScale));
 }
 
-void DrawSession::SelectFont(const FontSpec& spec) {
-  if (font && *font == spec) return;
-  canvas.SetFont(spec);
-  font = spec;
+void DrawSession::SelectFont(const FontSpec& wanted) {
+  if (font && *font == wanted) return;
+  canvas.SetFont(wanted);
+  font = wanted;
 }
 
 Rect DrawSession::DrawTextAt(std::int32_t x, std::int32_t y, std::string_view text, int h, int v) {

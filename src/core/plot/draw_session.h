@@ -35,8 +35,8 @@ struct DrawSession {
   void FillPlotMinMax(std::int32_t x, std::int32_t y);
   /// Pen type 0..7 (line_style.h) in colour number `colorNo` at the drawing's scale.
   void SetLinePen(int penType, int colorNo);
-  /// Selects `spec` for the following texts and measurements.
-  void SelectFont(const FontSpec& spec);
+  /// Selects `wanted` for the following texts and measurements.
+  void SelectFont(const FontSpec& wanted);
   /// Draws `text` (UTF-8) in the selected font at (x, y) with the alignment codes of
   /// TextBoxAt (h: 1 left, 2 centre, 3 right; v: 1 top, 2 middle, 3 bottom) and widens
   /// PlotMinMax by its box. Returns the box.

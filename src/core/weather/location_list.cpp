@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/model/errors.h"
 #include "core/weather/weather_file.h"
@@ -96,17 +97,27 @@ std::vector<std::string> readLocationNames(const std::string& path) {
   return names;
 }
 
+WeatherFileChoice ChooseCurrentWeatherFile(model::ProgramState& state) {
+  WeatherFileChoice choice;
+  choice.files = listWeatherFiles(state.ProgramDir);
+  const auto current = std::find(choice.files.begin(), choice.files.end(), state.WDFile);
+  if (current != choice.files.end()) {
+    choice.selected = static_cast<int>(current - choice.files.begin());
+  } else if (!choice.files.empty()) {
+    state.WDFile = weatherFileName(choice.files.front());
+    choice.selected = 0;
+  } else {
+    state.WDFile.clear();
+  }
+  return choice;
+}
+
 void LocationChooser::fillFileList() {
   holdCityNo_ = state_.CurrentCityNo;
   holdWDFile_ = state_.WDFile;
-  files_ = listWeatherFiles(state_.ProgramDir);
-  const auto current = std::find(files_.begin(), files_.end(), state_.WDFile);
-  if (current != files_.end()) {
-    selectedFile_ = static_cast<int>(current - files_.begin());
-  } else {
-    state_.WDFile = files_.empty() ? std::string() : weatherFileName(files_.front());
-    selectedFile_ = files_.empty() ? -1 : 0;
-  }
+  WeatherFileChoice choice = ChooseCurrentWeatherFile(state_);
+  files_ = std::move(choice.files);
+  selectedFile_ = choice.selected;
 }
 
 void LocationChooser::fillLocationList() {

@@ -22,6 +22,14 @@ inline constexpr std::size_t kAllLocationsNameCapacity = 22;
 /// them once cut to 15. A directory that cannot be read gives an empty list.
 std::vector<std::string> listWeatherFiles(const std::string& directory);
 
+/// The weather files of the program's folder and the one a file dialog starts on: WDFile when
+/// it is among them, else the first file, which becomes WDFile (none: WDFile empty, -1).
+struct WeatherFileChoice {
+  std::vector<std::string> files;
+  int selected = -1;
+};
+WeatherFileChoice ChooseCurrentWeatherFile(model::ProgramState& state);
+
 /// The location name shown when all locations of `wdFile` are selected: "All in " + the file
 /// name, cut to 22 characters.
 std::string allLocationsName(std::string_view wdFile);

@@ -1,6 +1,7 @@
 #include "core/weather/new_weather_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/model/atomic_file.h"
 #include "core/model/errors.h"
@@ -28,14 +29,9 @@ void assembleWeatherFile(const std::filesystem::path& target,
 void NewWeatherFileBuilder::activate() {
   holdCityNo_ = state_.CurrentCityNo;
   holdWDFile_ = state_.WDFile;
-  files_ = listWeatherFiles(state_.ProgramDir);
-  const auto current = std::find(files_.begin(), files_.end(), state_.WDFile);
-  if (current != files_.end()) {
-    selectedFile_ = static_cast<int>(current - files_.begin());
-  } else {
-    state_.WDFile = files_.empty() ? std::string() : weatherFileName(files_.front());
-    selectedFile_ = files_.empty() ? -1 : 0;
-  }
+  WeatherFileChoice choice = ChooseCurrentWeatherFile(state_);
+  files_ = std::move(choice.files);
+  selectedFile_ = choice.selected;
   fillLocationList();
 }
 

@@ -360,17 +360,17 @@ TEST(QPainterCanvasTest, FontsOfThePlotFindAFaceOfTheirKind) {
   styled.Bold = true;
   styled.Italic = true;
   styled.Underline = true;
-  for (const FontSpec& spec : {arial(12), times, fixed, styled}) {
-    const QFont font = pvo::render::FontOf(spec);
+  for (const FontSpec& wanted : {arial(12), times, fixed, styled}) {
+    const QFont font = pvo::render::FontOf(wanted);
     SCOPED_TRACE(QFontInfo(font).family().toStdString());
-    EXPECT_EQ(font.pixelSize(), spec.Height);
-    EXPECT_EQ(font.bold(), spec.Bold);
-    EXPECT_EQ(font.italic(), spec.Italic);
-    EXPECT_EQ(font.underline(), spec.Underline);
+    EXPECT_EQ(font.pixelSize(), wanted.Height);
+    EXPECT_EQ(font.bold(), wanted.Bold);
+    EXPECT_EQ(font.italic(), wanted.Italic);
+    EXPECT_EQ(font.underline(), wanted.Underline);
     // Font number 3 is fixed pitch: narrow and wide letters take the same room.
     const QFontMetrics metrics(font);
     EXPECT_EQ(metrics.horizontalAdvance("iiii") == metrics.horizontalAdvance("WWWW"),
-              spec.FixedPitch);
+              wanted.FixedPitch);
   }
   // The serif and sans-serif faces are not the same face.
   EXPECT_NE(QFontInfo(pvo::render::FontOf(times)).family(),
