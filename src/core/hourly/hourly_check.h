@@ -1,0 +1,92 @@
+#pragma once
+// The hourly check: the same system simulated hour by hour over an hourly typical-year weather
+// file (EPW), next to the monthly average-day method, so that an engineer sees how far the
+// method's correlations (diffuse fraction, hourly distribution, utilizability) are from an
+// hour-by-hour account of the same year at the same site.
+//
+// The hourly simulation reads the EPW's own global, direct-normal and diffuse irradiance,
+// dry-bulb temperature and albedo, and models the same array (flat plate, CPC with its
+// acceptance test, one-axis and two-axis tracking), the same incidence-angle modifiers, the
+// same cell-temperature relation, power tracking and conditioning, and the same hourly load
+// table. Nothing here changes what the monthly calculation gives: the method's side of the
+// comparison is the ordinary Calculate run on a copy of the state.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/state.h"
+#include "core/weather/epw_import.h"
+
+namespace pvo::hourly {
+
+/// One hour of an EPW year as the simulation reads it (missing values already filled).
+struct EpwHour {
+  int month = 1;            // 1..12
+  int day = 1;              // 1..31
+  int hour = 1;             // 1..24: the hour ending at this clock time (local standard time)
+  double ghiWh = 0;         // global horizontal irradiation [Wh/m²]
+  double dniWh = 0;         // direct normal irradiation [Wh/m²]
+  double dhiWh = 0;         // diffuse horizontal irradiation [Wh/m²]
+  double dryBulbC = 0;      // [°C]
+  double albedo = 0.2;      // ground reflectance [-]
+};
+
+/// A typical year of 8760 hours (a non-leap year: 29 February, when present, is left out).
+struct EpwYear {
+  weather::EpwLocation location;  // latitude, longitude, time zone from the LOCATION line
+  std::string path;               // the file, for messages
+  std::vector<EpwHour> hours;     // 8760, January 1 hour 1 first
+  bool leapDaySkipped = false;
+  std::vector<std::string> notes;  // e.g. how many values were missing and filled
+};
+
+/// Reads an EPW file (plain or gzip). Throws pvo::FileError naming the file, the line and the
+/// cause for anything that is not a full year of hourly data.
+EpwYear readEpwYear(const std::string& path);
+EpwYear parseEpwYear(std::string_view text, const std::string& path);
+
+enum class SkyModel { Isotropic, Perez };
+
+/// Energy of a month or of the year [kWh].
+struct Energy {
+  double solarKWh = 0;   // solar energy on the array aperture
+  double arrayKWh = 0;   // array output (after power tracking)
+  double directKWh = 0;  // conditioned output used by the load directly
+  double sellKWh = 0;    // sold to the utility, or dumped (stand-alone)
+  double buyKWh = 0;     // bought from the utility, or not met (stand-alone)
+  double loadKWh = 0;    // the load
+};
+
+/// [0] the year, [1..12] the months.
+using EnergyTable = std::array<Energy, 13>;
+
+/// The ratio of the monthly method's array output to the hourly simulation's, as percentages
+/// (method / hourly - 1) x 100: the lowest and highest over the months that have output, and
+/// the year's.
+struct ErrorBar {
+  double minMonthPct = 0;
+  double maxMonthPct = 0;
+  double yearPct = 0;
+  std::string line;  // "monthly method within -x % .. +y % of the hourly simulation per month,
+                     //  z % over the year"
+};
+
+/// The whole comparison.
+struct HourlyCheck {
+  EnergyTable method;     // the monthly method (Calculate on a copy of the state)
+  EnergyTable isotropic;  // hourly, isotropic sky
+  EnergyTable perez;      // hourly, Perez 1990 sky
+  ErrorBar isotropicBar;
+  ErrorBar perezBar;
+  std::array<int, 13> shiftHours{};  // [1..12]: the shift applied to the month's time stamps
+  std::string shiftNote;             // "months 1, 4, 5 shifted by +1 h", or empty
+  std::vector<std::string> warnings;  // e.g. the EPW's latitude differs from the location's
+};
+
+/// Runs the check for the current system and array kind of `state` (which is not changed).
+/// Throws pvo::InputError for inputs the calculation refuses, as Calculate does.
+HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year);
+
+}  // namespace pvo::hourly
