@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/calc/calc_inputs.h"
+#include "core/calc/performance.h"
 #include "core/hourly/hourly_sun.h"
 
 namespace pvo::testing {
@@ -82,7 +83,8 @@ inline EpwHourFn averageDayYear(const EpwSite& site, double kBar,
     const hourly::HourSun sun =
         hourly::hourSun(sunSite, day, h, shiftedMonths[static_cast<std::size_t>(m)]);
     EpwValues v;
-    v.dryBulbC = 5 + m;
+    // The method's daily temperature course about the month's mean 5 + m °C.
+    v.dryBulbC = 5 + m + (25.8 * kBar - 5.21) * calc::temperatureShape(h);
     if (!sun.up) return v;
     const double ws = hourly::sunsetHourAngle(sunSite, day);
     const double a = 0.409 + 0.5016 * std::sin(ws - 1.047);
