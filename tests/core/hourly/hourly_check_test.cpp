@@ -9,7 +9,9 @@
 #include "core/hourly/epw_fixture.h"
 #include "core/hourly/hourly_check.h"
 #include "core/hourly/hourly_sim.h"
+#include "core/input/input_rows.h"
 #include "core/results/calculate.h"
+#include "core/weather/weather_file.h"
 
 namespace {
 
@@ -208,6 +210,28 @@ TEST(HourlyCheckTest, ErrorBarLine) {
   EXPECT_EQ(bar.line,
             "monthly method within -3.0 % .. +10.0 % of the hourly simulation per month, +0.8 % "
             "over the year");
+}
+
+TEST(HourlyCheckTest, EnglishUnitsGiveTheSameEnergies) {
+  // The system's area, temperatures and temperature coefficient are converted to SI for the
+  // hour as for the method; the weather file is SI either way.
+  const AverageDayCase si = averageDayCase();
+  ProgramState eng = si.state;
+  pvo::input::ConvertSlotUnits(eng, 1, pvo::model::UnitSystemType::SI,
+                               pvo::model::UnitSystemType::Eng);
+  pvo::weather::ConvertWeatherUnits(eng, pvo::model::UnitSystemType::SI,
+                                    pvo::model::UnitSystemType::Eng);
+  eng.Units = pvo::model::UnitSystemType::Eng;
+  const HourlyCheck a = RunHourlyCheck(si.state, si.year);
+  const HourlyCheck b = RunHourlyCheck(eng, si.year);
+  // Six-byte reals hold the converted values to about 1e-11; the area's factor 0.0929 for
+  // 1 ft² = 0.09290304 m² moves the English area by 3e-5. (The monthly method's own English
+  // and SI constants, such as the solar constants 428 Btu/ft² h and 4871 kJ/m² h, differ by
+  // some 0.7 % and are not compared here.)
+  for (const std::size_t m : {0u, 1u, 6u}) {
+    EXPECT_NEAR(b.isotropic[m].arrayKWh / a.isotropic[m].arrayKWh, 1, 1e-4) << m;
+    EXPECT_NEAR(b.isotropic[m].loadKWh, a.isotropic[m].loadKWh, 1e-9) << m;
+  }
 }
 
 TEST(HourlyCheckTest, RefusesWhatTheCalculationRefuses) {
