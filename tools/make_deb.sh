@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it:
+#   tools/make_deb.sh [BUILD_DIR]      (default: build-deb)
+# Configures a Release build with Debian's hardening flags (dpkg-buildflags) when the folder is
+# new, builds it, runs `cpack -G DEB` there and then lintian, which must report no errors.
+# Prints the package's path last. Needs dpkg-dev (dpkg-shlibdeps); lintian is used when present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-deb}
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  flags=()
+  if command -v dpkg-buildflags >/dev/null; then
+    flags=(-DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+           -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+  fi
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DPVORVANO_BENCH=OFF "${flags[@]}"
+fi
+cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
+rm -f "$dir"/pvorvano_*.deb
+(cd "$dir" && cpack -G DEB)
+deb=$(ls "$dir"/pvorvano_*.deb)
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb"
+else
+  echo "make_deb: lintian not installed: the package is not checked" >&2
+fi
+echo "$deb"
