@@ -102,8 +102,17 @@ set(CPACK_PACKAGE_VENDOR "PV Orvano")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${PVORVANO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photovoltaic system design and analysis")
-set(CPACK_PACKAGE_DESCRIPTION
-    "PV Orvano designs and analyses photovoltaic systems: grid-connected, with battery storage or stand-alone, with a flat-plate, concentrating or tracking array. From the system, its hourly electrical load and its site it gives, month by month and hour by hour of the average day, the solar energy on the array, the array output, the fraction of the load covered and the energy sold to and bought from the utility, and optionally a life-cycle economic analysis.\n.\nThe package holds the desktop program, the command-line tool pvorvano-cli, weather data for several hundred locations, the help and the manual.")
+# The long description, wrapped for 80-column terminals (Debian shows each line as given).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "PV Orvano designs and analyses photovoltaic systems: grid-connected, with"
+  "battery storage or stand-alone, with a flat-plate, concentrating or tracking"
+  "array. From the system, its hourly electrical load and its site it gives,"
+  "month by month and hour by hour of the average day, the solar energy on the"
+  "array, the array output, the fraction of the load covered and the energy sold"
+  "to and bought from the utility, and optionally a life-cycle economic analysis."
+  "."
+  "The package holds the desktop program, the command-line tool pvorvano-cli,"
+  "weather data for several hundred locations, the help and the manual.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
