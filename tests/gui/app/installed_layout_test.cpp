@@ -36,8 +36,7 @@ class InstalledLayoutTest : public ::testing::Test {
     ASSERT_TRUE(tmp.isValid());
     oldDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/home-data")).toLocal8Bit());
-    userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-              QLatin1Char('/');
+    userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
     ASSERT_TRUE(userDir.startsWith(tmp.path())) << userDir.toStdString();
     ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/prefix/bin")));
     ASSERT_TRUE(QDir().mkpath(share));
