@@ -10,6 +10,8 @@ dir=${1:-build-deb}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   flags=()
   if command -v dpkg-buildflags >/dev/null; then
+    # Every hardening feature, bind-now included (lintian's hardening checks).
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     flags=(-DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
            -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
   fi
