@@ -95,6 +95,15 @@ if(GZIP_PROGRAM)
           DESTINATION ${PVORVANO_DOC_INSTALL_DIR})
 endif()
 
+# What an install needs built, without the tests: `cmake --build . --target packaged`.
+add_custom_target(packaged)
+add_dependencies(packaged pvorvano-cli shipped_data)
+foreach(target pvorvano manpages package_changelog)
+  if(TARGET ${target})
+    add_dependencies(packaged ${target})
+  endif()
+endforeach()
+
 # ---- Debian package: cpack -G DEB in the build folder --------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pvorvano)

@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it:
 #   tools/make_deb.sh [BUILD_DIR]      (default: build-deb)
 # Configures a Release build with Debian's hardening flags (dpkg-buildflags) when the folder is
-# new, builds it, runs `cpack -G DEB` there and then lintian, which must report no errors.
+# new, builds what ships (target `packaged`, no tests), runs `cpack -G DEB` there and then
+# lintian, which must report no errors.
 # Prints the package's path last. Needs dpkg-dev (dpkg-shlibdeps); lintian is used when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,11 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
     flags=(-DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
            -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
   fi
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DPVORVANO_BENCH=OFF "${flags[@]}"
+  # Only what ships is built: cpack installs without building everything first.
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DPVORVANO_BENCH=OFF \
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${flags[@]}"
 fi
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target packaged
 rm -f "$dir"/pvorvano_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/pvorvano_*.deb)
