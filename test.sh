@@ -16,7 +16,8 @@ done
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev nlohmann-json3-dev libcli11-dev libcmark-dev xvfb xauth qt6-svg-dev
-          fonts-liberation2 poppler-utils)
+          fonts-liberation2 poppler-utils help2man desktop-file-utils
+          dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,12 @@
 // pvorvano-cli: the program's calculations and file tools without the window.
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "cli/commands.h"
 #include "core/model/printable.h"
+#include "core/model/version.h"
 
 namespace pvo::cli {
 namespace {
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   CLI::App app{"PV Orvano command-line tool: photovoltaic system calculations and file tools",
                "pvorvano-cli"};
   app.require_subcommand(1);
+  app.set_version_flag("--version",
+                       std::string("pvorvano-cli (PV Orvano) ") + pvo::model::kVersionText);
   for (auto setup : pvo::cli::registeredCommands()) setup(app);
   try {
     app.parse(argc, argv);

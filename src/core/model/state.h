@@ -128,9 +128,13 @@ struct ProgramState {
   EconResultsRec EconResults{};
   CashFlowTable CashFlow{};
 
-  /// Directory of the program (ends with a separator); holds the weather files,
-  /// Defaults.PVO and the recent-file list.
+  /// Directory of the program's data (ends with a separator); holds the shipped weather
+  /// files and Defaults.PVO, and in a build folder also the recent-file list.
   std::string ProgramDir;
+  /// The user's folder for what the program writes (ends with a separator), when it is not
+  /// ProgramDir: the recent-file list, new weather files, copies of edited weather files
+  /// (see core/model/app_paths.h). Empty: ProgramDir is used for everything.
+  std::string UserDir;
 
   /// The slot of `Params` in force for window 1 (system) or 2 (economics).
   int slotKind(int window) const { return window == 1 ? WType[1] : 1; }

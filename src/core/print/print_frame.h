@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/model/version.h"
 #include "core/plot/canvas.h"
 #include "core/print/print_device.h"
 
@@ -20,7 +21,7 @@ inline constexpr const char* kPrinterExceptionMessage =
     "Printer exception encountered.  Please check the printer and try again.";
 
 /// The program's version text, printed in the first page's header.
-inline constexpr const char* kVersionText = "3.63W";
+using model::kVersionText;
 
 /// Face (0..7) and size (0..6) of the measuring font, which sets the line height and the
 /// average character width of every printout.

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/model/app_paths.h"
 #include "core/model/errors.h"
 #include "core/weather/weather_file.h"
 
@@ -31,6 +32,14 @@ bool hasWeatherExtension(std::string_view name) {
                     [](char x, char y) { return upperAscii(x) == y; });
 }
 
+void sortWeatherFileNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    if (lessIgnoringCase(a, b)) return true;
+    if (lessIgnoringCase(b, a)) return false;
+    return a < b;
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> listWeatherFiles(const std::string& directory) {
@@ -45,11 +54,20 @@ std::vector<std::string> listWeatherFiles(const std::string& directory) {
     if (!hasWeatherExtension(name) || name.size() > kWeatherFileNameLength) continue;
     names.push_back(name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    if (lessIgnoringCase(a, b)) return true;
-    if (lessIgnoringCase(b, a)) return false;
-    return a < b;
-  });
+  sortWeatherFileNames(names);
+  return names;
+}
+
+std::vector<std::string> listProgramWeatherFiles(const model::ProgramState& state) {
+  std::vector<std::string> names;
+  for (const std::string& folder : model::programFolders(state)) {
+    for (std::string& name : listWeatherFiles(folder)) {
+      // A file of the user folder hides the shipped file of the same name.
+      if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(std::move(name));
+    }
+  }
+  sortWeatherFileNames(names);
   return names;
 }
 
@@ -99,7 +117,7 @@ std::vector<std::string> readLocationNames(const std::string& path) {
 
 WeatherFileChoice ChooseCurrentWeatherFile(model::ProgramState& state) {
   WeatherFileChoice choice;
-  choice.files = listWeatherFiles(state.ProgramDir);
+  choice.files = listProgramWeatherFiles(state);
   const auto current = std::find(choice.files.begin(), choice.files.end(), state.WDFile);
   if (current != choice.files.end()) {
     choice.selected = static_cast<int>(current - choice.files.begin());
@@ -124,7 +142,8 @@ void LocationChooser::fillLocationList() {
   entries_.clear();
   selectedLocation_ = -1;
   if (state_.WDFile.empty()) return;
-  entries_ = buildLocationList(readLocationNames(state_.ProgramDir + state_.WDFile), sort_);
+  entries_ =
+      buildLocationList(readLocationNames(model::programFilePath(state_, state_.WDFile)), sort_);
   selectedLocation_ = findLocationEntry(entries_, state_.LocationName);
 }
 

@@ -22,7 +22,11 @@ inline constexpr std::size_t kAllLocationsNameCapacity = 22;
 /// them once cut to 15. A directory that cannot be read gives an empty list.
 std::vector<std::string> listWeatherFiles(const std::string& directory);
 
-/// The weather files of the program's folder and the one a file dialog starts on: WDFile when
+/// The weather files the program offers: those of the user folder and of the data folder
+/// (a name in both counts once: the user's file is the one read), sorted as listWeatherFiles.
+std::vector<std::string> listProgramWeatherFiles(const model::ProgramState& state);
+
+/// The weather files the program offers and the one a file dialog starts on: WDFile when
 /// it is among them, else the first file, which becomes WDFile (none: WDFile empty, -1).
 struct WeatherFileChoice {
   std::vector<std::string> files;
@@ -68,9 +72,9 @@ class LocationChooser {
   explicit LocationChooser(model::ProgramState& state) : state_(state) {}
 
   /// Fills the file list, as on activation of both dialogs: remembers CurrentCityNo and WDFile
-  /// for Cancel, lists the weather files of ProgramDir, and selects the one named WDFile (exact,
-  /// case-sensitive); when none is, WDFile becomes the first file ("" when there is none) and
-  /// that file is selected.
+  /// for Cancel, lists the weather files (listProgramWeatherFiles), and selects the one named
+  /// WDFile (exact, case-sensitive); when none is, WDFile becomes the first file ("" when there is
+  /// none) and that file is selected.
   void fillFileList();
 
   /// Fills the location list from WDFile in the current sort order and selects the entry equal

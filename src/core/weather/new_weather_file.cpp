@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/app_paths.h"
 #include "core/model/atomic_file.h"
 #include "core/model/errors.h"
 #include "core/weather/location_list.h"
@@ -39,7 +40,7 @@ void NewWeatherFileBuilder::fillLocationList() {
   locations_.clear();
   currentLocation_ = -1;
   if (state_.WDFile.empty()) return;
-  locations_ = readLocationNames(state_.ProgramDir + state_.WDFile);
+  locations_ = readLocationNames(model::programFilePath(state_, state_.WDFile));
   if (state_.CurrentCityNo < 1 || state_.CurrentCityNo > static_cast<int>(locations_.size()))
     state_.CurrentCityNo = 1;
   if (!locations_.empty()) currentLocation_ = state_.CurrentCityNo - 1;
@@ -84,7 +85,7 @@ void NewWeatherFileBuilder::write(const std::filesystem::path& target) const {
   std::vector<RecordSource> sources;
   sources.reserve(entries_.size());
   for (const NewFileEntry& entry : entries_)
-    sources.push_back({state_.ProgramDir + entry.file, entry.cityNo});
+    sources.push_back({model::programFilePath(state_, entry.file), entry.cityNo});
   assembleWeatherFile(target, sources);
 }
 

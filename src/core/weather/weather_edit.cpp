@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/model/app_paths.h"
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
@@ -205,7 +206,7 @@ WeatherDataEdit::WeatherDataEdit(model::ProgramState& state, std::string previou
   activate();
   holdWDFile_ = std::move(previousWDFile);
   holdCityNo_ = previousCityNo;
-  const std::string path = state_.ProgramDir + state_.WDFile;
+  const std::string path = model::programFilePath(state_, state_.WDFile);
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
@@ -307,8 +308,8 @@ bool WeatherDataEdit::accept(std::string_view name, std::string_view latitude) {
 }
 
 std::string WeatherDataEdit::archiveQuestion() const {
-  return "You are about to permanently modify weather file " + state_.ProgramDir + state_.WDFile +
-         ".  Continue?";
+  return "You are about to permanently modify weather file " +
+         model::userFilePath(state_, state_.WDFile) + ".  Continue?";
 }
 
 WeatherDataEdit::ArchiveResult WeatherDataEdit::archive(std::string_view name,
@@ -321,7 +322,14 @@ WeatherDataEdit::ArchiveResult WeatherDataEdit::archive(std::string_view name,
   if (lat) state_.CurrentDataRec.Latitude = *lat;
   if (!(state_.CurrentDataRec == before)) state_.Modified = true;
 
-  const std::string path = state_.ProgramDir + state_.WDFile;
+  // A shipped weather file is changed in the user's copy of it, made now when there is none.
+  std::string path;
+  try {
+    path = model::editableFilePath(state_, state_.WDFile);
+  } catch (const FileError& e) {
+    result.error = e.what();
+    return result;
+  }
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "r+b");
   if (!file) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/model/app_paths.h"
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
@@ -116,7 +117,7 @@ model::DataRec readRecord(const std::filesystem::path& path, int k) {
 }
 
 void LoadLocation(model::ProgramState& state, std::string_view name, int k) {
-  const std::string path = state.ProgramDir + weatherFileName(name);
+  const std::string path = model::programFilePath(state, weatherFileName(name));
   DataRec rec = readRecord(path, k);
 
   Real48 annualMean, annualStdDev;

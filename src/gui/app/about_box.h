@@ -3,12 +3,14 @@
 
 #include <QDialog>
 
+#include "core/model/version.h"
+
 class QLabel;
 
 namespace pvo::gui {
 
 /// The program's version text, shown as "Version " + kVersionText.
-inline constexpr const char* kVersionText = "3.63W";
+using model::kVersionText;
 /// The maker's web address shown in the About box (a setting).
 inline constexpr const char* kMakerWebAddress = "https://pvorvano.example.org";
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/model/app_paths.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/params/recent_files.h"
@@ -31,7 +32,10 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
     request.title = tr("Save New Weather Data File");
     request.filter = tr("Weather file (*.wea)");
     request.defaultSuffix = QStringLiteral("WEA");
-    request.directory = QFile::decodeName(QByteArray::fromStdString(app_.state().ProgramDir));
+    // New weather files go to the user's folder, where the weather dialogs list them.
+    model::ensureUserFolder(app_.state());
+    request.directory =
+        QFile::decodeName(QByteArray::fromStdString(model::userFolder(app_.state())));
     return app_.fileDialog(request);
   });
   chooseFile_ = [this](const FileDialogRequest& request) {

@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 #include <utility>
 
+#include "core/model/app_paths.h"
 #include "core/params/param_file.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
@@ -129,8 +130,8 @@ void TORVANOApp::RecordFileName(const QString& name) {
 void TORVANOApp::WriteFileNameList() {
   QDir::setCurrent(QString::fromStdString(state_.ProgramDir));
   try {
-    params::writeFileNameList(state_.ProgramDir + std::string(params::kFileNameListName),
-                              FileNameList);
+    model::ensureUserFolder(state_);
+    params::writeFileNameList(model::userFilePath(state_, params::kFileNameListName), FileNameList);
   } catch (...) {
     // The list is a convenience: failing to write it never keeps the program from ending.
   }

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 #include <QStatusBar>
 
+#include "core/model/app_paths.h"
 #include "core/model/errors.h"
 #include "core/params/param_file.h"
 #include "gui/app/about_box.h"
@@ -36,12 +38,16 @@ std::string nativePath(const QString& name) {
 // ---- creation ---------------------------------------------------------------------------------
 
 TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow(parent) {
-  // The program's folder, ending in a separator: it holds Defaults.PVO, the weather files and
-  // the recent-file list.
-  QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
-  dir = QDir::cleanPath(QDir(dir).absolutePath());
-  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  state_.ProgramDir = nativePath(dir);
+  // The program's folder holds Defaults.PVO, the weather files and the help, and in a build
+  // folder the recent-file list too; an installed program reads them from its share folder
+  // and writes to the user's data folder (core/model/app_paths.h).
+  QString exeDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+  exeDir = QDir::cleanPath(QDir(exeDir).absolutePath());
+  model::applyAppPaths(
+      state_, model::resolveAppPaths(
+                  nativePath(exeDir),
+                  nativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))));
+  const QString dir = QFile::decodeName(QByteArray::fromStdString(state_.ProgramDir));
 
   setWindowTitle(QStringLiteral("PV Orvano"));
   setWindowIcon(programIcon());
@@ -54,9 +60,8 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   createMenus();
 
   // The recent-file list, when there is one.
-  const QString listFile =
-      dir + QString::fromUtf8(params::kFileNameListName.data(),
-                              static_cast<int>(params::kFileNameListName.size()));
+  const QString listFile = QFile::decodeName(
+      QByteArray::fromStdString(model::userFilePath(state_, params::kFileNameListName)));
   if (QFileInfo::exists(listFile)) {
     FileNameList = params::readFileNameList(nativePath(listFile));
     FixFileNameList();

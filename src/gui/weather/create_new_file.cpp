@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/model/app_paths.h"
 #include "core/model/bytes.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
@@ -95,8 +96,10 @@ TCreateNewFile::TCreateNewFile(model::ProgramState& state, QWidget* parent)
   layout->addLayout(buttons);
 
   chooseSaveFile_ = [this, &state] {
+    model::ensureUserFolder(state);
     return QFileDialog::getSaveFileName(this, tr("Save New Weather Data File"),
-                                        fileText(state.ProgramDir), tr("Weather file (*.wea)"));
+                                        fileText(model::userFolder(state)),
+                                        tr("Weather file (*.wea)"));
   };
 
   connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/model/app_paths.h"
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/weather/epw_append.h"
@@ -259,8 +260,9 @@ void TSelectWEAFileDlg::ImportEpwBtnClick() {
   const std::string file = chooser_.files()[static_cast<std::size_t>(selected)];
   const QString shownFile = QFile::decodeName(QByteArray::fromStdString(file));
   try {
-    const auto added =
-        weather::appendEpwFiles(state_.ProgramDir + weather::weatherFileName(file), inputs);
+    // A shipped weather file grows in the user's copy of it.
+    const auto added = weather::appendEpwFiles(
+        model::editableFilePath(state_, weather::weatherFileName(file)), inputs);
     QString text = tr("Added to %1:").arg(shownFile);
     for (const weather::AppendedLocation& loc : added)
       text += QStringLiteral("\n%1  %2")
