@@ -169,9 +169,17 @@ bool TORVANOApp::SaveCurrentFile() {
   if (FileName.isEmpty()) return SaveUnderNewName();
   bool written = false;
   runCommand([this, &written] {
-    if (FileName == DefaultFileName &&
-        MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1)
-      return;
+    if (FileName == DefaultFileName) {
+      if (MsgBox(tr("Save the current parameters in the default file?"), 6, true) != 1) return;
+      // An installed program cannot write its shipped default file: the user's default file
+      // goes to the user folder, and start-up reads it from there from then on.
+      if (!model::ensureUserFolder(state_))
+        throw FileError(model::userFolder(state_),
+                        "Cannot create folder " + model::userFolder(state_));
+      DefaultFileName = QFile::decodeName(
+          QByteArray::fromStdString(model::userFilePath(state_, model::kDataMarkerName)));
+      FileName = DefaultFileName;
+    }
     writeParamFile(FileName);
     written = true;
   });

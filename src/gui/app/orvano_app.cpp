@@ -67,7 +67,9 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
     FixFileNameList();
   }
 
-  DefaultFileName = dir + QStringLiteral("Defaults.PVO");
+  // The user's own default file, once saved, wins over the shipped one.
+  DefaultFileName = QFile::decodeName(
+      QByteArray::fromStdString(model::programFilePath(state_, model::kDataMarkerName)));
   FileName = DefaultFileName;
 
   AboutBox = new TAboutBox(this);

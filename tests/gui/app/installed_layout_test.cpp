@@ -82,6 +82,31 @@ TEST_F(InstalledLayoutTest, ReadsTheShareFolderAndWritesTheRecentListToTheUserFo
   EXPECT_EQ(again.FileNameList, params::FileNameList{"/somewhere/design.PVO"});
 }
 
+// File > Save on the default file of an installed program: the shipped file cannot be written,
+// so the user's default file goes to the user folder and the next start-up reads that one.
+TEST_F(InstalledLayoutTest, SavingTheDefaultFileWritesTheUserCopyThatTheNextStartReads) {
+  const QStringList before = listing(tmp.path() + QStringLiteral("/prefix"));
+  const QString userDefaults = userDir + QStringLiteral("Defaults.PVO");
+  {
+    TORVANOApp frame(bin);
+    frame.StartUp({});
+    ASSERT_EQ(frame.FileName, share + QStringLiteral("Defaults.PVO"));
+    frame.state().Load[7][13] = 4321;
+    boxes.answers = {1};  // "Save the current parameters in the default file?" Yes
+    EXPECT_TRUE(frame.SaveCurrentFile());
+    EXPECT_EQ(frame.FileName, userDefaults);
+    EXPECT_EQ(frame.DefaultFileName, userDefaults);
+  }
+  EXPECT_EQ(listing(tmp.path() + QStringLiteral("/prefix")), before)
+      << "the program wrote into its install folder";
+  ASSERT_TRUE(QFileInfo::exists(userDefaults));
+
+  TORVANOApp again(bin);
+  again.StartUp({});
+  EXPECT_EQ(again.FileName, userDefaults);
+  EXPECT_EQ(again.state().Load[7][13], 4321);
+}
+
 TEST_F(InstalledLayoutTest, DefaultsBesideTheProgramKeepEverythingThere) {
   writeStandardFile((bin + QStringLiteral("/Defaults.PVO")).toStdString());
   TORVANOApp frame(bin);
