@@ -31,13 +31,6 @@ double arctanOfRatio(double y, double x) {
   return std::atan(y / x);
 }
 
-/// Where the sun is in the middle of the hour.
-struct SunPosition {
-  double cosZenith = 1;
-  double sinZenith = 0;
-  double azimuthRad = 0;  // gamma_s, south = 0, west positive
-};
-
 SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega) {
   SunPosition sun;
   sun.cosZenith =
@@ -60,12 +53,7 @@ SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAng
   return sun;
 }
 
-/// The surface of the hour: its cos(theta), cos(beta) and the beam acceptance F.
-struct SurfaceHour {
-  double cosIncidence = 0;
-  double cosSlope = 1;
-  double acceptance = 1;
-};
+}  // namespace
 
 SurfaceHour orientSurface(const ArraySurface& s, const SunPosition& sun) {
   SurfaceHour out;
@@ -134,8 +122,6 @@ SurfaceHour orientSurface(const ArraySurface& s, const SunPosition& sun) {
   }
   return out;
 }
-
-}  // namespace
 
 ArraySurface prepareSurface(const ArrayGeometry& g) {
   ArraySurface s;

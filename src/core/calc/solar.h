@@ -73,6 +73,25 @@ struct ArraySurface {
 /// calculated with an axis slope of 0.1°, which keeps the axis orientation defined.
 ArraySurface prepareSurface(const ArrayGeometry& geometry);
 
+/// Where the sun is: in the middle of the hour for the average-day hour step, at any time for
+/// other callers.
+struct SunPosition {
+  double cosZenith = 1;
+  double sinZenith = 0;
+  double azimuthRad = 0;  // gamma_s, south = 0, west positive
+};
+
+/// The surface of the hour: its cos(theta), cos(beta) and the beam acceptance F.
+struct SurfaceHour {
+  double cosIncidence = 0;
+  double cosSlope = 1;
+  double acceptance = 1;
+};
+
+/// Orients the array surface towards the sun `sun` (tracking arrays), and gives the cosine of
+/// the angle of incidence, the surface slope and, for the CPC, the acceptance of the beam.
+SurfaceHour orientSurface(const ArraySurface& surface, const SunPosition& sun);
+
 /// Latitude terms, computed once per calculation.
 struct Site {
   double latitudeDeg = 0;  // phi [degrees]

@@ -1,0 +1,191 @@
+#include "core/hourly/hourly_sim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/hourly/hourly_sun.h"
+
+namespace pvo::hourly {
+
+HourlySystem hourlySystem(model::ProgramState& state) {
+  HourlySystem out;
+  out.system = calc::calculatedSystemKind(state);
+  const calc::ArrayKind array = calc::currentArrayKind(state);
+  const int kind = static_cast<int>(out.system);
+  calc::MonthlyValuesInStore monthly(state);
+  for (int m = 1; m <= 12; ++m) {
+    const auto mi = static_cast<std::size_t>(m);
+    monthly.apply(m);
+    const calc::ParamVector p = calc::readSlot(state.Params, 1, kind);
+    calc::checkSystemRow(p, monthly, out.system, array, m);
+    out.months[mi] = calc::monthParams(p, out.system, array, state.Units, m);
+    out.surfaces[mi] = calc::prepareSurface(out.months[mi].array);
+  }
+  out.loadW = state.Load;
+  return out;
+}
+
+namespace {
+
+/// Array output of one hour [Wh] from the irradiance on the aperture plane, the ambient
+/// temperature and the month's parameters: the calculation's efficiency relation with the
+/// hour's own irradiance on the cells in the cell-temperature term.
+struct ArrayHour {
+  double solarWh = 0;
+  double outputWh = 0;
+};
+
+ArrayHour arrayHour(const calc::MonthParams& mp, const PlaneIrradiance& p, double ambientC) {
+  ArrayHour r;
+  const double flat = p.total();
+  if (flat <= 0 || mp.areaM2 <= 0) return r;
+  const double C = mp.array.kind == calc::ArrayKind::FlatPlate ? 1.0 : mp.array.concentrationRatio;
+  // On the cells: the beam concentrated C times, the diffuse and ground-reflected parts spread
+  // over C times the aperture's share (the flat plate: the plane-of-array irradiance).
+  const double diffuse = p.sky + p.ground;
+  const double onCells = C * p.beam + diffuse / C;
+  if (onCells <= 0) return r;
+  const double modifier =
+      (calc::beamModifier(p.cosIncidence) * C * p.beam + calc::kDiffuseModifier * diffuse / C) /
+      onCells;
+  const double etaRefPt = mp.refEfficiency * mp.trackingEfficiency;
+  const double eta = etaRefPt * modifier *
+                     (1 - mp.tempCoeffPerC * (ambientC - mp.refTemperatureC) -
+                      mp.temperatureRiseFactor * (1 - etaRefPt) * onCells);
+  r.solarWh = flat * mp.areaM2 * C;
+  if (eta > 0) r.outputWh = onCells * mp.areaM2 * eta;
+  return r;
+}
+
+struct YearRun {
+  EnergyTable table{};
+  double endChargeWh = 0;
+};
+
+YearRun runYear(const HourlySystem& sys, const EpwYear& year, SkyModel sky,
+                const std::array<int, 13>& shifts, double startChargeWh,
+                std::vector<HourFlow>* flows) {
+  YearRun run;
+  const SunSite site = makeSunSite(year.location);
+  double charge = startChargeWh;
+  int lastDay = -1;
+  SunDay sunDay;
+  double extraNormal = 0;
+  for (const EpwHour& h : year.hours) {
+    const auto mi = static_cast<std::size_t>(h.month);
+    const int n = dayOfYear(h.month, h.day);
+    if (n != lastDay) {
+      sunDay = spencerDay(n);
+      extraNormal = extraterrestrialNormal(sunDay);
+      lastDay = n;
+    }
+    const calc::MonthParams& mp = sys.months[mi];
+    HourFlow f;
+    f.month = h.month;
+    f.day = h.day;
+    f.hour = h.hour;
+    if (h.ghiWh > 0 || h.dniWh > 0 || h.dhiWh > 0) {
+      const HourSun sun = hourSun(site, sunDay, h.hour, shifts[mi]);
+      if (sun.up) {
+        const PlaneIrradiance p =
+            transpose(sys.surfaces[mi], sun, h.dniWh, h.dhiWh, h.ghiWh, h.albedo, sky, extraNormal);
+        const ArrayHour a = arrayHour(mp, p, h.dryBulbC);
+        f.solarWh = a.solarWh;
+        f.arrayWh = a.outputWh;
+      }
+    }
+    f.conditionedWh = mp.conditioningEfficiency * f.arrayWh;
+    f.loadWh = sys.loadW[mi][static_cast<std::size_t>(h.hour)];
+    f.directWh = std::min(f.conditionedWh, f.loadWh);
+    double excess = f.conditionedWh - f.directWh;
+    double shortfall = f.loadWh - f.directWh;
+    if (sys.system == calc::SystemKind::BatteryStorage) {
+      const double room = std::max(0.0, mp.batteryCapacityWh - charge);
+      const double eff = mp.batteryEfficiency;
+      f.chargeWh = eff > 0 ? std::min(excess, room / eff) : 0.0;
+      charge += f.chargeWh * eff;
+      excess -= f.chargeWh;
+      f.dischargeWh = std::min(shortfall, charge);
+      charge -= f.dischargeWh;
+      shortfall -= f.dischargeWh;
+    }
+    f.sellWh = excess;
+    f.buyWh = shortfall;
+
+    for (const std::size_t k : {std::size_t{0}, mi}) {
+      Energy& e = run.table[k];
+      e.solarKWh += f.solarWh / 1000;
+      e.arrayKWh += f.arrayWh / 1000;
+      e.directKWh += (f.loadWh - f.buyWh) / 1000;
+      e.sellKWh += f.sellWh / 1000;
+      e.buyKWh += f.buyWh / 1000;
+      e.loadKWh += f.loadWh / 1000;
+    }
+    if (flows != nullptr) flows->push_back(f);
+  }
+  run.endChargeWh = charge;
+  return run;
+}
+
+}  // namespace
+
+EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, SkyModel sky,
+                           const std::array<int, 13>& shifts, std::vector<HourFlow>* flows) {
+  double start = 0;
+  if (system.system == calc::SystemKind::BatteryStorage)
+    start = runYear(system, year, sky, shifts, 0, nullptr).endChargeWh;
+  if (flows != nullptr) {
+    flows->clear();
+    flows->reserve(year.hours.size());
+  }
+  return runYear(system, year, sky, shifts, start, flows).table;
+}
+
+std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year) {
+  std::array<std::array<double, 3>, 13> err{};
+  const SunSite site = makeSunSite(year.location);
+  for (const EpwHour& h : year.hours) {
+    if (h.ghiWh <= 0) continue;
+    const SunDay day = spencerDay(dayOfYear(h.month, h.day));
+    for (int s = -1; s <= 1; ++s) {
+      const HourSun sun = hourSun(site, day, h.hour, s);
+      // The hour's direct-normal energy already counts only the sunlit part of the hour.
+      const double beam = sun.up ? h.dniWh * sun.cosZenith : 0.0;
+      err[static_cast<std::size_t>(h.month)][static_cast<std::size_t>(s + 1)] +=
+          std::abs(h.ghiWh - beam - h.dhiWh);
+    }
+  }
+  return err;
+}
+
+std::array<int, 13> detectShifts(const EpwYear& year) {
+  std::array<int, 13> shifts{};
+  const auto err = closureErrors(year);
+  for (std::size_t m = 1; m <= 12; ++m) {
+    const auto& e = err[m];
+    // A shift is taken only when it fits clearly better: it halves the closure error.
+    const int best = e[0] < e[2] ? -1 : 1;
+    const double shifted = e[static_cast<std::size_t>(best + 1)];
+    if (shifted < 0.5 * e[1]) shifts[m] = best;
+  }
+  return shifts;
+}
+
+std::string describeShifts(const std::array<int, 13>& shifts) {
+  std::string out;
+  for (const int s : {1, -1}) {
+    std::string months;
+    int count = 0;
+    for (int m = 1; m <= 12; ++m) {
+      if (shifts[static_cast<std::size_t>(m)] != s) continue;
+      months += (count++ > 0 ? ", " : "") + std::to_string(m);
+    }
+    if (count == 0) continue;
+    if (!out.empty()) out += "; ";
+    out +=
+        (count == 1 ? "month " : "months ") + months + " shifted by " + (s > 0 ? "+1 h" : "-1 h");
+  }
+  return out;
+}
+
+}  // namespace pvo::hourly

@@ -1,0 +1,71 @@
+#pragma once
+// The hour-by-hour simulation of a system over an EPW year, and the check of each month's time
+// stamps against the sun.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/calc/calc_inputs.h"
+#include "core/calc/performance.h"
+#include "core/hourly/hourly_check.h"
+#include "core/model/state.h"
+
+namespace pvo::hourly {
+
+/// The system as the hourly simulation needs it: the month parameters of the calculation (the
+/// monthly values of the store applied), the prepared array surface of each month and the load.
+struct HourlySystem {
+  calc::SystemKind system = calc::SystemKind::UtilityInterface;
+  std::array<calc::MonthParams, 13> months{};     // [1..12]
+  std::array<calc::ArraySurface, 13> surfaces{};  // [1..12]
+  model::TLoad loadW{};                           // [1..12][1..24] in W
+};
+
+/// The system of `state` for its calculated system kind (CalcSystemType, as Calculate leaves
+/// it) and current array kind. `state` is a working copy: its store takes each month's values
+/// while this runs and holds what it held before afterwards. Throws pvo::InputError for a
+/// system row the calculation refuses.
+HourlySystem hourlySystem(model::ProgramState& state);
+
+/// The energy flows of one hour [Wh].
+struct HourFlow {
+  int month = 0, day = 0, hour = 0;
+  double solarWh = 0;        // on the aperture
+  double arrayWh = 0;        // array output after power tracking
+  double conditionedWh = 0;  // after power conditioning
+  double directWh = 0;       // conditioned output used by the load in this hour
+  double sellWh = 0;         // sold or dumped
+  double buyWh = 0;          // bought or not met
+  double loadWh = 0;
+  double chargeWh = 0;     // into the battery (before its efficiency)
+  double dischargeWh = 0;  // out of the battery to the load
+};
+
+/// One year hour by hour. `shifts` [1..12] moves the sun of a month's time stamps by whole
+/// hours. `flows`, when given, receives every hour.
+///
+/// Battery storage: a simple hourly balance. Conditioned output beyond the load charges the
+/// battery, the charge stored being the energy times the battery efficiency, up to the
+/// capacity; the rest is sold. A load beyond the output draws on the stored charge before
+/// buying. The year starts with the charge the same year ends with (the year is run twice).
+/// Stand-alone systems have no battery rows: the excess is dumped, the shortfall not met.
+EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, SkyModel sky,
+                           const std::array<int, 13>& shifts,
+                           std::vector<HourFlow>* flows = nullptr);
+
+/// Closure error of each month: the sum over the sunlit hours of |GHI - DNI cos(theta_z) - DHI|
+/// [Wh/m²] with the sun at the stamped time moved by -1, 0 and +1 h (index 0, 1, 2).
+std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year);
+
+/// The shift each month's time stamps need: -1 or +1 where that shift's closure error is less
+/// than half the unshifted one, else 0. Returns [1..12].
+std::array<int, 13> detectShifts(const EpwYear& year);
+
+/// The error bar of the method's array output against an hourly simulation's.
+ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly);
+
+/// "months 1, 4, 5 shifted by +1 h" (and the same for -1 h, joined by "; "), empty when none.
+std::string describeShifts(const std::array<int, 13>& shifts);
+
+}  // namespace pvo::hourly
