@@ -18,6 +18,10 @@ HourlyCommands::HourlyCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   app_.connectCommand(app_.HourlyCheck1, [this] { HourlyCheck1Click(); });
 }
 
+THourlyCheckForm* HourlyCommands::form() const {
+  return form_;
+}
+
 QString HourlyCommands::proposedEpw() const {
   const QString programDir = QFileInfo(app_.DefaultFileName).absolutePath();
   return QString::fromStdString(hourly::findLocationEpw(nativePath(programDir), app_.state()));

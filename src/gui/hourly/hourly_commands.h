@@ -26,7 +26,7 @@ class HourlyCommands : public QObject {
   /// The EPW file proposed for the current location ("" when none is known).
   QString proposedEpw() const;
   /// The results window (null until a check has run).
-  THourlyCheckForm* form() const { return form_; }
+  THourlyCheckForm* form() const;
 
  private:
   TORVANOApp& app_;

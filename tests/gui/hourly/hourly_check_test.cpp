@@ -106,10 +106,10 @@ TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsT
   const QString tsv = QString::fromStdString(hourly::CheckTableTsv(want));
   QApplication::clipboard()->clear();
   testing::clickOn(form->copyButton());
-  EXPECT_EQ(QApplication::clipboard()->text(), tsv);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), tsv.toStdString());
   QApplication::clipboard()->clear();
   frame->Copy1->trigger();
-  EXPECT_EQ(QApplication::clipboard()->text(), tsv);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), tsv.toStdString());
 
   // One monthly plot of the array output: the method and the two hourly skies.
   ASSERT_EQ(state().PlotList.size(), plotsBefore + 1);
