@@ -90,9 +90,9 @@ std::string CheckTableTsv(const CheckTable& table) {
 
 std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
   const std::array<std::pair<const EnergyTable*, const char*>, 3> sources = {{
-      {&check.method, "Array, monthly method [kWh]"},
-      {&check.isotropic, "Array, hourly isotropic [kWh]"},
-      {&check.perez, "Array, hourly Perez [kWh]"},
+      {&check.method, "Array, method [kWh]"},
+      {&check.isotropic, "Array, isotropic [kWh]"},
+      {&check.perez, "Array, Perez [kWh]"},
   }};
   study::ProposedRange range;
   for (const auto& [table, name] : sources) {
@@ -102,7 +102,6 @@ std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
       range.max = std::max(range.max, v);
     }
   }
-  range.min = std::min(range.min, 0.0L);  // output from zero, so that the bars compare
   if (!(range.max > range.min)) range.max = range.min + 1;
   study::ApplyNiceRange(range, false);
   const model::ParsedNumber interval = model::ParseNumber(range.intervalText);

@@ -29,7 +29,9 @@ CheckTable MakeCheckTable(const HourlyCheck& check);
 std::string CheckTableTsv(const CheckTable& table);
 
 /// Three monthly curves of the array output [kWh]: the monthly method, the hourly simulation
-/// with the isotropic sky and with the Perez sky, sharing one Y range proposed from the data,
+/// with the isotropic sky and with the Perez sky (named short, so that the three legend entries
+/// fit above the plot), sharing one Y range proposed from the data (not from zero, so that the
+/// differences show),
 /// ready for plot::MakeNewPlot(..., plot::kMonthlyPlot, ...).
 std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check);
 

@@ -36,7 +36,7 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   layout->addLayout(buttons);
   setWidget(content);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
-  setWindowSize(QSize(scaled(900, this), scaled(480, this)));
+  setWindowSize(QSize(scaled(980, this), scaled(570, this)));
 }
 
 void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& epwName) {

@@ -96,7 +96,7 @@ TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) 
   EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 14) << "no blank line without notes";
 }
 
-TEST(CheckTable, CurvesPlotTheArrayOutputOfTheThreeColumnsOnOneRangeFromZero) {
+TEST(CheckTable, CurvesPlotTheArrayOutputOfTheThreeColumnsOnOneRange) {
   const HourlyCheck c = sampleCheck();
   const std::vector<plot::PlotInfoRec> curves = HourlyCheckCurves(c);
   ASSERT_EQ(curves.size(), 3U);
@@ -111,14 +111,13 @@ TEST(CheckTable, CurvesPlotTheArrayOutputOfTheThreeColumnsOnOneRangeFromZero) {
       EXPECT_GE(p.XYData[plot::kY][m - 1], p.MinV[plot::kY]);
       EXPECT_LE(p.XYData[plot::kY][m - 1], p.MaxV[plot::kY]);
     }
-    EXPECT_EQ(p.MinV[plot::kY], 0);
     EXPECT_EQ(p.MinV, curves[0].MinV);
     EXPECT_EQ(p.MaxV, curves[0].MaxV);
     EXPECT_GT(p.MajorTicks[plot::kY], 0);
   }
-  EXPECT_EQ(curves[0].AxisName[plot::kY], "Array, monthly method [kWh]");
-  EXPECT_EQ(curves[1].AxisName[plot::kY], "Array, hourly isotropic [kWh]");
-  EXPECT_EQ(curves[2].AxisName[plot::kY], "Array, hourly Perez [kWh]");
+  EXPECT_EQ(curves[0].AxisName[plot::kY], "Array, method [kWh]");
+  EXPECT_EQ(curves[1].AxisName[plot::kY], "Array, isotropic [kWh]");
+  EXPECT_EQ(curves[2].AxisName[plot::kY], "Array, Perez [kWh]");
 }
 
 }  // namespace
