@@ -41,7 +41,10 @@ ArrayHour arrayHour(const calc::MonthParams& mp, const PlaneIrradiance& p, doubl
   if (flat <= 0 || mp.areaM2 <= 0) return r;
   const double C = mp.array.kind == calc::ArrayKind::FlatPlate ? 1.0 : mp.array.concentrationRatio;
   // On the cells: the beam concentrated C times, the diffuse and ground-reflected parts spread
-  // over C times the aperture's share (the flat plate: the plane-of-array irradiance).
+  // over C times the aperture's share (the flat plate: the plane-of-array irradiance, as in the
+  // average-day hour step). The beam takes the table modifier at the hour's incidence angle;
+  // every diffuse part, the Perez circumsolar part included, takes kDiffuseModifier. The cell
+  // temperature rise uses this irradiance on the cells, the hour's own.
   const double diffuse = p.sky + p.ground;
   const double onCells = C * p.beam + diffuse / C;
   if (onCells <= 0) return r;

@@ -1,0 +1,49 @@
+// Speed of the hourly check: one hourly year (8760 hours: sun, transposition, array output and
+// load balance) for one system, for each sky model; and the time-stamp check of a year.
+#include <benchmark/benchmark.h>
+
+#include "core/calc/calc_fixture.h"
+#include "core/hourly/epw_fixture.h"
+#include "core/hourly/hourly_sim.h"
+#include "core/results/calculate.h"
+
+namespace {
+
+using namespace pvo::hourly;
+
+struct Fixture {
+  EpwYear year;
+  HourlySystem system;
+};
+
+Fixture makeFixture(int kind) {
+  const pvo::testing::EpwSite site;
+  Fixture f{parseEpwYear(pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.55)),
+                         "bench.epw"),
+            {}};
+  pvo::model::ProgramState s = pvo::testing::makeState(kind, 1);
+  pvo::results::Calculate(s);
+  f.system = hourlySystem(s);
+  return f;
+}
+
+void BM_HourlyYear(benchmark::State& st) {
+  const Fixture f = makeFixture(static_cast<int>(st.range(0)));
+  const SkyModel sky = st.range(1) == 0 ? SkyModel::Isotropic : SkyModel::Perez;
+  for (auto _ : st) {
+    const EnergyTable t = SimulateHourly(f.system, f.year, sky, {});
+    benchmark::DoNotOptimize(t[0].arrayKWh);
+  }
+}
+BENCHMARK(BM_HourlyYear)
+    ->ArgNames({"system", "perez"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TimeStampCheck(benchmark::State& st) {
+  const Fixture f = makeFixture(1);
+  for (auto _ : st) benchmark::DoNotOptimize(detectShifts(f.year));
+}
+BENCHMARK(BM_TimeStampCheck)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The hourly simulation and the comparison: a year of the method's own average days where the
+// two must nearly agree, the energy balance of every hour, battery storage, the time-stamp
+// check, and the latitude warning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/calc/calc_fixture.h"
+#include "core/hourly/epw_fixture.h"
+#include "core/hourly/hourly_check.h"
+#include "core/hourly/hourly_sim.h"
+#include "core/input/input_rows.h"
+#include "core/results/calculate.h"
+#include "core/weather/weather_file.h"
+
+namespace {
+
+using namespace pvo::hourly;
+using pvo::model::ProgramState;
+using pvo::model::Real48;
+using pvo::testing::averageDayYear;
+using pvo::testing::EpwSite;
+using pvo::testing::makeEpw;
+
+/// The average-day year at 40° N with monthly clearness 0.55, and a state whose location holds
+/// that year's monthly means (SI: kJ/m² per day, °C).
+struct AverageDayCase {
+  EpwYear year;
+  ProgramState state;
+};
+
+AverageDayCase averageDayCase(int kind = 1, int array = 1,
+                              const pvo::testing::SystemValues& values = {},
+                              std::array<int, 13> shifted = {}) {
+  const EpwSite site;
+  AverageDayCase c{parseEpwYear(makeEpw(site, averageDayYear(site, 0.55, shifted)), "avg.epw"),
+                   pvo::testing::makeState(kind, array, values)};
+  std::array<double, 13> dailyWh{};
+  for (const EpwHour& h : c.year.hours) dailyWh[static_cast<std::size_t>(h.month)] += h.ghiWh;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    const double days = pvo::calc::kDaysInMonth[m];
+    c.state.CurrentDataRec.H9[m] = Real48::fromDouble(dailyWh[m] / days * 3.6);
+    c.state.CurrentDataRec.T9[m] = Real48::fromDouble(5.0 + static_cast<double>(m));
+    c.state.CurrentDataRec.rho[m] = Real48::fromDouble(0.2);
+  }
+  return c;
+}
+
+TEST(HourlyCheckTest, AverageDaysOfTheMethodGiveNearlyTheMethodsResult) {
+  // Every day of the synthetic year is the method's average day: the hourly clearness follows
+  // its distribution and the diffuse fraction its correlation. What remains between the two is
+  // the method's twelve fixed declinations against each day's own, the hour-middle sun against
+  // the sunlit-part sun, the equation of time, and the day's temperature swing against a
+  // constant temperature: a few per cent in a month, about 1 % over the year.
+  pvo::testing::SystemValues steadyLoad;
+  steadyLoad.loadStdDevPercent = 0;  // the hourly load has no spread about its mean either
+  const AverageDayCase c = averageDayCase(1, 1, steadyLoad);
+  const HourlyCheck check = RunHourlyCheck(c.state, c.year);
+  for (std::size_t m = 1; m <= 12; ++m) {
+    EXPECT_NEAR(check.method[m].arrayKWh / check.isotropic[m].arrayKWh, 1.0, 0.04) << m;
+    EXPECT_NEAR(check.method[m].solarKWh / check.isotropic[m].solarKWh, 1.0, 0.04) << m;
+  }
+  EXPECT_NEAR(check.isotropicBar.yearPct, 0.0, 1.0);
+  EXPECT_EQ(check.shiftNote, "");
+  EXPECT_TRUE(check.warnings.empty());
+  // The load is the state's. The method buys some 7 % more: its utilizability spreads each
+  // hour's output over the month's days (clear and cloudy), where this year's days are all
+  // alike, so less of the output is in excess of the load.
+  EXPECT_NEAR(check.isotropic[0].loadKWh, check.method[0].loadKWh, 1e-6);
+  EXPECT_NEAR(check.method[0].buyKWh / check.isotropic[0].buyKWh, 1.07, 0.03);
+  // The Perez sky puts more on a tilted array in clear weather.
+  EXPECT_GT(check.perez[0].arrayKWh, check.isotropic[0].arrayKWh);
+}
+
+TEST(HourlyCheckTest, MethodSideIsTheCalculation) {
+  const AverageDayCase c = averageDayCase();
+  ProgramState calculated = c.state;
+  pvo::results::Calculate(calculated);
+  const HourlyCheck check = RunHourlyCheck(c.state, c.year);
+  double array = 0;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    const auto& r = calculated.PerfResults[m][0];
+    EXPECT_DOUBLE_EQ(check.method[m].solarKWh, r.Solar);
+    EXPECT_DOUBLE_EQ(check.method[m].arrayKWh, r.Solar * r.Efficiency / 100);
+    EXPECT_DOUBLE_EQ(check.method[m].sellKWh, r.Sell);
+    EXPECT_DOUBLE_EQ(check.method[m].buyKWh, r.Buy);
+    EXPECT_DOUBLE_EQ(check.method[m].directKWh + r.Buy, r.Load);
+    array += check.method[m].arrayKWh;
+  }
+  EXPECT_NEAR(check.method[0].arrayKWh, array, 1e-9 * array);
+  EXPECT_NEAR(check.method[0].arrayKWh,
+              calculated.PerfResults[13][0].Solar * calculated.PerfResults[13][0].Efficiency / 100,
+              1e-9 * array);
+}
+
+TEST(HourlyCheckTest, EveryHourBalances) {
+  for (const int kind : {1, 2, 3}) {
+    for (const int array : {1, 2, 3, 4}) {
+      pvo::testing::SystemValues v;
+      v.arrayItems = array == 4 ? std::array<double, 5>{1, 0, 1, 1, 30}
+                                : std::array<double, 5>{40, 10, 1, 2, 30};
+      AverageDayCase c = averageDayCase(kind, array, v);
+      ProgramState copy = c.state;
+      pvo::results::Calculate(copy);
+      const HourlySystem sys = hourlySystem(copy);
+      std::vector<HourFlow> flows;
+      const EnergyTable t = SimulateHourly(sys, c.year, SkyModel::Perez, {}, &flows);
+      ASSERT_EQ(flows.size(), 8760u);
+      double stored = 0;  // battery charge, relative to the start
+      double output = 0;
+      for (const HourFlow& f : flows) {
+        const double tol = 1e-9 * (1 + f.loadWh + f.conditionedWh);
+        EXPECT_NEAR(f.directWh + f.chargeWh + f.sellWh, f.conditionedWh, tol);
+        EXPECT_NEAR(f.directWh + f.dischargeWh + f.buyWh, f.loadWh, tol);
+        EXPECT_GE(f.sellWh, 0);
+        EXPECT_GE(f.buyWh, 0);
+        EXPECT_LE(f.directWh, f.loadWh);
+        EXPECT_GE(f.arrayWh, 0);
+        if (kind != 2) {
+          EXPECT_EQ(f.chargeWh, 0);
+          EXPECT_EQ(f.dischargeWh, 0);
+        }
+        stored += f.chargeWh * 0.8 - f.dischargeWh;
+        EXPECT_LE(stored, 10000 + 1e-6);  // never more than the capacity above the start
+        output += f.arrayWh;
+      }
+      // The year ends with the charge it started with.
+      if (kind == 2) {
+        EXPECT_NEAR(stored, 0, 1e-6);
+      }
+      EXPECT_NEAR(t[0].arrayKWh, output / 1000, 1e-9 * output) << kind << " " << array;
+      EXPECT_GT(output, 0) << kind << " " << array;
+    }
+  }
+}
+
+TEST(HourlyCheckTest, BatteryMeetsMoreOfTheLoadAndAnEmptyOneNothing) {
+  pvo::testing::SystemValues none;
+  none.batteryCapacityKWh = 0;
+  const EnergyTable utility =
+      RunHourlyCheck(averageDayCase(1).state, averageDayCase(1).year).isotropic;
+  const AverageDayCase empty = averageDayCase(2, 1, none);
+  const EnergyTable noBattery = RunHourlyCheck(empty.state, empty.year).isotropic;
+  const AverageDayCase full = averageDayCase(2);
+  const EnergyTable battery = RunHourlyCheck(full.state, full.year).isotropic;
+  EXPECT_NEAR(noBattery[0].buyKWh, utility[0].buyKWh, 1e-9 * utility[0].buyKWh);
+  EXPECT_NEAR(noBattery[0].sellKWh, utility[0].sellKWh, 1e-9 * utility[0].sellKWh);
+  EXPECT_LT(battery[0].buyKWh, utility[0].buyKWh - 100);
+  EXPECT_LT(battery[0].sellKWh, utility[0].sellKWh - 100);
+}
+
+TEST(HourlyCheckTest, MonthsStampedAnHourOffAreFoundAndSimulatedShifted) {
+  std::array<int, 13> shifted{};
+  shifted[1] = 1;
+  shifted[4] = 1;
+  shifted[7] = -1;
+  const AverageDayCase c = averageDayCase(1, 1, {}, shifted);
+  const std::array<int, 13> found = detectShifts(c.year);
+  EXPECT_EQ(found, shifted);
+  EXPECT_EQ(describeShifts(found), "months 1, 4 shifted by +1 h; month 7 shifted by -1 h");
+
+  // With the shift the year gives what the correctly stamped year gives, but for the
+  // temperature, which stays with the stamps (0.3 %); without it the shifted months move their
+  // sun by an hour, and the array output with it.
+  const AverageDayCase straight = averageDayCase();
+  const HourlyCheck check = RunHourlyCheck(c.state, c.year);
+  const HourlyCheck reference = RunHourlyCheck(straight.state, straight.year);
+  EXPECT_EQ(check.shiftHours, shifted);
+  EXPECT_EQ(check.shiftNote, "months 1, 4 shifted by +1 h; month 7 shifted by -1 h");
+  ProgramState copy = c.state;
+  pvo::results::Calculate(copy);
+  const EnergyTable unshifted = SimulateHourly(hourlySystem(copy), c.year, SkyModel::Isotropic, {});
+  for (const std::size_t m : {1u, 4u, 7u}) {
+    const double ref = reference.isotropic[m].arrayKWh;
+    EXPECT_NEAR(check.isotropic[m].arrayKWh / ref, 1, 0.005) << m;
+    EXPECT_GT(std::abs(unshifted[m].arrayKWh - ref),
+              3 * std::abs(check.isotropic[m].arrayKWh - ref))
+        << m;
+  }
+}
+
+TEST(HourlyCheckTest, AWeatherFileFarFromTheLocationWarnsButRuns) {
+  AverageDayCase c = averageDayCase();
+  c.state.CurrentDataRec.Latitude = Real48::fromDouble(40.9);
+  EXPECT_TRUE(RunHourlyCheck(c.state, c.year).warnings.empty());
+  c.state.CurrentDataRec.Latitude = Real48::fromDouble(45);
+  const HourlyCheck far = RunHourlyCheck(c.state, c.year);
+  ASSERT_EQ(far.warnings.size(), 1u);
+  EXPECT_NE(far.warnings[0].find("latitude (40.00°) differs from the location's (45.00°)"),
+            std::string::npos)
+      << far.warnings[0];
+  EXPECT_GT(far.isotropic[0].arrayKWh, 0);
+  EXPECT_GT(far.method[0].arrayKWh, 0);
+}
+
+TEST(HourlyCheckTest, ErrorBarLine) {
+  EnergyTable method{}, hourly{};
+  const double ratios[] = {1.02, 0.97, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.1};
+  for (std::size_t m = 1; m <= 12; ++m) {
+    hourly[m].arrayKWh = 100;
+    method[m].arrayKWh = 100 * ratios[m - 1];
+    hourly[0].arrayKWh += 100;
+    method[0].arrayKWh += method[m].arrayKWh;
+  }
+  method[6].arrayKWh = 0;  // a month without output on one side is left out
+  const ErrorBar bar = errorBar(method, hourly);
+  EXPECT_NEAR(bar.minMonthPct, -3, 1e-9);
+  EXPECT_NEAR(bar.maxMonthPct, 10, 1e-9);
+  EXPECT_NEAR(bar.yearPct, 0.75, 1e-9);
+  EXPECT_EQ(bar.line,
+            "monthly method within -3.0 % .. +10.0 % of the hourly simulation per month, +0.8 % "
+            "over the year");
+}
+
+TEST(HourlyCheckTest, EnglishUnitsGiveTheSameEnergies) {
+  // The system's area, temperatures and temperature coefficient are converted to SI for the
+  // hour as for the method; the weather file is SI either way.
+  const AverageDayCase si = averageDayCase();
+  ProgramState eng = si.state;
+  pvo::input::ConvertSlotUnits(eng, 1, pvo::model::UnitSystemType::SI,
+                               pvo::model::UnitSystemType::Eng);
+  pvo::weather::ConvertWeatherUnits(eng, pvo::model::UnitSystemType::SI,
+                                    pvo::model::UnitSystemType::Eng);
+  eng.Units = pvo::model::UnitSystemType::Eng;
+  const HourlyCheck a = RunHourlyCheck(si.state, si.year);
+  const HourlyCheck b = RunHourlyCheck(eng, si.year);
+  // Six-byte reals hold the converted values to about 1e-11; the area's factor 0.0929 for
+  // 1 ft² = 0.09290304 m² moves the English area by 3e-5. (The monthly method's own English
+  // and SI constants, such as the solar constants 428 Btu/ft² h and 4871 kJ/m² h, differ by
+  // some 0.7 % and are not compared here.)
+  for (const std::size_t m : {0u, 1u, 6u}) {
+    EXPECT_NEAR(b.isotropic[m].arrayKWh / a.isotropic[m].arrayKWh, 1, 1e-4) << m;
+    EXPECT_NEAR(b.isotropic[m].loadKWh, a.isotropic[m].loadKWh, 1e-9) << m;
+  }
+}
+
+TEST(HourlyCheckTest, RefusesWhatTheCalculationRefuses) {
+  AverageDayCase c = averageDayCase(1, 2);
+  c.state.Params.set(1, 1, 8 + 5, 0);  // CPC concentration ratio 0
+  EXPECT_THROW(RunHourlyCheck(c.state, c.year), pvo::InputError);
+}
+
+}  // namespace
