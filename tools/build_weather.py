@@ -6,6 +6,11 @@ Every EPW file of the folder (NAME.epw or NAME.epw.gz) becomes one location, thr
 USA.WEA, all others to WORLD.WEA. Within each file the locations are sorted by name
 (case-insensitive), so that record numbers follow the alphabet.
 
+The same run writes epw/index.tsv in the output folder: one line per location, the weather
+file name, the record name and the EPW file name it came from, separated by tabs, in record
+order. The program's hourly check finds the current location's EPW there (the EPW files
+themselves ship in the epw/ folder beside the index, under the same names).
+
 Usage: tools/build_weather.py [--epw-dir DIR] [--out-dir DIR] [--cli PATH]
 Defaults: the EPW folder ../shared/weather/epw beside the project, the output folder data/,
 and the newest pvorvano-cli found under build*/bin of the project.
@@ -83,7 +88,23 @@ def build(cli, epws, target):
         if final_names != [names[i] for i in order]:
             sys.exit("build_weather: site names changed with the order of import")
         os.replace(final, target)
-    return final_names
+    return final_names, [epws[i] for i in order]
+
+
+INDEX_FILE = "index.tsv"
+INDEX_HEADING = "# weather file\trecord name\tEPW file\n"
+
+
+def write_index(path, rows):
+    """The EPW each record came from, one tab-separated line per record."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    # Windows-1252, as the names are in the weather files, so that they compare byte for byte.
+    with open(path, "w", encoding="cp1252", newline="\n") as f:
+        f.write(INDEX_HEADING)
+        for wea, name, epw in rows:
+            if "\t" in name or "\n" in name:
+                sys.exit(f"build_weather: record name {name!r} cannot go in the index")
+            f.write(f"{wea}\t{name}\t{epw}\n")
 
 
 def main():
@@ -104,15 +125,20 @@ def main():
 
     args.out_dir.mkdir(parents=True, exist_ok=True)
     total = 0
+    index_rows = []
     for file_name, members in groups.items():
         target = args.out_dir / file_name
         if not members:
             if target.exists():
                 target.unlink()
             continue
-        names = build(cli, members, target)
+        names, ordered = build(cli, members, target)
+        index_rows += [(file_name, name, epw.name) for name, epw in zip(names, ordered)]
         total += len(names)
         print(f"{target}: {len(names)} locations")
+    index = args.out_dir / "epw" / INDEX_FILE
+    write_index(index, index_rows)
+    print(f"{index}: {len(index_rows)} locations")
     print(f"{total} locations from {len(epws)} EPW files in {args.epw_dir}")
 
 

@@ -123,6 +123,7 @@ const MenuItemRow kRunPlotItems[] = {
     {},
     {&App::ParametricPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Parametric Plot"), kNoKey, 702},
     {&App::MonthlyPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Monthly Plot"), kNoKey, 703},
+    {&App::HourlyCheck1, QT_TRANSLATE_NOOP("TORVANOApp", "&Hourly Check..."), kNoKey, 704},
 };
 
 const MenuItemRow kWindowsItems[] = {
@@ -264,7 +265,8 @@ TORVANOApp::EditRules TORVANOApp::editRules() const {
     rules.monthly = edit->row().CanBeMonthly;
   }
   const TGForm* active = activeChild();
-  if (active != nullptr && (active->tag() == 3 || active->tag() == 4)) rules.copy = true;
+  if (active != nullptr && (active->tag() == 3 || active->tag() == 4 || active->tag() == 7))
+    rules.copy = true;
   return rules;
 }
 

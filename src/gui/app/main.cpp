@@ -11,6 +11,7 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/program_icon.h"
+#include "gui/hourly/hourly_commands.h"
 #include "gui/print/print_commands.h"
 #include "gui/study/study_commands.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   pvo::gui::connectDialogCommands(frame);
   // The parametric study and the monthly plot.
   pvo::gui::connectStudyCommands(frame);
+  // The hourly check of the monthly method.
+  pvo::gui::connectHourlyCommands(frame);
   // File > Print and Printer Setup.
   pvo::gui::connectPrintCommands(frame);
   QStringList arguments = QApplication::arguments();

@@ -3,8 +3,9 @@
 // commands of the menus.
 //
 // Child windows by number: 1 system input, 2 economics input, 3 system performance results,
-// 4 economic results, 6 plots. Input windows are rebuilt when a file is opened and when the
-// system kind, the array kind or economics changes; every other window lives for the run.
+// 4 economic results, 6 plots, 7 the hourly check. Input windows are rebuilt when a file is
+// opened and when the system kind, the array kind or economics changes; every other window lives
+// for the run.
 //
 // The class is implemented in several files: orvano_app.cpp (creation, the child windows,
 // SetupWindows), frame_menus.cpp (the menu table and the menu-opening rules),
@@ -130,7 +131,7 @@ class TORVANOApp : public QMainWindow {
   QAction *FlatPlateArray1, *CPCArray1, *OneAxisTrackingArray1, *TwoAxisTrackingArray1;
   QAction *ChangeViewLoad1, *OpenLoadFile1, *SaveLoadFile1;
   QAction *SelectDataLocation1, *ChangeViewData1, *AddNewData1, *CreateNewDataFile1;
-  QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1;
+  QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1, *HourlyCheck1;
   QAction *SystemParameters1, *EconomicsParameters1, *SystemPerformance1, *EconomicsPerformance1,
       *Plots1, *Tile1, *Cascade1;
   QAction *HelpIndex1, *Manual1, *AboutPVOrvano1, *OrvanoWebSite1;

@@ -12,6 +12,7 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/help/help_window.h"
+#include "gui/hourly/hourly_check_form.h"
 #include "gui/input/input_form.h"
 #include "gui/input/load_form.h"
 #include "gui/input/monthly_dialog.h"
@@ -38,7 +39,7 @@ const DialogTopic kDialogTopics[] = {
     {&TPlotMonthlyDlg::staticMetaObject, 703},   {&TPlotForm::staticMetaObject, 801},
     {&TModPlot::staticMetaObject, 802},          {&TTextDlg::staticMetaObject, 803},
     {&TTabInfoDlg::staticMetaObject, 804},       {&TResults::staticMetaObject, 805},
-    {&TEconOutU::staticMetaObject, 806},
+    {&TEconOutU::staticMetaObject, 806},         {&THourlyCheckForm::staticMetaObject, 704},
 };
 
 DocumentOpener& opener() {

@@ -1,0 +1,141 @@
+#include "core/hourly/check_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/model/format.h"
+#include "core/study/monthly_plot.h"
+
+namespace pvo::hourly {
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct Quantity {
+  const char* name;
+  double Energy::*field;
+};
+constexpr std::array<Quantity, 5> kQuantities = {{{"Solar", &Energy::solarKWh},
+                                                  {"Array", &Energy::arrayKWh},
+                                                  {"Direct", &Energy::directKWh},
+                                                  {"Sell", &Energy::sellKWh},
+                                                  {"Buy", &Energy::buyKWh}}};
+
+std::string energyText(double kWh) {
+  return model::FormatNum({model::DecStyle::FixedDecimal, 1}, kWh);
+}
+
+std::string ratioText(double method, double hourly) {
+  if (hourly == 0 || !std::isfinite(method / hourly)) return {};
+  return model::FormatNum({model::DecStyle::FixedDecimal, 3}, method / hourly);
+}
+
+}  // namespace
+
+CheckTable MakeCheckTable(const HourlyCheck& check) {
+  CheckTable t;
+  t.headings.emplace_back("Month");
+  for (const Quantity& q : kQuantities) {
+    const std::string n = q.name;
+    t.headings.push_back(n + " method [kWh]");
+    t.headings.push_back(n + " hourly isotropic [kWh]");
+    t.headings.push_back(n + " hourly Perez [kWh]");
+    t.headings.push_back(n + " method/isotropic");
+    t.headings.push_back(n + " method/Perez");
+  }
+  for (int row = 1; row <= 13; ++row) {
+    const std::size_t i = row <= 12 ? static_cast<std::size_t>(row) : 0;  // the year last
+    std::vector<std::string> cells;
+    cells.emplace_back(row <= 12 ? kMonthNames[i - 1] : "Year");
+    for (const Quantity& q : kQuantities) {
+      const double m = check.method[i].*q.field;
+      const double iso = check.isotropic[i].*q.field;
+      const double pz = check.perez[i].*q.field;
+      cells.push_back(energyText(m));
+      cells.push_back(energyText(iso));
+      cells.push_back(energyText(pz));
+      cells.push_back(ratioText(m, iso));
+      cells.push_back(ratioText(m, pz));
+    }
+    t.rows.push_back(std::move(cells));
+  }
+  if (!check.isotropicBar.line.empty())
+    t.notes.push_back("Isotropic sky: " + check.isotropicBar.line);
+  if (!check.perezBar.line.empty()) t.notes.push_back("Perez sky: " + check.perezBar.line);
+  if (!check.shiftNote.empty()) t.notes.push_back("Time stamps: " + check.shiftNote);
+  for (const std::string& w : check.warnings) t.notes.push_back("Warning: " + w);
+  return t;
+}
+
+std::string CheckTableTsv(const CheckTable& table) {
+  std::string out;
+  auto line = [&out](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) out += '\t';
+      out += cells[i];
+    }
+    out += '\n';
+  };
+  line(table.headings);
+  for (const std::vector<std::string>& row : table.rows) line(row);
+  if (!table.notes.empty()) {
+    out += '\n';
+    for (const std::string& note : table.notes) out += note + '\n';
+  }
+  return out;
+}
+
+std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
+  const std::array<std::pair<const EnergyTable*, const char*>, 3> sources = {{
+      {&check.method, "Array, method [kWh]"},
+      {&check.isotropic, "Array, isotropic [kWh]"},
+      {&check.perez, "Array, Perez [kWh]"},
+  }};
+  study::ProposedRange range;
+  for (const auto& [table, name] : sources) {
+    for (int m = 1; m <= 12; ++m) {
+      const long double v = (*table)[static_cast<std::size_t>(m)].arrayKWh;
+      range.min = std::min(range.min, v);
+      range.max = std::max(range.max, v);
+    }
+  }
+  if (!(range.max > range.min)) range.max = range.min + 1;
+  study::ApplyNiceRange(range, false);
+  const model::ParsedNumber interval = model::ParseNumber(range.intervalText);
+  std::vector<plot::PlotInfoRec> curves;
+  for (const auto& [table, name] : sources) {
+    plot::PlotInfoRec c;
+    const auto n = static_cast<std::int16_t>(curves.size() + 1);
+    c.FirstRun = 1;
+    c.LastRun = 12;
+    c.LineNo = 1;
+    c.PlotNo = n;
+    c.SymbolNo = n;
+    c.ColorNo = n;
+    c.MajorTicks[plot::kX] = 11;
+    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
+    c.AxisName[plot::kX] = "Month";
+    c.MinV[plot::kX] = 1;
+    c.MaxV[plot::kX] = 12;
+    c.AxisName[plot::kY] = name;
+    c.Form[plot::kY] = range.form;
+    c.MinV[plot::kY] = static_cast<double>(range.min);
+    c.MaxV[plot::kY] = static_cast<double>(range.max);
+    c.MajorTicks[plot::kY] =
+        interval.ok && interval.value > 0
+            ? static_cast<std::int16_t>(std::lround((range.max - range.min) / interval.value))
+            : 5;
+    c.XYDataSize = 12 * static_cast<int>(sizeof(double));
+    for (int m = 1; m <= 12; ++m) {
+      c.XYData[plot::kX].push_back(m);
+      c.XYData[plot::kY].push_back((*table)[static_cast<std::size_t>(m)].arrayKWh);
+    }
+    curves.push_back(std::move(c));
+  }
+  return curves;
+}
+
+}  // namespace pvo::hourly

@@ -1,0 +1,38 @@
+#pragma once
+// The hourly check as text: the comparison table (one row per month and one for the year;
+// for each of solar energy on the array, array output, direct use, sold/excess and bought:
+// the monthly method, the hourly simulation with the isotropic and with the Perez sky, and the
+// method's ratio to each), the notes under it (the two error-bar lines, the time-stamp shift,
+// the warnings), the same as tab-separated text for the clipboard and the command line, and
+// the monthly plot of the array output of the method against the two hourly skies.
+
+#include <string>
+#include <vector>
+
+#include "core/hourly/hourly_check.h"
+#include "core/plot/plot_records.h"
+
+namespace pvo::hourly {
+
+struct CheckTable {
+  std::vector<std::string> headings;           // one per column, the first "Month"
+  std::vector<std::vector<std::string>> rows;  // "Jan" .. "Dec", then "Year"
+  std::vector<std::string> notes;              // error bars, shift note, warnings
+};
+
+/// Energies in kWh with one decimal, ratios method / hourly with three decimals ("" when the
+/// hourly value is zero: no ratio).
+CheckTable MakeCheckTable(const HourlyCheck& check);
+
+/// The table as tab-separated text: the headings, the 13 rows, then each note on a line of
+/// its own after a blank line; lines end in "\n".
+std::string CheckTableTsv(const CheckTable& table);
+
+/// Three monthly curves of the array output [kWh]: the monthly method, the hourly simulation
+/// with the isotropic sky and with the Perez sky (named short, so that the three legend entries
+/// fit above the plot), sharing one Y range proposed from the data (not from zero, so that the
+/// differences show),
+/// ready for plot::MakeNewPlot(..., plot::kMonthlyPlot, ...).
+std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check);
+
+}  // namespace pvo::hourly

@@ -1,0 +1,83 @@
+#include "gui/hourly/hourly_check_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/app/ui_metrics.h"
+
+namespace pvo::gui {
+
+THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hide, parent) {
+  setWindowTitle(tr("Hourly Check"));
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  grid_ = new QTableWidget(content);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  grid_->verticalHeader()->setVisible(false);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  grid_->setWordWrap(false);
+  layout->addWidget(grid_, 1);
+  notes_ = new QLabel(content);
+  notes_->setWordWrap(true);
+  notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(notes_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  copy_ = new QPushButton(tr("&Copy"), content);
+  copy_->setToolTip(tr("Copy the table and the notes as tab-separated text"));
+  buttons->addWidget(copy_);
+  layout->addLayout(buttons);
+  setWidget(content);
+  connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
+  setWindowSize(QSize(scaled(980, this), scaled(570, this)));
+}
+
+void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& epwName) {
+  table_ = table;
+  setWindowTitle(tr("Hourly Check - %1").arg(epwName));
+  grid_->clear();
+  grid_->setColumnCount(static_cast<int>(table.headings.size()));
+  grid_->setRowCount(static_cast<int>(table.rows.size()));
+  QStringList headings;
+  for (const std::string& h : table.headings) {
+    // "Solar method [kWh]" over two lines, so that the columns stay narrow.
+    QString text = QString::fromStdString(h);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank > 0) text[blank] = QLatin1Char('\n');
+    headings << text;
+  }
+  grid_->setHorizontalHeaderLabels(headings);
+  for (int r = 0; r < grid_->rowCount(); ++r) {
+    const std::vector<std::string>& row = table.rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(row[static_cast<std::size_t>(c)]));
+      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : Qt::AlignRight | Qt::AlignVCenter);
+      // The year row stands out from the months.
+      if (r == grid_->rowCount() - 1) {
+        QFont f = item->font();
+        f.setBold(true);
+        item->setFont(f);
+      }
+      grid_->setItem(r, c, item);
+    }
+  }
+  grid_->resizeColumnsToContents();
+  QStringList notes;
+  for (const std::string& n : table.notes) notes << QString::fromStdString(n).toHtmlEscaped();
+  notes_->setText(notes.join(QStringLiteral("<br>")));
+  notes_->setVisible(!notes.isEmpty());
+}
+
+void THourlyCheckForm::CopytoClip() {
+  QApplication::clipboard()->setText(QString::fromStdString(hourly::CheckTableTsv(table_)));
+}
+
+}  // namespace pvo::gui

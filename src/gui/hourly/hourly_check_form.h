@@ -1,0 +1,48 @@
+#pragma once
+// The hourly check's results window (child window 7): the comparison table of the monthly
+// method and the hourly simulation (both skies) per month and for the year, and under it the
+// error-bar lines, the time-stamp note and the warnings. Edit > Copy and the window's Copy
+// button put the whole table and its notes on the clipboard as tab-separated text.
+
+#include <QString>
+
+#include "core/hourly/check_table.h"
+#include "gui/app/gform.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace pvo::gui {
+
+class THourlyCheckForm : public TGForm {
+  Q_OBJECT
+
+ public:
+  explicit THourlyCheckForm(QWidget* parent = nullptr);
+
+  /// Shows `table`, the check of the EPW file `epwName` (its name, shown in the caption).
+  void setTable(const hourly::CheckTable& table, const QString& epwName);
+
+  const hourly::CheckTable& table() const { return table_; }
+  QTableWidget* grid() const { return grid_; }
+  QLabel* notes() const { return notes_; }
+  QPushButton* copyButton() const { return copy_; }
+
+  /// The table and its notes as tab-separated text on the clipboard.
+  void CopytoClip();
+  /// Edit > Copy: the whole table.
+  bool CopySelection() override {
+    CopytoClip();
+    return true;
+  }
+  void CopyWindow() override { CopytoClip(); }
+
+ private:
+  hourly::CheckTable table_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* notes_ = nullptr;
+  QPushButton* copy_ = nullptr;
+};
+
+}  // namespace pvo::gui

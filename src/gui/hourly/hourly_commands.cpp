@@ -1,0 +1,70 @@
+#include "gui/hourly/hourly_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "core/hourly/check_table.h"
+#include "core/hourly/epw_index.h"
+#include "core/hourly/hourly_check.h"
+#include "core/plot/new_plot.h"
+#include "gui/app/orvano_app.h"
+#include "gui/app/ui_metrics.h"
+#include "gui/hourly/hourly_check_form.h"
+
+namespace pvo::gui {
+
+HourlyCommands::HourlyCommands(TORVANOApp& app) : QObject(&app), app_(app) {
+  app_.connectCommand(app_.HourlyCheck1, [this] { HourlyCheck1Click(); });
+}
+
+THourlyCheckForm* HourlyCommands::form() const {
+  return form_;
+}
+
+QString HourlyCommands::proposedEpw() const {
+  const QString programDir = QFileInfo(app_.DefaultFileName).absolutePath();
+  return QString::fromStdString(hourly::findLocationEpw(nativePath(programDir), app_.state()));
+}
+
+void HourlyCommands::HourlyCheck1Click() {
+  // The number being typed belongs to the design that is checked; a refused one has been
+  // reported and nothing runs.
+  if (!app_.CommitCurrentField()) return;
+  if (app_.inputForm(1) == nullptr) return;
+
+  FileDialogRequest request;
+  request.title = tr("Hourly Check: EPW Weather File");
+  request.filter = tr("EPW files (*.epw *.epw.gz *.EPW *.EPW.GZ);;All files (*)");
+  const QString proposed = proposedEpw();
+  if (!proposed.isEmpty()) {
+    request.directory = QFileInfo(proposed).absolutePath();
+    request.initialFile = QFileInfo(proposed).fileName();
+  } else {
+    request.directory = QFileInfo(app_.DefaultFileName).absolutePath() + QLatin1Char('/') +
+                        QString::fromLatin1(hourly::kEpwFolderName);
+  }
+  const QString file = app_.fileDialog(request);
+  if (file.isEmpty()) return;
+
+  // Errors (a file that is no full EPW year, inputs the calculation refuses) reach the
+  // frame's command runner, which reports them; no window and no plot then.
+  const hourly::EpwYear year = hourly::readEpwYear(nativePath(file));
+  const hourly::HourlyCheck check = hourly::RunHourlyCheck(app_.state(), year);
+
+  if (form_ == nullptr) {
+    form_ = new THourlyCheckForm;
+    app_.mdiArea()->addSubWindow(form_);
+    form_->move(scaled(90, &app_), scaled(90, &app_));
+  }
+  form_->setTable(hourly::MakeCheckTable(check), QFileInfo(file).fileName());
+  app_.WNo = 0;
+  app_.AddPlot(plot::kMonthlyPlot, hourly::HourlyCheckCurves(check));
+  form_->BringToFront();
+}
+
+HourlyCommands* connectHourlyCommands(TORVANOApp& app) {
+  return new HourlyCommands(app);
+}
+
+}  // namespace pvo::gui

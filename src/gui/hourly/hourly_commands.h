@@ -1,0 +1,39 @@
+#pragma once
+// Run/Plot > "Hourly Check...": asks for an EPW weather year (the current location's shipped
+// one proposed when the EPW index names it), runs the hourly check of the current system on
+// it, shows the comparison in the hourly-check window and adds a monthly plot of the array
+// output of the monthly method and the two hourly skies to the plot window.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace pvo::gui {
+
+class TORVANOApp;
+class THourlyCheckForm;
+
+class HourlyCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  /// Connects the menu item of `app` (which owns this object).
+  explicit HourlyCommands(TORVANOApp& app);
+
+  /// Run/Plot > Hourly Check...
+  void HourlyCheck1Click();
+
+  /// The EPW file proposed for the current location ("" when none is known).
+  QString proposedEpw() const;
+  /// The results window (null until a check has run).
+  THourlyCheckForm* form() const;
+
+ private:
+  TORVANOApp& app_;
+  QPointer<THourlyCheckForm> form_;
+};
+
+/// Creates the hourly-check command for `app` (once, right after the frame is created).
+HourlyCommands* connectHourlyCommands(TORVANOApp& app);
+
+}  // namespace pvo::gui

@@ -1,0 +1,124 @@
+// The hourly check's table text, its tab-separated form and its plot curves, from a check
+// filled by hand (the table does not depend on how the numbers were simulated).
+#include "core/hourly/check_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pvo::hourly {
+namespace {
+
+// Every value distinct, so that a cell taken from the wrong month, sky or quantity shows.
+HourlyCheck sampleCheck() {
+  HourlyCheck c;
+  for (std::size_t i = 0; i <= 12; ++i) {
+    const double base = i == 0 ? 10000 : 100.0 * static_cast<double>(i);
+    auto fill = [&](Energy& e, double k) {
+      e.solarKWh = k * (base + 0.01);
+      e.arrayKWh = k * (base + 0.02);
+      e.directKWh = k * (base + 0.03);
+      e.sellKWh = k * (base + 0.04);
+      e.buyKWh = k * (base + 0.05);
+      e.loadKWh = 999;
+    };
+    fill(c.method[i], 1.0);
+    fill(c.isotropic[i], 0.8);
+    fill(c.perez[i], 0.5);
+  }
+  c.method[7].sellKWh = 12.5;
+  c.isotropic[7].sellKWh = 0;  // no ratio
+  c.isotropicBar.line = "monthly method within -1.0 % .. +3.0 % of the hourly simulation";
+  c.perezBar.line = "monthly method within -2.0 % .. +4.0 % of the hourly simulation";
+  c.shiftNote = "months 1, 4 shifted by +1 h";
+  c.warnings = {"the EPW's latitude differs"};
+  return c;
+}
+
+TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
+  const CheckTable t = MakeCheckTable(sampleCheck());
+  ASSERT_EQ(t.headings.size(), 26U);
+  EXPECT_EQ(t.headings[0], "Month");
+  EXPECT_EQ(t.headings[1], "Solar method [kWh]");
+  EXPECT_EQ(t.headings[2], "Solar hourly isotropic [kWh]");
+  EXPECT_EQ(t.headings[3], "Solar hourly Perez [kWh]");
+  EXPECT_EQ(t.headings[4], "Solar method/isotropic");
+  EXPECT_EQ(t.headings[5], "Solar method/Perez");
+  EXPECT_EQ(t.headings[21], "Buy method [kWh]");
+  ASSERT_EQ(t.rows.size(), 13U);
+  for (const auto& row : t.rows) EXPECT_EQ(row.size(), t.headings.size());
+  EXPECT_EQ(t.rows[0][0], "Jan");
+  EXPECT_EQ(t.rows[11][0], "Dec");
+  EXPECT_EQ(t.rows[12][0], "Year");
+  // March, Array: 300.02 kWh by the method, 0.8x and 0.5x by the hourly skies.
+  const std::vector<std::string> marchArray(t.rows[2].begin() + 6, t.rows[2].begin() + 11);
+  EXPECT_EQ(marchArray, (std::vector<std::string>{"300.0", "240.0", "150.0", "1.250", "2.000"}));
+  // The year row holds the year's totals.
+  EXPECT_EQ(t.rows[12][1], "10000.0");
+  EXPECT_EQ(t.rows[12][22], "8000.0");
+  // July, Sell: nothing sold in the isotropic hours, so no ratio to it.
+  EXPECT_EQ(t.rows[6][16], "12.5");
+  EXPECT_EQ(t.rows[6][17], "0.0");
+  EXPECT_EQ(t.rows[6][19], "");
+  EXPECT_EQ(t.notes, (std::vector<std::string>{
+                         "Isotropic sky: monthly method within -1.0 % .. +3.0 % of the hourly "
+                         "simulation",
+                         "Perez sky: monthly method within -2.0 % .. +4.0 % of the hourly "
+                         "simulation",
+                         "Time stamps: months 1, 4 shifted by +1 h",
+                         "Warning: the EPW's latitude differs"}));
+}
+
+TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) {
+  const CheckTable t = MakeCheckTable(sampleCheck());
+  std::istringstream in(CheckTableTsv(t));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1 + 13 + 1 + t.notes.size());
+  for (std::size_t i = 0; i < 14; ++i) {
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 25) << "line " << i;
+  }
+  EXPECT_EQ(lines[0].substr(0, 25), "Month\tSolar method [kWh]\t");
+  EXPECT_EQ(lines[13].substr(0, 13), "Year\t10000.0\t");
+  EXPECT_EQ(lines[14], "");
+  EXPECT_EQ(lines[15], t.notes[0]);
+  EXPECT_EQ(lines.back(), t.notes.back());
+
+  HourlyCheck quiet = sampleCheck();
+  quiet.isotropicBar.line.clear();
+  quiet.perezBar.line.clear();
+  quiet.shiftNote.clear();
+  quiet.warnings.clear();
+  const std::string tsv = CheckTableTsv(MakeCheckTable(quiet));
+  EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 14) << "no blank line without notes";
+}
+
+TEST(CheckTable, CurvesPlotTheArrayOutputOfTheThreeColumnsOnOneRange) {
+  const HourlyCheck c = sampleCheck();
+  const std::vector<plot::PlotInfoRec> curves = HourlyCheckCurves(c);
+  ASSERT_EQ(curves.size(), 3U);
+  const EnergyTable* tables[] = {&c.method, &c.isotropic, &c.perez};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const plot::PlotInfoRec& p = curves[k];
+    EXPECT_EQ(p.PlotNo, static_cast<int>(k + 1));
+    ASSERT_EQ(p.XYData[plot::kY].size(), 12U);
+    for (std::size_t m = 1; m <= 12; ++m) {
+      EXPECT_EQ(p.XYData[plot::kX][m - 1], static_cast<double>(m));
+      EXPECT_EQ(p.XYData[plot::kY][m - 1], (*tables[k])[m].arrayKWh);
+      EXPECT_GE(p.XYData[plot::kY][m - 1], p.MinV[plot::kY]);
+      EXPECT_LE(p.XYData[plot::kY][m - 1], p.MaxV[plot::kY]);
+    }
+    EXPECT_EQ(p.MinV, curves[0].MinV);
+    EXPECT_EQ(p.MaxV, curves[0].MaxV);
+    EXPECT_GT(p.MajorTicks[plot::kY], 0);
+  }
+  EXPECT_EQ(curves[0].AxisName[plot::kY], "Array, method [kWh]");
+  EXPECT_EQ(curves[1].AxisName[plot::kY], "Array, isotropic [kWh]");
+  EXPECT_EQ(curves[2].AxisName[plot::kY], "Array, Perez [kWh]");
+}
+
+}  // namespace
+}  // namespace pvo::hourly

@@ -1,0 +1,172 @@
+// Run/Plot > Hourly Check... as the running program does it: on the default design with the
+// shipped EPW of its location, the window shows the core's table, copies it as tab-separated
+// text and adds the monthly plot; a bad EPW file is reported and shows nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "core/hourly/check_table.h"
+#include "core/hourly/epw_index.h"
+#include "core/hourly/hourly_check.h"
+#include "core/params/param_file.h"
+#include "gui/app/gui_fixture.h"
+#include "gui/hourly/hourly_check_form.h"
+#include "gui/hourly/hourly_commands.h"
+#include "gui/plot/plot_form.h"
+
+namespace pvo::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped default design (Defaults.PVO of the build) in a fresh program folder whose epw/
+// is the shipped one.
+class HourlyCheckTest : public testing::FrameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    programDir = dir.path() + QLatin1Char('/');
+    const QString bin = QStringLiteral(PVORVANO_BIN_DIR) + QLatin1Char('/');
+    ASSERT_TRUE(QFile::copy(bin + QStringLiteral("Defaults.PVO"),
+                            programDir + QStringLiteral("Defaults.PVO")));
+    ASSERT_TRUE(QFile::link(bin + QStringLiteral("epw"), programDir + QStringLiteral("epw")));
+    startFrame();
+    commands = connectHourlyCommands(*frame);
+    shippedEpw = hourly::findLocationEpw(PVORVANO_BIN_DIR, state());
+    ASSERT_NE(shippedEpw, "") << state().LocationName;
+  }
+
+  HourlyCommands* commands = nullptr;
+  std::string shippedEpw;
+};
+
+TEST_F(HourlyCheckTest, TheMenuItemFollowsMonthlyPlotAndHasItsHelpTopic) {
+  const QList<QAction*> items = frame->RunPlot1->actions();
+  const qsizetype monthly = items.indexOf(frame->MonthlyPlot1);
+  ASSERT_GE(monthly, 0);
+  ASSERT_LT(monthly + 1, items.size());
+  EXPECT_EQ(items[monthly + 1], frame->HourlyCheck1);
+  EXPECT_EQ(frame->HourlyCheck1->text(), QStringLiteral("&Hourly Check..."));
+  EXPECT_EQ(TORVANOApp::helpTopic(frame->HourlyCheck1), 704);
+  EXPECT_TRUE(frame->hasCommand(frame->HourlyCheck1));
+}
+
+TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsThePlot) {
+  const std::string location = state().LocationName;
+  EXPECT_NE(location.find("Denver"), std::string::npos) << location;
+  const std::size_t plotsBefore = state().PlotList.size();
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+
+  // The file dialog proposed the location's shipped EPW, in the program's epw folder.
+  ASSERT_EQ(files.requests.size(), 1U);
+  const FileDialogRequest& request = files.requests[0];
+  EXPECT_FALSE(request.save);
+  EXPECT_EQ(request.initialFile, QString::fromStdString(fs::path(shippedEpw).filename().string()));
+  EXPECT_EQ(request.directory, programDir + QStringLiteral("epw"));
+  EXPECT_TRUE(request.filter.contains(QStringLiteral("*.epw.gz")));
+  EXPECT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
+
+  // The window shows what the core gives for the same design and file.
+  const hourly::HourlyCheck check =
+      hourly::RunHourlyCheck(state(), hourly::readEpwYear(shippedEpw));
+  const hourly::CheckTable want = hourly::MakeCheckTable(check);
+  THourlyCheckForm* form = commands->form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), form);
+  QTableWidget* grid = form->grid();
+  ASSERT_EQ(grid->rowCount(), static_cast<int>(want.rows.size()));
+  ASSERT_EQ(grid->columnCount(), static_cast<int>(want.headings.size()));
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    EXPECT_EQ(grid->horizontalHeaderItem(c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QString::fromStdString(want.headings[static_cast<std::size_t>(c)]));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      EXPECT_EQ(grid->item(r, c)->text().toStdString(),
+                want.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+          << "row " << r << " column " << c;
+    }
+  }
+  ASSERT_FALSE(want.notes.empty());
+  EXPECT_TRUE(
+      form->notes()->text().contains(QString::fromStdString(want.notes[0]).toHtmlEscaped()));
+
+  // The Copy button and Edit > Copy put the table on the clipboard as tab-separated text.
+  const QString tsv = QString::fromStdString(hourly::CheckTableTsv(want));
+  QApplication::clipboard()->clear();
+  testing::clickOn(form->copyButton());
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), tsv.toStdString());
+  QApplication::clipboard()->clear();
+  frame->Copy1->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), tsv.toStdString());
+
+  // One monthly plot of the array output: the method and the two hourly skies.
+  ASSERT_EQ(state().PlotList.size(), plotsBefore + 1);
+  const std::vector<plot::PlotInfoRec> curves = hourly::HourlyCheckCurves(check);
+  const plot::TPlotWInfo& added = state().PlotList.back();
+  ASSERT_EQ(added.Curves.size(), curves.size());
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    EXPECT_EQ(added.Curves[k].XYData, curves[k].XYData) << "curve " << k;
+    EXPECT_EQ(added.Curves[k].AxisName, curves[k].AxisName) << "curve " << k;
+  }
+  ASSERT_NE(frame->plotForm(), nullptr);
+  EXPECT_TRUE(frame->plotForm()->hasPlots());
+}
+
+TEST_F(HourlyCheckTest, ABadEpwFileIsReportedAndShowsNoWindowAndNoPlot) {
+  const QString bad = programDir + QStringLiteral("bad.epw");
+  {
+    std::ofstream out(bad.toStdString());
+    out << "LOCATION,Nowhere,,USA,x,0,40,-105,-7,1600\nnot an EPW\n";
+  }
+  const std::size_t plotsBefore = state().PlotList.size();
+  files.answers = {bad};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.requests.size(), 1U);
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("bad.epw")))
+      << boxes.requests[0].text.toStdString();
+  EXPECT_EQ(commands->form(), nullptr);
+  EXPECT_EQ(state().PlotList.size(), plotsBefore);
+
+  // Cancel in the file dialog: nothing at all.
+  boxes.requests.clear();
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(commands->form(), nullptr);
+}
+
+TEST_F(HourlyCheckTest, TheNumberBeingTypedIsStoredBeforeTheCheck) {
+  const input::InputWindow& rows = input(1)->rows();
+  int slope = 0;
+  for (int r = 1; r <= rows.rowCount(); ++r)
+    if (rows.row(r).Label.rfind("Array slope", 0) == 0) slope = r;
+  ASSERT_NE(slope, 0);
+  TMyEdit* edit = field(1, slope);
+  input(1)->BringToFront();
+  edit->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  edit->selectAll();
+  edit->insert(QStringLiteral("52"));
+  ASSERT_NE(stored(1, slope), 52);
+  files.answers = {QString()};  // Cancel: the field is committed all the same
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(stored(1, slope), 52);
+  ASSERT_EQ(files.requests.size(), 1U);
+}
+
+}  // namespace
+}  // namespace pvo::gui
