@@ -138,4 +138,12 @@ std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
   return curves;
 }
 
+void TitleHourlyCheckPlot(plot::TPlotWInfo& plot) {
+  for (plot::PlotTextRec& t : plot.PlotText) {
+    if (t.Orientation == plot::OrientationType::Vert && t.LegendPlotNo == 0 &&
+        !plot.Curves.empty() && t.theText == plot.Curves.front().AxisName[plot::kY])
+      t.theText = kHourlyCheckYTitle;
+  }
+}
+
 }  // namespace pvo::hourly

@@ -35,4 +35,11 @@ std::string CheckTableTsv(const CheckTable& table);
 /// ready for plot::MakeNewPlot(..., plot::kMonthlyPlot, ...).
 std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check);
 
+/// The Y title of the hourly check's plot: the quantity the three curves share.
+inline constexpr const char* kHourlyCheckYTitle = "Array output [kWh]";
+
+/// Gives the plot made from HourlyCheckCurves() its Y title: a new plot takes the first
+/// curve's name, which here names only the method's curve.
+void TitleHourlyCheckPlot(plot::TPlotWInfo& plot);
+
 }  // namespace pvo::hourly

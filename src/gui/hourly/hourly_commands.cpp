@@ -58,8 +58,16 @@ void HourlyCommands::HourlyCheck1Click() {
     form_->move(scaled(90, &app_), scaled(90, &app_));
   }
   form_->setTable(hourly::MakeCheckTable(check), QFileInfo(file).fileName());
+  // The table is wider than most frames: the window keeps within the frame's client area and
+  // the table scrolls inside it.
+  const QSize area = app_.mdiArea()->viewport()->size();
+  const int roomW = area.width() - form_->x() - scaled(10, &app_);
+  const int roomH = area.height() - form_->y() - scaled(10, &app_);
+  form_->resize(roomW < form_->width() && roomW > scaled(300, &app_) ? roomW : form_->width(),
+                roomH < form_->height() && roomH > scaled(250, &app_) ? roomH : form_->height());
   app_.WNo = 0;
   app_.AddPlot(plot::kMonthlyPlot, hourly::HourlyCheckCurves(check));
+  hourly::TitleHourlyCheckPlot(app_.state().PlotList.back());
   form_->BringToFront();
 }
 

@@ -1,6 +1,7 @@
 // The hourly check's table text, its tab-separated form and its plot curves, from a check
 // filled by hand (the table does not depend on how the numbers were simulated).
 #include "core/hourly/check_table.h"
+#include "core/plot/new_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,26 @@ TEST(CheckTable, CurvesPlotTheArrayOutputOfTheThreeColumnsOnOneRange) {
   EXPECT_EQ(curves[0].AxisName[plot::kY], "Array, method [kWh]");
   EXPECT_EQ(curves[1].AxisName[plot::kY], "Array, isotropic [kWh]");
   EXPECT_EQ(curves[2].AxisName[plot::kY], "Array, Perez [kWh]");
+}
+
+// A new plot takes its Y title from the first curve, which names the method's curve only; the
+// check's plot names the quantity instead, and its legend keeps one entry per curve.
+TEST(CheckTable, PlotIsTitledWithTheQuantityAndKeepsTheLegend) {
+  std::vector<plot::TPlotWInfo> plots;
+  plot::TPlotWInfo& p = plot::MakeNewPlot(
+      plots, plot::kMonthlyPlot, HourlyCheckCurves(sampleCheck()),
+      [](const std::string& text) { return static_cast<std::int32_t>(7 * text.size()); });
+  TitleHourlyCheckPlot(p);
+  std::vector<std::string> vertical, legend;
+  for (const plot::PlotTextRec& t : p.PlotText) {
+    if (t.LegendPlotNo != 0)
+      legend.push_back(t.theText);
+    else if (t.Orientation == plot::OrientationType::Vert)
+      vertical.push_back(t.theText);
+  }
+  EXPECT_EQ(vertical, std::vector<std::string>{kHourlyCheckYTitle});
+  EXPECT_EQ(legend, (std::vector<std::string>{"Array, method [kWh]", "Array, isotropic [kWh]",
+                                              "Array, Perez [kWh]"}));
 }
 
 }  // namespace

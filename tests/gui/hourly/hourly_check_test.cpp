@@ -3,6 +3,8 @@
 // text and adds the monthly plot; a bad EPW file is reported and shows nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -120,6 +122,10 @@ TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsT
     EXPECT_EQ(added.Curves[k].XYData, curves[k].XYData) << "curve " << k;
     EXPECT_EQ(added.Curves[k].AxisName, curves[k].AxisName) << "curve " << k;
   }
+  const bool titled = std::any_of(added.PlotText.begin(), added.PlotText.end(), [](const auto& t) {
+    return t.theText == hourly::kHourlyCheckYTitle;
+  });
+  EXPECT_TRUE(titled) << "the Y axis is not titled with the quantity";
   ASSERT_NE(frame->plotForm(), nullptr);
   EXPECT_TRUE(frame->plotForm()->hasPlots());
 }
