@@ -135,5 +135,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PVORVANO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printouts and plots are laid out with these metric-compatible faces.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The EPW years are gzip files already: xz would spend a minute gaining nothing on them.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
