@@ -5,6 +5,7 @@
 
 #include "core/calc/calc_inputs.h"
 #include "core/hourly/hourly_sim.h"
+#include "core/model/printable.h"
 #include "core/results/calculate.h"
 
 namespace pvo::hourly {
@@ -88,7 +89,10 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
                   year.location.latitudeDeg, latitude);
     check.warnings.emplace_back(buf);
   }
-  for (const std::string& n : year.notes) check.warnings.push_back(year.path + ": " + n);
+  // File names are bytes: quoted printably, so that a warning stays one line of valid UTF-8
+  // for the window, the terminal and JSON.
+  const std::string file = model::printableText(year.path, model::TextEncoding::Utf8);
+  for (const std::string& n : year.notes) check.warnings.push_back(file + ": " + n);
   return check;
 }
 

@@ -126,4 +126,28 @@ TEST_F(CheckCommandTest, WeatherFileForAnotherLatitudeWarns) {
   EXPECT_NE(j["warnings"][0].get<std::string>().find("latitude (47.00°)"), std::string::npos);
 }
 
+// A warning that quotes the weather file's name: a name that is not UTF-8 (Latin-1 "é") is
+// escaped, so that the JSON can be written at all and the TSV comment stays printable.
+TEST_F(CheckCommandTest, WarningsQuoteAFileNameThatIsNotUtf8Printably) {
+  const std::string name = (dir_ / "caf\xe9.epw").string();
+  const pvo::testing::EpwSite site;
+  const pvo::testing::EpwHourFn year = pvo::testing::averageDayYear(site, 0.5);
+  std::ofstream(name, std::ios::binary) << pvo::testing::makeEpw(site, [&](int m, int d, int h) {
+    pvo::testing::EpwValues v = year(m, d, h);
+    if (m == 3 && d == 1) v.albedoText = "999";  // missing: filled, and said so
+    return v;
+  });
+  const auto run = runCli({"check", file_, "--epw", name}, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  EXPECT_NE(j["warnings"][0].get<std::string>().find("caf\\xE9.epw: "), std::string::npos)
+      << j["warnings"][0];
+
+  const auto tsv = runCli({"check", file_, "--epw", name, "--format", "tsv"}, dir_);
+  ASSERT_EQ(tsv.status, 0) << tsv.err;
+  EXPECT_EQ(tsv.out.find('\xe9'), std::string::npos);
+  EXPECT_NE(tsv.out.find("caf\\xE9.epw: "), std::string::npos) << tsv.out;
+}
+
 }  // namespace
