@@ -1,6 +1,7 @@
 #include "gui/hourly/hourly_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 
@@ -23,8 +24,10 @@ THourlyCheckForm* HourlyCommands::form() const {
 }
 
 QString HourlyCommands::proposedEpw() const {
-  const QString programDir = QFileInfo(app_.DefaultFileName).absolutePath();
-  return QString::fromStdString(hourly::findLocationEpw(nativePath(programDir), app_.state()));
+  // The EPW years ship with the data, whichever folder the user's default file is in.
+  const model::ProgramState& state = app_.state();
+  return QFile::decodeName(
+      QByteArray::fromStdString(hourly::findLocationEpw(state.ProgramDir, state)));
 }
 
 void HourlyCommands::HourlyCheck1Click() {
@@ -41,7 +44,7 @@ void HourlyCommands::HourlyCheck1Click() {
     request.directory = QFileInfo(proposed).absolutePath();
     request.initialFile = QFileInfo(proposed).fileName();
   } else {
-    request.directory = QFileInfo(app_.DefaultFileName).absolutePath() + QLatin1Char('/') +
+    request.directory = QFile::decodeName(QByteArray::fromStdString(app_.state().ProgramDir)) +
                         QString::fromLatin1(hourly::kEpwFolderName);
   }
   const QString file = app_.fileDialog(request);

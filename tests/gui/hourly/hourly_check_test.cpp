@@ -3,8 +3,6 @@
 // text and adds the monthly plot; a bad EPW file is reported and shows nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -14,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +61,22 @@ TEST_F(HourlyCheckTest, TheMenuItemFollowsMonthlyPlotAndHasItsHelpTopic) {
   EXPECT_EQ(frame->HourlyCheck1->text(), QStringLiteral("&Hourly Check..."));
   EXPECT_EQ(TORVANOApp::helpTopic(frame->HourlyCheck1), 704);
   EXPECT_TRUE(frame->hasCommand(frame->HourlyCheck1));
+}
+
+// An installed program keeps the user's default file in the user folder; the EPW years stay
+// with the shipped data, and the proposal comes from there.
+TEST_F(HourlyCheckTest, TheProposalComesFromTheDataFolderWhereverTheDefaultFileIs) {
+  QTemporaryDir userDir;
+  ASSERT_TRUE(userDir.isValid());
+  frame->DefaultFileName = userDir.path() + QStringLiteral("/Defaults.PVO");
+  frame->FileName = frame->DefaultFileName;
+  files.answers = {QString()};  // Cancel
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(files.requests.size(), 1U);
+  EXPECT_EQ(files.requests[0].directory, programDir + QStringLiteral("epw"));
+  EXPECT_EQ(files.requests[0].initialFile,
+            QString::fromStdString(fs::path(shippedEpw).filename().string()));
 }
 
 TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsThePlot) {
