@@ -130,12 +130,8 @@ void runCalc(const CalcOptions& o) {
   ProgramState state;
   openDesign(state, o.path, o.design);
 
-  results::CalculateOutcome outcome;
-  try {
-    outcome = results::Calculate(state);
-  } catch (const InputError& e) {
-    throw InputError(o.path + ": " + e.what());
-  }
+  const results::CalculateOutcome outcome =
+      namingFile(o.path, [&] { return results::Calculate(state); });
   if (!outcome.economicsRefusal.empty()) throw InputError(o.path + ": " + outcome.economicsRefusal);
   const bool economics = outcome.economics;
 

@@ -42,12 +42,8 @@ void runCheck(const CheckOptions& o) {
   openDesign(state, o.path, o.design);
   // The weather file is read in full before anything is calculated.
   const hourly::EpwYear year = hourly::readEpwYear(o.epw);
-  hourly::HourlyCheck check;
-  try {
-    check = hourly::RunHourlyCheck(state, year);
-  } catch (const InputError& e) {
-    throw InputError(o.path + ": " + e.what());
-  }
+  const hourly::HourlyCheck check =
+      namingFile(o.path, [&] { return hourly::RunHourlyCheck(state, year); });
   const bool perez = o.sky == "perez";
   const EnergyTable& h = perez ? check.perez : check.isotropic;
   const hourly::ErrorBar& bar = perez ? check.perezBar : check.isotropicBar;

@@ -130,11 +130,7 @@ void runMonthly(const MonthlyOptions& o) {
   const study::MonthlySource source =
       o.source == "weather" ? study::MonthlySource::Weather : study::MonthlySource::Results;
   if (source == study::MonthlySource::Results) {
-    try {
-      results::Calculate(state);
-    } catch (const InputError& e) {
-      throw InputError(o.path + ": " + e.what());
-    }
+    namingFile(o.path, [&] { return results::Calculate(state); });
   }
   const std::vector<study::MonthlyVariable> list = study::MonthlyVariables(state, source);
   const std::vector<int> selected = variablesNamed(list, o.vars);

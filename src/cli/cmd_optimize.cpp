@@ -83,12 +83,8 @@ void runOptimize(const OptimizeOptions& o) {
   ProgramState state;
   openDesign(state, o.path, o.design);
   const input::InputWindow window = input::BuildInputWindow(state, 1);
-  study::OptimizeOutcome out;
-  try {
-    out = study::RunOptimizer(state, window, request);
-  } catch (const InputError& e) {
-    throw InputError(o.path + ": " + e.what());
-  }
+  const study::OptimizeOutcome out =
+      namingFile(o.path, [&] { return study::RunOptimizer(state, window, request); });
 
   std::ostringstream text;
   if (o.format == "tsv") {

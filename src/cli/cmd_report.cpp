@@ -108,12 +108,8 @@ void runReport(const ReportOptions& o) {
 #if PVORVANO_HAVE_RENDER
   model::ProgramState state;
   openDesign(state, o.path, o.design);
-  results::CalculateOutcome outcome;
-  try {
-    outcome = results::Calculate(state);
-  } catch (const InputError& e) {
-    throw InputError(o.path + ": " + e.what());
-  }
+  const results::CalculateOutcome outcome =
+      namingFile(o.path, [&] { return results::Calculate(state); });
   const bool economicsWindow = input::InputWindowExists(state, 2);
 
   // What applies to this file; asking for what does not is an error.

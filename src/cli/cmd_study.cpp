@@ -61,12 +61,8 @@ void runStudy(const StudyOptions& o) {
   request.low = o.low;
   request.high = o.high;
   request.result = resultNamed(o.result);
-  study::StudyCurve curve;
-  try {
-    curve = study::RunStudy(state, window, request);
-  } catch (const InputError& e) {
-    throw InputError(o.path + ": " + e.what());
-  }
+  const study::StudyCurve curve =
+      namingFile(o.path, [&] { return study::RunStudy(state, window, request); });
 
   std::ostringstream out;
   if (o.format == "tsv") {

@@ -1,5 +1,5 @@
 #pragma once
-// What the calculating commands (calc, study) share: the --array, --system and --economics
+// What the calculating commands share: the --array, --system and --economics
 // options, opening a parameter file with those choices as the program opens it, and numbers
 // written with 17 significant digits.
 
@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/model/errors.h"
 #include "core/model/state.h"
 
 namespace pvo::cli {
@@ -25,6 +26,17 @@ void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics);
 /// windows of that configuration, which converts each window's slot to the file's unit system
 /// where it is held in the other one.
 void openDesign(model::ProgramState& state, const std::string& path, const DesignChoice& choice);
+
+/// Runs `calculation` and gives back what it returns; an input it refuses is reported with the
+/// parameter file `path` in front of the message, so that the one-line error names the file.
+template <typename Calculation>
+auto namingFile(const std::string& path, Calculation calculation) -> decltype(calculation()) {
+  try {
+    return calculation();
+  } catch (const InputError& e) {
+    throw InputError(path + ": " + e.what());
+  }
+}
 
 /// A double with 17 significant digits, enough to read back the same value.
 std::string number17(double v);

@@ -152,17 +152,21 @@ void LocationChooser::activate() {
   fillLocationList();
 }
 
-void LocationChooser::clickFile(int index) {
-  if (index < 0 || index >= static_cast<int>(files_.size())) return;
-  selectedFile_ = index;
-  const std::string name = weatherFileName(files_[static_cast<std::size_t>(index)]);
+bool ClickWeatherFile(model::ProgramState& state, const std::vector<std::string>& files, int index,
+                      int& selected, int& lastClicked) {
+  if (index < 0 || index >= static_cast<int>(files.size())) return false;
+  selected = index;
+  const std::string name = weatherFileName(files[static_cast<std::size_t>(index)]);
   // The list is refilled when another entry is clicked, and also when the clicked entry is the
   // one clicked at an earlier opening but no longer the file on show.
-  const bool refill = index != lastIndex1_ || name != state_.WDFile;
-  lastIndex1_ = index;
-  if (!refill) return;
-  state_.WDFile = name;
-  fillLocationList();
+  const bool refill = index != lastClicked || name != state.WDFile;
+  lastClicked = index;
+  if (refill) state.WDFile = name;
+  return refill;
+}
+
+void LocationChooser::clickFile(int index) {
+  if (ClickWeatherFile(state_, files_, index, selectedFile_, lastIndex1_)) fillLocationList();
 }
 
 void LocationChooser::selectFile(int index) {

@@ -34,6 +34,13 @@ struct WeatherFileChoice {
 };
 WeatherFileChoice ChooseCurrentWeatherFile(model::ProgramState& state);
 
+/// A click on entry `index` of the weather-file list `files`: the entry becomes `selected`, and
+/// when it is another entry than the one clicked last (`lastClicked`, which the click updates)
+/// or no longer the file on show, WDFile becomes that file. Returns whether the location list
+/// must be refilled. An index outside the list changes nothing.
+bool ClickWeatherFile(model::ProgramState& state, const std::vector<std::string>& files, int index,
+                      int& selected, int& lastClicked);
+
 /// The location name shown when all locations of `wdFile` are selected: "All in " + the file
 /// name, cut to 22 characters.
 std::string allLocationsName(std::string_view wdFile);

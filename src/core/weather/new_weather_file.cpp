@@ -47,14 +47,7 @@ void NewWeatherFileBuilder::fillLocationList() {
 }
 
 void NewWeatherFileBuilder::clickFile(int index) {
-  if (index < 0 || index >= static_cast<int>(files_.size())) return;
-  selectedFile_ = index;
-  const std::string name = weatherFileName(files_[static_cast<std::size_t>(index)]);
-  const bool refill = index != lastIndex1_ || name != state_.WDFile;
-  lastIndex1_ = index;
-  if (!refill) return;
-  state_.WDFile = name;
-  fillLocationList();
+  if (ClickWeatherFile(state_, files_, index, selectedFile_, lastIndex1_)) fillLocationList();
 }
 
 int NewWeatherFileBuilder::add(std::vector<int> selectedLocations) {
