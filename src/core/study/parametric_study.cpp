@@ -1,7 +1,9 @@
 #include "core/study/parametric_study.h"
 
 #include <cstddef>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
@@ -112,9 +114,15 @@ StudyCurve RunStudy(model::ProgramState& state, const input::InputWindow& window
   if (row.Kind != input::RowKind::Numeric) {
     throw InputError("\"" + trimRight(row.Label) + "\" is a choice, not a number to vary.");
   }
-  for (const double v : {request.low, request.high}) {
+  for (const auto& [which, v] : {std::pair{"low", request.low}, std::pair{"high", request.high}}) {
     const std::string message = CheckStudyValue(row, v);
-    if (!message.empty()) throw InputError(message);
+    if (message.empty()) continue;
+    // Named as the input windows name a refused row: its label, then the rule.
+    std::ostringstream value;
+    value.precision(15);
+    value << v;
+    throw InputError("\"" + trimRight(row.Label) + "\" (row " + std::to_string(request.row) +
+                     "), " + which + " value " + value.str() + ": " + message);
   }
   if (!(request.low < request.high)) {
     throw InputError("The low value must be less than the high value.");

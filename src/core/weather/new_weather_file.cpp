@@ -74,6 +74,44 @@ void NewWeatherFileBuilder::remove(std::vector<int> selectedEntries) {
     if (*it >= 0 && *it < static_cast<int>(entries_.size())) entries_.erase(entries_.begin() + *it);
 }
 
+namespace {
+
+std::filesystem::path normalPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : full;
+}
+
+/// Whether `target` is, or would stand in for, the weather file the program knows as `name`.
+bool takesThePlaceOf(const model::ProgramState& state, const std::filesystem::path& target,
+                     const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path existing = model::programFilePath(state, name);
+  if (std::filesystem::equivalent(target, existing, ec) && !ec) return true;
+  // The weather dialogs list the program's folders and find a name in the user folder first.
+  const std::filesystem::path folder = normalPath(target.parent_path());
+  if (target.filename().string() != name) return false;
+  for (const std::string& programFolder : model::programFolders(state))
+    if (normalPath(programFolder) == folder) return true;
+  return normalPath(existing) == normalPath(target);
+}
+
+}  // namespace
+
+std::string NewWeatherFileBuilder::targetRefusal(const std::filesystem::path& target) const {
+  const std::string shown = target.filename().string();
+  if (takesThePlaceOf(state_, target, holdWDFile_))
+    return shown +
+           " is the weather file in use: the new file cannot replace it. "
+           "Choose another name.";
+  for (const NewFileEntry& entry : entries_)
+    if (takesThePlaceOf(state_, target, entry.file))
+      return shown + " holds locations chosen for the new file (" + entry.file +
+             "): the new file cannot replace it. Choose another name.";
+  return {};
+}
+
 void NewWeatherFileBuilder::write(const std::filesystem::path& target) const {
   std::vector<RecordSource> sources;
   sources.reserve(entries_.size());

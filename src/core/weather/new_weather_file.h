@@ -65,6 +65,13 @@ class NewWeatherFileBuilder {
   void remove(std::vector<int> selectedEntries);
   const std::vector<NewFileEntry>& entries() const { return entries_; }
 
+  /// Why the new file may not go to `target`, or "" when it may. It may not replace the
+  /// weather file in use (as at activation) or a file the entries copy from: neither that file
+  /// itself, nor a file of the same name in one of the program's folders, where the weather
+  /// dialogs would find it in place of the other (a file in the user folder hides the shipped
+  /// one of that name).
+  std::string targetRefusal(const std::filesystem::path& target) const;
+
   /// OK once the save dialog named `target`: writes the entries' records as assembleWeatherFile
   /// does (throws FileError and leaves the target as it was on failure).
   void write(const std::filesystem::path& target) const;

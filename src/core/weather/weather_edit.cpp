@@ -229,11 +229,18 @@ WeatherDataEdit::WeatherDataEdit(model::ProgramState& state, std::string previou
   state_.CurrentCityNo = static_cast<std::int16_t>(count + 1);
 }
 
+void WeatherDataEdit::changed() {
+  // The design's weather changed: results calculated from the old data no longer belong to it.
+  state_.Modified = true;
+  state_.ResultsValid = false;
+}
+
 void WeatherDataEdit::activate() {
   backup_ = state_.CurrentDataRec;
   holdCityNo_ = state_.CurrentCityNo;
   holdWDFile_ = state_.WDFile;
   holdModified_ = state_.Modified;
+  holdResultsValid_ = state_.ResultsValid;
   activationName_ = nameText();
   activationLatitude_ = latitudeFieldText();
 }
@@ -266,7 +273,7 @@ bool WeatherDataEdit::editCell(int row, int column, std::string_view text) {
   Real48& stored = columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)];
   if (!(stored == *value)) {
     stored = *value;
-    state_.Modified = true;
+    changed();
   }
   return true;
 }
@@ -279,7 +286,7 @@ WeatherPaste WeatherDataEdit::paste(std::string_view text, int row0, int column0
     const Real48 value = Real48::fromDouble(v.value);
     if (!(stored == value)) {
       stored = value;
-      state_.Modified = true;
+      changed();
     }
   }
   return result;
@@ -298,13 +305,32 @@ void WeatherDataEdit::applyName(std::string_view name) {
 }
 
 bool WeatherDataEdit::accept(std::string_view name, std::string_view latitude) {
+  if (addNew_) {
+    cancel();
+    return true;
+  }
   const std::optional<Real48> lat = latitudeValue(latitude);
   if (!lat) return false;
   const DataRec before = state_.CurrentDataRec;
   applyName(name);
   state_.CurrentDataRec.Latitude = *lat;
-  if (!(state_.CurrentDataRec == before)) state_.Modified = true;
+  if (!(state_.CurrentDataRec == before)) changed();
   return true;
+}
+
+std::string WeatherDataEdit::addNewTitle() const {
+  return addNew_ ? "Add New Weather Data" : "";
+}
+
+std::string WeatherDataEdit::addNewNotice() const {
+  if (!addNew_) return {};
+  return "New location " + std::to_string(state_.CurrentCityNo) + " of " + state_.WDFile +
+         ": Archive adds it to the file. OK or Cancel without Archive adds nothing.";
+}
+
+std::string WeatherDataEdit::leaveAddNewQuestion() const {
+  return "The new location is not in " + state_.WDFile +
+         " until Archive writes it. Leave without adding it?";
 }
 
 std::string WeatherDataEdit::archiveQuestion() const {
@@ -320,7 +346,7 @@ WeatherDataEdit::ArchiveResult WeatherDataEdit::archive(std::string_view name,
   const DataRec before = state_.CurrentDataRec;
   applyName(name);
   if (lat) state_.CurrentDataRec.Latitude = *lat;
-  if (!(state_.CurrentDataRec == before)) state_.Modified = true;
+  if (!(state_.CurrentDataRec == before)) changed();
 
   // A shipped weather file is changed in the user's copy of it, made now when there is none.
   std::string path;
@@ -362,6 +388,7 @@ void WeatherDataEdit::cancel() {
   state_.CurrentCityNo = holdCityNo_;
   state_.WDFile = holdWDFile_;
   state_.Modified = holdModified_;
+  state_.ResultsValid = holdResultsValid_;
 }
 
 }  // namespace pvo::weather

@@ -117,7 +117,8 @@ class WeatherDataEdit {
 
   /// The cell editor's text changed (row 1..12, column 1..4): blanks at both ends removed, an
   /// empty text stores kMissingWeatherValue, a number stores its value, anything else is
-  /// ignored. Modified is set when a stored value changes. Returns whether the text was taken.
+  /// ignored. Modified is set, and ResultsValid cleared, when a stored value changes. Returns
+  /// whether the text was taken.
   bool editCell(int row, int column, std::string_view text);
 
   /// Pastes clipboard text at (row0, column0). When a token is not a number nothing is changed
@@ -130,7 +131,17 @@ class WeatherDataEdit {
   /// beeps, selects the field and stays open). Otherwise CityName and LocationName take the name
   /// (at most 32 characters), Latitude the value, and true is returned. A field still showing
   /// its activation text keeps the stored name or latitude bit for bit.
+  /// In add-new mode the shown data is a location only once Archive has written it to the
+  /// file: OK then leaves as Cancel does (the previous location current again), so that the
+  /// design never points at a record the file does not hold.
   bool accept(std::string_view name, std::string_view latitude);
+
+  /// Add-new mode: the dialog's title, and the line that says where the new location goes and
+  /// that only Archive adds it. Empty in view/change mode.
+  std::string addNewTitle() const;
+  std::string addNewNotice() const;
+  /// Add-new mode: the question OK asks before it leaves without adding the location.
+  std::string leaveAddNewQuestion() const;
 
   /// What Archive did.
   struct ArchiveResult {
@@ -149,9 +160,9 @@ class WeatherDataEdit {
   /// "You are about to permanently modify weather file PATH.  Continue?"
   std::string archiveQuestion() const;
 
-  /// Cancel: CurrentDataRec, CurrentCityNo, WDFile and Modified as they were at activation
-  /// (in add-new mode, the file and number current before the file was chosen). LocationName is
-  /// not touched: only OK and Archive change it.
+  /// Cancel: CurrentDataRec, CurrentCityNo, WDFile, Modified and ResultsValid as they were at
+  /// activation (in add-new mode, the file and number current before the file was chosen).
+  /// LocationName is not touched: only OK and Archive change it.
   void cancel();
 
  private:
@@ -159,12 +170,15 @@ class WeatherDataEdit {
   /// Name and latitude as they would be stored; nothing when the latitude is refused.
   std::optional<model::Real48> latitudeValue(std::string_view latitude) const;
   void applyName(std::string_view name);
+  /// A value of the record changed: Modified set, the results no longer the design's.
+  void changed();
 
   model::ProgramState& state_;
   model::DataRec backup_;
   std::int16_t holdCityNo_ = 0;
   std::string holdWDFile_;
   bool holdModified_ = false;
+  bool holdResultsValid_ = false;
   bool addNew_ = false;
   std::string openError_;
   std::string activationName_;      // name field text at activation

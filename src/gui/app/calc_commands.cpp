@@ -119,6 +119,22 @@ void TORVANOApp::Calculate1Click() {
 void TORVANOApp::hideResults() {
   if (TResults* results = resultsForm()) results->Hide();
   if (TEconOutU* econ = econForm()) econ->Hide();
+  emit resultsHidden();
+}
+
+void TORVANOApp::RecalculateDesign(bool showResults, bool showEcon) {
+  TResults* results = resultsForm();
+  TEconOutU* econ = econForm();
+  const results::CalculateOutcome outcome = results::Calculate(state_);
+  results->resultsChanged();
+  if (showResults) results->Show();
+  if (outcome.economics) {
+    econ->setYears(results::EconPeriodYears(state_));
+    econ->resultsChanged();
+    if (showEcon) econ->Show();
+  } else {
+    econ->Hide();
+  }
 }
 
 void TORVANOApp::invalidateResults() {

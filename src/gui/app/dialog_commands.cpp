@@ -32,6 +32,8 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
     request.title = tr("Save New Weather Data File");
     request.filter = tr("Weather file (*.wea)");
     request.defaultSuffix = QStringLiteral("WEA");
+    // The dialog's OK asks before an existing file is replaced, saying what it holds.
+    request.confirmOverwrite = false;
     // New weather files go to the user's folder, where the weather dialogs list them.
     model::ensureUserFolder(app_.state());
     request.directory =
@@ -141,8 +143,6 @@ void DialogCommands::CreateNewDataFile1Click() {
 }
 
 void DialogCommands::OpenFileItem(int position) {
-  model::ProgramState& state = app_.state();
-  state.ResultsValid = false;
   const auto entry = params::fileNameAt(app_.FileNameList, static_cast<std::size_t>(position));
   if (!entry) return;
   const QString name = QString::fromStdString(*entry);
@@ -153,14 +153,13 @@ void DialogCommands::OpenFileItem(int position) {
     app_.FixFileNameList();
     return;
   }
+  if (!app_.SaveChangesFirst()) return;
   app_.runCommand([&] {
     const QString folder = QFileInfo(name).absolutePath();
     if (!QDir::setCurrent(folder)) {
       throw FileError(folder.toStdString(), "Cannot change to the folder " + folder.toStdString());
     }
-    app_.SetupWindows(name);
-    app_.hideResults();
-    app_.setSaveCaption(QStringLiteral("Save ") + app_.FileName);
+    app_.OpenParamFile(name);
   });
 }
 

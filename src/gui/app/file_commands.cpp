@@ -37,6 +37,7 @@ QString TORVANOApp::fileDialog(const FileDialogRequest& request) {
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.initialFile.isEmpty()) dialog.selectFile(request.initialFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
@@ -52,7 +53,33 @@ QString TORVANOApp::StartUpFileName(const QStringList& arguments) {
 void TORVANOApp::StartUp(const QStringList& arguments) {
   FileName = StartUpFileName(arguments);
   SetupWindows(FileName);
-  setSaveCaption(QStringLiteral("Save"));
+  showFileName();
+}
+
+void TORVANOApp::showFileName() {
+  // The frame's title and File > Save name the file that Save writes, whichever way it became
+  // the current one (start-up, Open, a recent file, Save as).
+  setSaveCaption(QStringLiteral("Save ") + FileName);
+  setWindowTitle(QStringLiteral("PV Orvano - ") + FileName);
+}
+
+void TORVANOApp::OpenParamFile(const QString& fileName) {
+  SetupWindows(fileName);
+  // Results of the previous parameters no longer belong to what the windows show.
+  hideResults();
+  showFileName();
+  // What the windows show now is the file as it stands on disk: the unsaved work of the
+  // previous design was saved or given up at the question before.
+  state_.Modified = false;
+}
+
+bool TORVANOApp::SaveChangesFirst() {
+  if (!state_.Modified) return true;
+  const int answer = MsgBox(tr("Do you wish to save your current parameter file?"), 5, true);
+  if (answer == 2) return false;
+  // Yes: saved as File > Save saves; a save that is cancelled or fails keeps the current
+  // design, so that the changes are not lost.
+  return answer != 6 || SaveCurrentFile();
 }
 
 // ---- the window records and the parameter file ------------------------------------------------
@@ -147,12 +174,9 @@ void TORVANOApp::Open1Click() {
     request.defaultSuffix = QStringLiteral("PVO");
     request.directory = QFileInfo(FileName).absolutePath();
     const QString chosen = fileDialog(request);
-    if (!chosen.isEmpty()) {
-      SetupWindows(chosen);
-      // Results of the previous parameters no longer belong to what the windows show.
-      hideResults();
-      setSaveCaption(QStringLiteral("Save ") + FileName);
-    }
+    // Opening another file replaces the design: unsaved work is offered for saving first, as
+    // at Exit, and Cancel keeps it.
+    if (!chosen.isEmpty() && SaveChangesFirst()) OpenParamFile(chosen);
     RecordFileName(FileName);
   });
 }
@@ -182,6 +206,7 @@ bool TORVANOApp::SaveCurrentFile() {
     }
     writeParamFile(FileName);
     written = true;
+    showFileName();
   });
   return written;
 }
@@ -203,7 +228,7 @@ bool TORVANOApp::SaveUnderNewName() {
       return;
     writeParamFile(FileName);
     written = true;
-    setSaveCaption(QStringLiteral("Save ") + FileName);
+    showFileName();
     if (TInputForm* form = inputForm(1)) {
       const QString caption = form->windowTitle();
       const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
@@ -216,13 +241,8 @@ bool TORVANOApp::SaveUnderNewName() {
 }
 
 bool TORVANOApp::QueryEnd() {
-  if (state_.Modified) {
-    const int answer = MsgBox(tr("Do you wish to save your current parameter file?"), 5, true);
-    if (answer == 2) return false;
-    // Yes: saved as File > Save saves; a save that is cancelled or fails keeps the program
-    // running, so that the changes are not lost.
-    if (answer == 6 && !SaveCurrentFile()) return false;
-  }
+  // A save that is cancelled or fails keeps the program running.
+  if (!SaveChangesFirst()) return false;
   WriteFileNameList();
   return true;
 }

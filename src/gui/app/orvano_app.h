@@ -46,7 +46,8 @@ struct FileDialogRequest {
   QString filter;         // Qt filter list, ";;"-separated
   QString defaultSuffix;  // without the dot
   QString directory;
-  QString initialFile;  // file name the dialog starts with, e.g. "*.ELD"; empty: none
+  QString initialFile;           // file name the dialog starts with, e.g. "*.ELD"; empty: none
+  bool confirmOverwrite = true;  // a save dialog asks before an existing file is replaced
 };
 
 /// A text shown in a menu caption (a file name): "&" doubled so that it is not an access key.
@@ -84,7 +85,8 @@ class TORVANOApp : public QMainWindow {
   /// arguments joined by single blanks, or "" when there are none.
   static QString StartUpFileName(const QStringList& arguments);
   /// Reads the start-up file and builds the input windows (the file named by the arguments,
-  /// else Defaults.PVO); the Save item reads "Save". Throws when the file cannot be read.
+  /// else Defaults.PVO); the title and the Save item name the file. Throws when the file cannot be
+  /// read.
   void StartUp(const QStringList& arguments);
   /// Shows the About box modally.
   void ShowAboutBox();
@@ -158,9 +160,24 @@ class TORVANOApp : public QMainWindow {
 
   /// Hides both results windows (a stored parameter changed).
   void hideResults();
+  /// Calculates the design again after something else (a study) overwrote the result tables,
+  /// so that the results are the design's again; each results window is shown only when
+  /// `showResults` / `showEcon` says so.
+  void RecalculateDesign(bool showResults, bool showEcon);
   /// Results no longer belong to the inputs (a window was rebuilt, a kind changed): clears
   /// ResultsValid and hides both results windows.
   void invalidateResults();
+
+  /// Asks whether to save unsaved changes (the Exit question): Yes saves as File > Save, No
+  /// gives them up. False when the user cancelled or the save did not happen: the design must
+  /// then stay as it is.
+  bool SaveChangesFirst();
+  /// Makes `fileName` the current file (Open and the recent files): reads it, rebuilds the
+  /// windows, hides the results and names the file in the title and File > Save. Throws when
+  /// the file cannot be read; everything then stays as it was.
+  void OpenParamFile(const QString& fileName);
+  /// Names the current file in the frame's title and in File > Save.
+  void showFileName();
 
   /// File > Save: writes the current file (asking first when it is the default file, and for
   /// a name when there is none). True when the file was written.
@@ -217,6 +234,9 @@ class TORVANOApp : public QMainWindow {
   void inputFormCreated(pvo::gui::TInputForm* form);
   /// A recent-file item was chosen; `position` is its entry's position in FileNameList.
   void recentFileChosen(int position);
+  /// The results windows were hidden: the design may have changed, and windows that show
+  /// results of their own check whether these still belong to it.
+  void resultsHidden();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

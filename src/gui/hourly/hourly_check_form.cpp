@@ -17,6 +17,13 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   setWindowTitle(tr("Hourly Check"));
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
+  stale_ = new QLabel(tr("Out of date: the design has changed since this check. Run Run/Plot > "
+                         "Hourly Check again for its numbers."),
+                      content);
+  stale_->setWordWrap(true);
+  stale_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+  stale_->hide();
+  layout->addWidget(stale_);
   grid_ = new QTableWidget(content);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -41,7 +48,10 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
 
 void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& epwName) {
   table_ = table;
-  setWindowTitle(tr("Hourly Check - %1").arg(epwName));
+  epwName_ = epwName;
+  outOfDate_ = false;
+  stale_->hide();
+  showCaption();
   grid_->clear();
   grid_->setColumnCount(static_cast<int>(table.headings.size()));
   grid_->setRowCount(static_cast<int>(table.rows.size()));
@@ -76,8 +86,23 @@ void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& 
   notes_->setVisible(!notes.isEmpty());
 }
 
+void THourlyCheckForm::showCaption() {
+  const QString caption = tr("Hourly Check - %1").arg(epwName_);
+  setWindowTitle(outOfDate_ ? caption + tr(" (out of date)") : caption);
+}
+
+void THourlyCheckForm::setOutOfDate(bool outOfDate) {
+  if (outOfDate == outOfDate_) return;
+  outOfDate_ = outOfDate;
+  stale_->setVisible(outOfDate);
+  showCaption();
+}
+
 void THourlyCheckForm::CopytoClip() {
-  QApplication::clipboard()->setText(QString::fromStdString(hourly::CheckTableTsv(table_)));
+  // A table of an earlier design says so wherever it is pasted.
+  QString text = QString::fromStdString(hourly::CheckTableTsv(table_));
+  if (outOfDate_) text.prepend(stale_->text() + QStringLiteral("\n"));
+  QApplication::clipboard()->setText(text);
 }
 
 }  // namespace pvo::gui

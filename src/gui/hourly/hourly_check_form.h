@@ -24,6 +24,12 @@ class THourlyCheckForm : public TGForm {
   /// Shows `table`, the check of the EPW file `epwName` (its name, shown in the caption).
   void setTable(const hourly::CheckTable& table, const QString& epwName);
 
+  /// Marks the table as belonging to an earlier design (caption and a line over the table), or
+  /// takes the mark away.
+  void setOutOfDate(bool outOfDate);
+  bool outOfDate() const { return outOfDate_; }
+  QLabel* staleNotice() const { return stale_; }
+
   const hourly::CheckTable& table() const { return table_; }
   QTableWidget* grid() const { return grid_; }
   QLabel* notes() const { return notes_; }
@@ -39,7 +45,12 @@ class THourlyCheckForm : public TGForm {
   void CopyWindow() override { CopytoClip(); }
 
  private:
+  void showCaption();
+
   hourly::CheckTable table_;
+  QString epwName_;
+  bool outOfDate_ = false;
+  QLabel* stale_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* notes_ = nullptr;
   QPushButton* copy_ = nullptr;

@@ -17,6 +17,12 @@ namespace pvo::gui {
 
 HourlyCommands::HourlyCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   app_.connectCommand(app_.HourlyCheck1, [this] { HourlyCheck1Click(); });
+  connect(&app_, &TORVANOApp::resultsHidden, this, &HourlyCommands::checkDesign);
+}
+
+void HourlyCommands::checkDesign() {
+  if (form_ == nullptr || !checked_) return;
+  form_->setOutOfDate(!(model::designInputs(app_.state()) == *checked_));
 }
 
 THourlyCheckForm* HourlyCommands::form() const {
@@ -61,6 +67,7 @@ void HourlyCommands::HourlyCheck1Click() {
     form_->move(scaled(90, &app_), scaled(90, &app_));
   }
   form_->setTable(hourly::MakeCheckTable(check), QFileInfo(file).fileName());
+  checked_ = model::designInputs(app_.state());
   // The table is wider than most frames: the window keeps within the frame's client area and
   // the table scrolls inside it.
   const QSize area = app_.mdiArea()->viewport()->size();

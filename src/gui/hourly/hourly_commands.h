@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
+
+#include "core/model/design_inputs.h"
 
 namespace pvo::gui {
 
@@ -29,8 +32,12 @@ class HourlyCommands : public QObject {
   THourlyCheckForm* form() const;
 
  private:
+  /// Marks the window out of date once the design differs from the one it checked.
+  void checkDesign();
+
   TORVANOApp& app_;
   QPointer<THourlyCheckForm> form_;
+  std::optional<model::DesignInputs> checked_;  // the design the window's table belongs to
 };
 
 /// Creates the hourly-check command for `app` (once, right after the frame is created).

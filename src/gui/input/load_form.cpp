@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 
 #include "core/input/load_editor.h"
 #include "core/input/load_file.h"
+#include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
 
 namespace pvo::gui {
@@ -161,9 +163,11 @@ bool TLoadForm::CommitField(int hour) {
   if (outcome != input::LoadFieldCommit::Unchanged) emit resultsInvalidated();
   if (outcome == input::LoadFieldCommit::Invalid) {
     refusedHour_ = hour;
+    MsgBox(edit->text().trimmed().isEmpty() ? tr("This field is empty")
+                                            : tr("Illegal characters have been entered."),
+           0, true);
     edit->setFocus();
     edit->selectAll();
-    QApplication::beep();
     return false;
   }
   if (refusedHour_ == hour) refusedHour_ = 0;
@@ -194,9 +198,10 @@ void TLoadForm::OKBtnClick() {
   // Enter on a field presses OK without taking the focus from it: commit it first.
   if (const int hour = focusedHour(); hour != 0 && !CommitField(hour)) return;
   if (refusedHour_ != 0) {
+    MsgBox(tr("The load of hour %1 is not a number: correct it or press Cancel.").arg(refusedHour_),
+           0, true);
     EditBox(refusedHour_)->setFocus();
     EditBox(refusedHour_)->selectAll();
-    QApplication::beep();
     return;
   }
   input::acceptLoadEditor(state_, im);
@@ -240,6 +245,13 @@ bool OpenLoadFile(model::ProgramState& state, const ChooseFile& chooseFile) {
   const input::LoadReadResult result =
       input::openLoadFile(state, QFile::encodeName(chosen).toStdString());
   for (int i = 0; i < result.badNumbers; ++i) QApplication::beep();
+  if (result.badNumbers > 0) {
+    MsgBox(QObject::tr("%1: %2 line(s) held a value that is not a number; from that value on, "
+                       "each such line keeps the load it had.")
+               .arg(QFileInfo(chosen).fileName())
+               .arg(result.badNumbers),
+           1, false);
+  }
   return true;
 }
 

@@ -111,13 +111,13 @@ bool TMonthlyDlg::FormActivate() {
 
 void TMonthlyDlg::refuseBox(int i) {
   // A value the row's rule refuses is explained as the field explains it; a text that is no
-  // number only beeps.
-  const QString message =
-      edit_ != nullptr ? QString::fromStdString(edit_->refusalMessage()) : QString();
-  if (message.isEmpty())
-    QApplication::beep();
-  else
-    MsgBox(message, 0, true);
+  // number in the input windows' own words.
+  QString message = edit_ != nullptr ? QString::fromStdString(edit_->refusalMessage()) : QString();
+  if (message.isEmpty()) {
+    message = theEdit(i)->text().trimmed().isEmpty() ? tr("This field is empty")
+                                                     : tr("Illegal characters have been entered.");
+  }
+  MsgBox(message, 0, true);
   theEdit(i)->setFocus();
   theEdit(i)->selectAll();
 }

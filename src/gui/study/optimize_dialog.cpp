@@ -131,6 +131,10 @@ std::optional<double> TOptimizeDlg::readCell(int line, int column) {
       model::ParseNumber(item != nullptr ? item->text().trimmed().toStdString() : "");
   if (!number.ok) {
     beep();
+    // The input windows' own words for a field that holds no number.
+    const bool empty = item == nullptr || item->text().trimmed().isEmpty();
+    MsgBox(empty ? tr("This field is empty") : tr("Illegal characters have been entered."), 0,
+           false);
     RowsGrid->setCurrentCell(line, column);
     RowsGrid->setFocus();
     return std::nullopt;
@@ -153,6 +157,8 @@ void TOptimizeDlg::OKBtnClick() {
   }
   if (request.rows.empty()) {
     beep();
+    MsgBox(tr("Tick at least one row to vary."), 0, false);
+    RowsGrid->setFocus();
     return;
   }
   try {

@@ -143,9 +143,13 @@ void TParametricDlg::refuse(QLineEdit* edit) {
 }
 
 std::optional<double> TParametricDlg::readValue(QLineEdit* edit, const input::InputRow& row) {
-  const model::ParsedNumber number = model::ParseNumber(edit->text().trimmed().toStdString());
+  const QString text = edit->text().trimmed();
+  const model::ParsedNumber number = model::ParseNumber(text.toStdString());
   if (!number.ok) {
+    // The input windows' own words for a field that holds no number.
     beep();
+    MsgBox(text.isEmpty() ? tr("This field is empty") : tr("Illegal characters have been entered."),
+           0, false);
     refuse(edit);
     return std::nullopt;
   }
@@ -171,6 +175,8 @@ void TParametricDlg::OKBtnClick() {
   const int r = selectedRow();
   if (window_ == nullptr || r < 2 || r > window_->rowCount()) {
     beep();
+    MsgBox(tr("Choose the parameter to vary in the list."), 0, false);
+    ListBox1->setFocus();
     return;
   }
   input::InputRow& row = window_->row(r);
@@ -180,6 +186,7 @@ void TParametricDlg::OKBtnClick() {
   if (!high) return;
   if (!(*low < *high)) {
     beep();
+    MsgBox(tr("The low value must be less than the high value."), 0, false);
     refuse(Edit2);
     return;
   }

@@ -12,6 +12,8 @@
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
 #include "gui/study/monthly_plot_dialog.h"
 #include "gui/study/optimize_dialog.h"
 #include "gui/study/parametric_dialog.h"
@@ -34,12 +36,22 @@ void StudyCommands::ParametricPlot1Click() {
   if (!app_.CommitCurrentField()) return;
   TInputForm* form = app_.inputForm(1);
   if (form == nullptr) return;
-  // The results windows stay hidden: the study's calculations overwrite the results.
-  app_.hideResults();
+  model::ProgramState& state = app_.state();
+  const bool wasValid = state.ResultsValid;
+  const bool showedResults = wasValid && app_.resultsForm()->isVisible();
+  const bool showedEcon = wasValid && app_.econForm()->isVisible();
   std::optional<plot::PlotInfoRec> curve = parametric_->run(form->rows());
   // Once a point has been calculated the result tables hold the study's last point, not the
-  // design in the store: they are no longer the design's results.
-  if (curve || !parametric_->lastRefusal().empty()) app_.state().ResultsValid = false;
+  // design in the store. The study put the design back as it was: calculating it again makes
+  // the results the design's again, shown as they were (Cancel calculated nothing and changes
+  // nothing).
+  if (curve || !parametric_->lastRefusal().empty()) {
+    if (wasValid) {
+      app_.runCommand([&] { app_.RecalculateDesign(showedResults, showedEcon); });
+    } else {
+      app_.invalidateResults();
+    }
+  }
   if (curve) app_.AddPlot(plot::kParametricPlot, {std::move(*curve)});
 }
 

@@ -144,7 +144,12 @@ TChgViewDlg::TChgViewDlg(model::ProgramState& state, QWidget* parent)
   }
   ok_->setAutoDefault(true);
 
+  notice_ = new QLabel(this);
+  notice_->setWordWrap(true);
+  notice_->hide();
+
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(notice_);
   layout->addLayout(fields);
   layout->addWidget(grid_, 0, Qt::AlignHCenter);
   layout->addLayout(buttons);
@@ -190,6 +195,10 @@ void TChgViewDlg::FormActivate() {
     edit_.emplace(state_, previousWDFile_, previousCityNo_);
   else
     edit_.emplace(state_);
+  // Add-new mode says so: the shown data joins the file only by Archive.
+  setWindowTitle(AddNew ? fromUtf8(edit_->addNewTitle()) : tr("Change or View Weather Data"));
+  notice_->setText(fromUtf8(edit_->addNewNotice()));
+  notice_->setVisible(AddNew);
   name_->setText(fromUtf8(edit_->nameText()));
   latitude_->setText(fromUtf8(edit_->latitudeFieldText()));
   QStringList headings;
@@ -313,8 +322,15 @@ void TChgViewDlg::PasteBtnClick() {
 
 void TChgViewDlg::OKBtnClick() {
   if (!edit_) return;
+  if (edit_->addNew()) {
+    // Nothing was added to the file: leaving puts the previous location back.
+    if (MsgBox(fromUtf8(edit_->leaveAddNewQuestion()), 2, false) != 1) return;
+    reject();
+    return;
+  }
   if (!edit_->accept(name_->text().toStdString(), latitude_->text().toStdString())) {
-    QApplication::beep();
+    MsgBox(tr("The latitude must be a number of degrees (north positive, south negative)."), 0,
+           true);
     latitude_->setFocus();
     latitude_->selectAll();
     return;
@@ -328,7 +344,11 @@ void TChgViewDlg::ArchiveBtnClick() {
   if (!edit_) return;
   if (MsgBox(fromUtf8(edit_->archiveQuestion()), 2, false) != 1) return;
   const auto result = edit_->archive(name_->text().toStdString(), latitude_->text().toStdString());
-  if (result.latitudeRefused) QApplication::beep();
+  if (result.latitudeRefused) {
+    MsgBox(tr("The latitude is not a number of degrees: the archived location keeps its "
+              "latitude."),
+           1, true);
+  }
   if (!result.written) {
     refreshGrid();
     MsgBox(fromUtf8(result.error), 0, true);

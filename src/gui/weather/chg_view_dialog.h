@@ -33,6 +33,8 @@ class TChgViewDlg : public QDialog {
 
   bool AddNew = false;
 
+  /// The add-new line above the fields (hidden in view/change mode).
+  QLabel* noticeLabel() const { return notice_; }
   QLineEdit* nameEdit() const { return name_; }
   QLineEdit* latitudeEdit() const { return latitude_; }
   QTableWidget* grid() const { return grid_; }
@@ -79,6 +81,7 @@ class TChgViewDlg : public QDialog {
   std::int16_t previousCityNo_ = 0;
   bool shiftDown_ = false;  // Shift held over the grid: range selection instead of editing
 
+  QLabel* notice_ = nullptr;  // add-new mode: where the new location goes
   QLineEdit* name_ = nullptr;
   QLineEdit* latitude_ = nullptr;
   QTableWidget* grid_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,9 +13,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 
 #include "core/model/app_paths.h"
 #include "core/model/bytes.h"
+#include "core/weather/weather_file.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
 
@@ -97,9 +100,10 @@ TCreateNewFile::TCreateNewFile(model::ProgramState& state, QWidget* parent)
 
   chooseSaveFile_ = [this, &state] {
     model::ensureUserFolder(state);
-    return QFileDialog::getSaveFileName(this, tr("Save New Weather Data File"),
-                                        fileText(model::userFolder(state)),
-                                        tr("Weather file (*.wea)"));
+    // OK asks its own question before an existing file is replaced, naming what it holds.
+    return QFileDialog::getSaveFileName(
+        this, tr("Save New Weather Data File"), fileText(model::userFolder(state)),
+        tr("Weather file (*.wea)"), nullptr, QFileDialog::DontConfirmOverwrite);
   };
 
   connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -186,7 +190,7 @@ void TCreateNewFile::AddBtnClick() {
   remove_->setEnabled(false);
   if (builder_.add(selectedRows(locations_)) == 0 && builder_.selectedFile() < 0) {
     // No weather file, so no location to take.
-    QApplication::beep();
+    MsgBox(tr("Choose a weather file in the Filename list first."), 0, true);
   }
   locations_->clearSelection();
   showEntries();
@@ -201,8 +205,34 @@ void TCreateNewFile::RemoveBtnClick() {
 void TCreateNewFile::OKBtnClick() {
   const QString name = chooseSaveFile_();
   if (name.isEmpty()) return;  // the dialog stays as it was
+  const std::string target = QFile::encodeName(name).toStdString();
+  // The weather file in use and the files the new one copies from are never replaced.
+  const std::string refusal = builder_.targetRefusal(target);
+  if (!refusal.empty()) {
+    MsgBox(QString::fromStdString(refusal), 0, true);
+    return;
+  }
+  // Any other existing file is replaced only once the user knows what it holds.
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec)) {
+    int held = 0;
+    try {
+      held = weather::countRecords(target);
+    } catch (const std::exception&) {
+      held = -1;
+    }
+    const auto locations = [](std::size_t n) {
+      return n == 1 ? tr("1 location") : tr("%1 locations").arg(n);
+    };
+    const QString holds = held < 0 ? tr("cannot be read as a weather file")
+                                   : tr("holds ") + locations(static_cast<std::size_t>(held));
+    const QString question =
+        tr("%1 already exists and %2. Replace it with the new file of %3?")
+            .arg(QFileInfo(name).fileName(), holds, locations(builder_.entries().size()));
+    if (MsgBox(question, 6, true) != 1) return;
+  }
   try {
-    builder_.write(QFile::encodeName(name).toStdString());
+    builder_.write(target);
   } catch (const std::exception& e) {
     // The new file was not written (an existing one is as it was): the lists stay for another go.
     ShowErrorReport(QString::fromStdString(e.what()));

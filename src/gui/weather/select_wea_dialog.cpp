@@ -250,7 +250,7 @@ void TSelectWEAFileDlg::ImportEpwBtnClick() {
   const int selected = chooser_.selectedFile();
   if (selected < 0) {
     // No weather file to add to.
-    QApplication::beep();
+    MsgBox(tr("Choose the weather file the EPW locations are added to first."), 0, true);
     return;
   }
   const QStringList chosen = chooseEpw_();
@@ -277,7 +277,7 @@ void TSelectWEAFileDlg::ImportEpwBtnClick() {
 void TSelectWEAFileDlg::OKBtnClick() {
   if (!chooser_.acceptFile()) {
     // No weather file to choose: nothing changes.
-    QApplication::beep();
+    MsgBox(tr("There is no weather file to choose."), 0, true);
     return;
   }
   open_ = false;

@@ -150,6 +150,16 @@ TEST_F(StudyCommandTest, RefusalsExitWithStatus2AndWriteNoFile) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(fs::exists(out));
   }
+  // A value its row refuses is named with the row, as the program names a refused field.
+  const CliResult low = study({"--row", row, "--low", "-10", "--high", "40", "--result", "bought"});
+  EXPECT_NE(low.err.find("(row " + row + "), low value -10: This parameter must be >= "),
+            std::string::npos)
+      << low.err;
+  const CliResult high =
+      study({"--row", row, "--low", "10", "--high", "200", "--result", "bought"});
+  EXPECT_NE(high.err.find("(row " + row + "), high value 200: This parameter must be"),
+            std::string::npos)
+      << high.err;
 }
 
 }  // namespace

@@ -130,5 +130,48 @@ TEST_F(UserFolderTest, TheUsersFilesAreListedWithTheShippedOnesEachNameOnce) {
   EXPECT_EQ(readRecord(user_ / "BOTH.WEA", 2).name(), "LIMA");
 }
 
+TEST_F(UserFolderTest, NewFileMayNotReplaceTheFileInUseOrItsSources) {
+  // Fault pinned: a new file saved as USA.WEA in the user folder replaced the user's copy of
+  // the weather file in use (its archived edits lost, the 240 shipped locations hidden, the
+  // design pointing at a record of a one-record file).
+  fs::create_directories(user_);
+  createWeatherFile(user_ / "MINE.WEA", {place("HOME", 50.0)});
+  load("USA.WEA", 2);
+  NewWeatherFileBuilder builder(state_);
+  builder.activate();
+  builder.clickFile(0);  // MINE.WEA (the file list is MINE, USA, WORLD)
+  ASSERT_EQ(builder.add({0}), 1);
+  struct Case {
+    fs::path target;
+    std::string refusal;  // a part of the message; "" when the target is allowed
+  };
+  const Case cases[] = {
+      // The weather file in use: in the user folder (it would hide the shipped one) and the
+      // shipped file itself, also by a path that is spelt differently.
+      {user_ / "USA.WEA", "USA.WEA is the weather file in use"},
+      {share_ / "USA.WEA", "USA.WEA is the weather file in use"},
+      {share_ / "." / "USA.WEA", "USA.WEA is the weather file in use"},
+      // A source of the new file.
+      {user_ / "MINE.WEA", "holds locations chosen for the new file (MINE.WEA)"},
+      // Other names and folders are free.
+      {user_ / "NEW.WEA", ""},
+      {user_ / "WORLD.WEA", ""},
+      {tmp_.path() / "USA.WEA", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    const std::string refusal = builder.targetRefusal(c.target);
+    if (c.refusal.empty())
+      EXPECT_EQ(refusal, "");
+    else
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+  }
+  // Once the user copy exists, it is the file in use.
+  createWeatherFile(user_ / "USA.WEA", {place("EDITED", 40.0)});
+  EXPECT_NE(builder.targetRefusal(user_ / "USA.WEA"), "");
+  builder.close();
+  EXPECT_EQ(state_.WDFile, "USA.WEA");
+}
+
 }  // namespace
 }  // namespace pvo::weather

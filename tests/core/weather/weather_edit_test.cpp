@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,70 @@ TEST_F(WeatherEditTest, AddNewAppendsAndCancelRestoresThePreviousLocation) {
   EXPECT_EQ(state_.CurrentCityNo, 11);
   EXPECT_EQ(state_.WDFile, "TEN.WEA");
   EXPECT_EQ(state_.LocationName, "NEW PLACE");
+}
+
+TEST_F(WeatherEditTest, AddNewOkWithoutArchiveLeavesNoLocationOutsideTheFile) {
+  // Fault pinned: OK without Archive kept TEN.WEA record 11 current, a record the file does
+  // not hold.
+  load("TWO.WEA", 2, UnitSystemType::SI);
+  const DataRec previous = state_.CurrentDataRec;
+  state_.LocationName = previous.name();
+  state_.Modified = false;
+  state_.WDFile = "TEN.WEA";
+  const Bytes before = readBytes(dir_ / "TEN.WEA");
+  WeatherDataEdit edit(state_, "TWO.WEA", 2);
+  EXPECT_EQ(edit.addNewTitle(), "Add New Weather Data");
+  EXPECT_EQ(edit.addNewNotice(),
+            "New location 11 of TEN.WEA: Archive adds it to the file. OK or Cancel without "
+            "Archive adds nothing.");
+  EXPECT_EQ(edit.leaveAddNewQuestion(),
+            "The new location is not in TEN.WEA until Archive writes it. Leave without adding "
+            "it?");
+  ASSERT_TRUE(edit.editCell(1, 1, "1"));
+  EXPECT_TRUE(edit.accept("RENAMED", "12.0"));
+  EXPECT_EQ(state_.WDFile, "TWO.WEA");
+  EXPECT_EQ(state_.CurrentCityNo, 2);
+  EXPECT_EQ(state_.CurrentDataRec, previous);
+  EXPECT_EQ(state_.LocationName, previous.name());
+  EXPECT_FALSE(state_.Modified);
+  EXPECT_EQ(readBytes(dir_ / "TEN.WEA"), before);
+
+  // View/change mode has no add-new texts.
+  WeatherDataEdit view(state_);
+  EXPECT_EQ(view.addNewTitle(), "");
+  EXPECT_EQ(view.addNewNotice(), "");
+}
+
+TEST_F(WeatherEditTest, ChangedDataInvalidatesTheResultsAndCancelPutsThemBack) {
+  // Fault pinned: after a weather OK or Archive the results windows kept showing numbers
+  // calculated from the old data.
+  load("TWO.WEA", 1, UnitSystemType::SI);
+  struct Case {
+    const char* name;
+    std::function<void(WeatherDataEdit&)> act;
+    bool stillValid;
+  };
+  const Case cases[] = {
+      {"a cell edited", [](WeatherDataEdit& e) { e.editCell(4, 2, "21.5"); }, false},
+      {"a paste", [](WeatherDataEdit& e) { e.paste("0.3", 2, 4); }, false},
+      {"the latitude on OK", [](WeatherDataEdit& e) { e.accept(e.nameText(), "12.5"); }, false},
+      {"OK with nothing changed",
+       [](WeatherDataEdit& e) { e.accept(e.nameText(), e.latitudeFieldText()); }, true},
+      {"an edit, then Cancel",
+       [](WeatherDataEdit& e) {
+         e.editCell(4, 2, "21.5");
+         e.cancel();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("TWO.WEA", 1, UnitSystemType::SI);
+    state_.ResultsValid = true;
+    WeatherDataEdit edit(state_);
+    c.act(edit);
+    EXPECT_EQ(state_.ResultsValid, c.stillValid);
+  }
 }
 
 TEST_F(WeatherEditTest, FileFailuresAreReportedAndWriteNothing) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,21 @@ inline void focusTo(QWidget* widget) {
   QApplication::processEvents();
 }
 
-/// Records every message box and answers it with OK.
+/// Records every message box and answers it from `answers` (OK once they run out).
 class MessageRecorder {
  public:
   MessageRecorder() {
     previous_ = setMsgBoxResponder([this](const MsgBoxRequest& request) {
       messages.push_back(request);
-      return 1;
+      if (answers.empty()) return 1;
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
     });
   }
   ~MessageRecorder() { setMsgBoxResponder(previous_); }
   std::vector<MsgBoxRequest> messages;
+  std::deque<int> answers;
 
  private:
   MsgBoxResponder previous_;

@@ -14,6 +14,7 @@
 
 #include "core/model/errors.h"
 #include "core/params/param_file.h"
+#include "gui/app/dialog_commands.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
@@ -87,10 +88,10 @@ class AppTest : public FrameTest {
 };
 
 TEST_F(AppTest, StartsWithTheDefaultFile) {
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano"));
   EXPECT_EQ(frame->DefaultFileName, programDir + QStringLiteral("Defaults.PVO"));
   EXPECT_EQ(frame->FileName, frame->DefaultFileName);
-  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save"));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   ASSERT_NE(input(1), nullptr);
   ASSERT_NE(input(2), nullptr);
   EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System"));
@@ -181,8 +182,11 @@ TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
   typeAndLeave(1, 2, QStringLiteral("60"));
   frame->EconomicsOff1Click();
   files.answers = {path};
+  boxes.answers = {7};  // No: the typed 60 is given up
   frame->Open1Click();
-  ASSERT_TRUE(boxes.requests.empty());
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text,
+            QStringLiteral("Do you wish to save your current parameter file?"));
   EXPECT_EQ(files.requests.back().title, QStringLiteral("Open Orvano File"));
   EXPECT_EQ(files.requests.back().filter,
             QStringLiteral("PV Orvano Files (*.PVO);;All Files (*.*)"));
@@ -191,8 +195,83 @@ TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
   ASSERT_NE(input(2), nullptr);
   EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + path);
-  // Reading a file keeps Modified: the typed 60 is still unsaved work.
-  EXPECT_TRUE(state().Modified);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + path);
+  // The windows show the file as it is on disk.
+  EXPECT_FALSE(state().Modified);
+}
+
+TEST_F(AppTest, OpeningAnotherFileAsksBeforeUnsavedWorkIsLost) {
+  // Fault pinned: Open replaced a changed design without a word, where Exit asked.
+  const QString other = dir.path() + QStringLiteral("/other.PVO");
+  const QString mine = dir.path() + QStringLiteral("/mine.PVO");
+  writeStandardFile(other.toStdString(), 2, 0);
+  struct Case {
+    const char* name;
+    std::deque<int> answers;
+    bool opened;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Cancel keeps the design", {2}, false, false},
+      {"No gives it up", {7}, true, false},
+      {"Yes saves it first", {6}, true, true},
+  };
+  for (const bool recent : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (recent ? ", recent file" : ", File > Open"));
+      QFile::remove(mine);
+      startFrame();
+      frame->FileName = mine;
+      typeAndLeave(1, 2, QStringLiteral("50"));
+      ASSERT_TRUE(state().Modified);
+      boxes.requests.clear();
+      boxes.answers = c.answers;
+      if (recent) {
+        connectDialogCommands(*frame);
+        frame->RecordFileName(other);
+        const auto position = static_cast<int>(frame->FileNameList.size()) - 1;
+        emit frame->recentFileChosen(position);
+      } else {
+        files.answers = {other};
+        frame->Open1Click();
+      }
+      ASSERT_EQ(boxes.requests.size(), 1u);
+      EXPECT_EQ(boxes.requests[0].text,
+                QStringLiteral("Do you wish to save your current parameter file?"));
+      EXPECT_EQ(boxes.requests[0].kind, 5);
+      EXPECT_EQ(frame->FileName, c.opened ? other : mine);
+      EXPECT_EQ(input(1)->windowTitle() == QStringLiteral("Battery Storage System"), c.opened);
+      EXPECT_EQ(QFileInfo::exists(mine), c.saved);
+      EXPECT_EQ(state().Modified, !c.opened);
+      if (!c.opened) {
+        EXPECT_DOUBLE_EQ(stored(1, 2), 50);
+      }
+    }
+  }
+  // Nothing unsaved: no question.
+  startFrame();
+  boxes.requests.clear();
+  files.answers = {other};
+  frame->Open1Click();
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(frame->FileName, other);
+}
+
+TEST_F(AppTest, TitleAndSaveNameTheCurrentFileEveryWay) {
+  // Fault pinned: after start-up with a file, or after Open, the frame's title named no file.
+  const QString named = dir.path() + QStringLiteral("/named & co.PVO");
+  writeStandardFile(named.toStdString(), 1, 1);
+  frame = std::make_unique<TORVANOApp>(programDir);
+  frame->StartUp({named});
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + named);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + menuText(named));
+  startFrame();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName);
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
+  const QString saved = dir.path() + QStringLiteral("/saved.PVO");
+  files.answers = {saved};
+  frame->SaveAs1Click();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + saved);
 }
 
 TEST_F(AppTest, RebuildingTheWindowsStoresNothingFromTheFieldBeingEdited) {
@@ -229,7 +308,7 @@ TEST_F(AppTest, FailedOpenKeepsTheCurrentFileAndWindows) {
   EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("bad.PVO")));
   EXPECT_EQ(frame->FileName, frame->DefaultFileName);
   EXPECT_EQ(input(1), before);
-  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save"));
+  EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   EXPECT_FALSE(state().SettingUp);
   // Fields still store what is typed into them.
   typeAndLeave(1, 2, QStringLiteral("51"));

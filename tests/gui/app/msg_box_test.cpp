@@ -41,7 +41,21 @@ void clickButton(QMessageBox* box, const QString& text) {
   box->reject();
 }
 
+/// The real dialog for the scope of a test: the test program answers unexpected boxes with a
+/// failure, which these tests must not meet.
+class RealMsgBox {
+ public:
+  RealMsgBox() : previous_(setMsgBoxResponder({})) {}
+  ~RealMsgBox() { setMsgBoxResponder(previous_); }
+  RealMsgBox(const RealMsgBox&) = delete;
+  RealMsgBox& operator=(const RealMsgBox&) = delete;
+
+ private:
+  MsgBoxResponder previous_;
+};
+
 TEST(MsgBox, KindsShowTheirCaptionAndButtonsAndReturnTheButtonsCode) {
+  const RealMsgBox real;
   struct Case {
     int kind;
     const char* caption;
@@ -73,6 +87,7 @@ TEST(MsgBox, KindsShowTheirCaptionAndButtonsAndReturnTheButtonsCode) {
 }
 
 TEST(MsgBox, EscapeAnswersCancelWhereThereIsOneElseTheOnlyButton) {
+  const RealMsgBox real;
   const std::pair<int, int> cases[] = {{5, 2}, {6, 2}, {0, 1}, {1, 1}};
   for (const auto& [kind, code] : cases) {
     SCOPED_TRACE(kind);
@@ -85,6 +100,7 @@ TEST(MsgBox, EscapeAnswersCancelWhereThereIsOneElseTheOnlyButton) {
 }
 
 TEST(MsgBox, TextIsShownOnOneLine) {
+  const RealMsgBox real;
   // An error quoting a name with a line end and a terminal sequence showed two lines.
   whenShown([](QMessageBox* box) {
     EXPECT_EQ(box->text(), QStringLiteral("Cannot open /p/A\\x0AB\\x1B[2J.PVO: gone"));

@@ -190,5 +190,42 @@ TEST_F(HourlyCheckTest, TheNumberBeingTypedIsStoredBeforeTheCheck) {
   ASSERT_EQ(files.requests.size(), 1U);
 }
 
+TEST_F(HourlyCheckTest, TheWindowSaysWhenTheDesignNoLongerMatchesItsTable) {
+  // Fault pinned: after a change of the design (an optimiser Apply, a typed value, another
+  // file) the window kept showing the old design's table with nothing to mark it.
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  THourlyCheckForm* form = commands->form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->outOfDate());
+  const QString caption = form->windowTitle();
+
+  // Calculate changes nothing of the design.
+  frame->Calculate1Click();
+  EXPECT_FALSE(form->outOfDate());
+
+  typeAndLeave(1, 2, QStringLiteral("47"));
+  EXPECT_TRUE(form->outOfDate());
+  EXPECT_EQ(form->windowTitle(), caption + QStringLiteral(" (out of date)"));
+  EXPECT_FALSE(form->staleNotice()->isHidden());
+  form->CopytoClip();
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Out of date:")));
+
+  // The same check again belongs to the design as it now is.
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->outOfDate());
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_TRUE(form->staleNotice()->isHidden());
+
+  // Another file is another design.
+  files.answers = {frame->DefaultFileName};
+  boxes.answers = {7};
+  frame->Open1Click();
+  EXPECT_TRUE(form->outOfDate());
+}
+
 }  // namespace
 }  // namespace pvo::gui

@@ -46,6 +46,7 @@ class LoadEditor : public ::testing::Test {
     focusTo(form.okButton());
   }
 
+  MessageRecorder boxes;
   model::ProgramState state;
   TLoadForm form{state};
 };
@@ -120,6 +121,8 @@ TEST_F(LoadEditor, UnchangedFieldDoesNotTouchTheResults) {
 
 TEST_F(LoadEditor, RefusedTextKeepsTheFocusAndOkWaits) {
   type(9, QStringLiteral("9 kW"));
+  ASSERT_GE(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0].text, "Illegal characters have been entered.");
   EXPECT_EQ(form.focusWidget(), form.EditBox(9));
   EXPECT_EQ(form.EditBox(9)->selectedText(), "9 kW");
   EXPECT_EQ(state.Load[1][9], 109);
@@ -128,8 +131,10 @@ TEST_F(LoadEditor, RefusedTextKeepsTheFocusAndOkWaits) {
   focusTo(form.okButton());
   EXPECT_EQ(form.focusWidget(), form.EditBox(9));
   EXPECT_EQ(state.Load[1][9], 109);
+  const std::size_t said = boxes.messages.size();
   form.okButton()->click();
   EXPECT_TRUE(form.isVisible());
+  EXPECT_GT(boxes.messages.size(), said) << "OK refused without a word";
   // Corrected, OK closes.
   form.EditBox(9)->setText(QStringLiteral("90"));
   form.okButton()->click();
@@ -208,6 +213,7 @@ TEST_F(CommaLocaleLoadEditor, EditingOneDigitOfTheShownTextIsStored) {
 
 class LoadFiles : public ::testing::Test {
  protected:
+  MessageRecorder boxes;
   pvo::testing::TempDir folder{"pvo-gui-loadfiles"};
   model::ProgramState state;
   std::vector<FileDialogRequest> requests;
@@ -267,6 +273,25 @@ TEST_F(LoadFiles, BlanksInsteadOfTabsAndAFileCutShort) {
   EXPECT_EQ(state.Load[2][24], 3024);
   EXPECT_EQ(state.Load[3][1], 301) << "rows not in the file keep their values";
   EXPECT_EQ(state.Load[12][24], 1224);
+  EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(LoadFiles, ValuesThatAreNoNumbersAreToldNotOnlyBeeped) {
+  const auto file = folder.path() / "bad.ELD";
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int k = 0; k < 13; ++k) {
+      out << "Row" << k;
+      for (int h = 1; h <= 24; ++h) out << '\t' << (k == 2 && h == 5 ? "5x" : "7");
+      out << "\r\n";
+    }
+  }
+  state.Load = monthNumberedLoad();
+  ASSERT_TRUE(OpenLoadFile(state, choose(file)));
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_TRUE(boxes.messages[0].text.startsWith("bad.ELD: 1 line(s) held a value"))
+      << boxes.messages[0].text.toStdString();
+  EXPECT_EQ(state.Load[2][5], 205);
 }
 
 TEST_F(LoadFiles, CancelledDialogsAndUnopenableFiles) {

@@ -109,11 +109,15 @@ TEST_F(MonthlyDialog, ScheduleRowShowsTenYears) {
 }
 
 TEST_F(MonthlyDialog, LettersInABoxKeepTheDialogOpenOnThatBox) {
+  MessageRecorder recorder;
   MonthlyField field = plainField(3, 2.5, "2.50");
   ASSERT_TRUE(open(field));
   dialog.theEdit(4)->setText(QStringLiteral("four"));
   dialog.okButton()->click();
   EXPECT_TRUE(dialog.isVisible());
+  // Said, not only beeped: a machine without sound shows nothing else.
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].text, "Illegal characters have been entered.");
   EXPECT_EQ(dialog.focusWidget(), dialog.theEdit(4));
   EXPECT_EQ(dialog.theEdit(4)->selectedText(), "four");
   EXPECT_EQ(state.Params.get(1, 1, 3), 2.5);

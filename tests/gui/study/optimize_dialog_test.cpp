@@ -141,15 +141,20 @@ TEST_F(OptimizeDialogTest, CloseKeepsTheStoredValuesBitForBit) {
 TEST_F(OptimizeDialogTest, RefusalsKeepTheDialogOpen) {
   const std::size_t plots = state().PlotList.size();
   whenModal(dialog(), [&] {
-    // Nothing ticked: a beep.
+    // Nothing ticked: a beep and a message (a beep alone shows nothing without sound).
     const int beeps = dialog()->beepCount();
+    const std::size_t messages = boxes.requests.size();
     QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
     EXPECT_EQ(dialog()->beepCount(), beeps + 1);
+    ASSERT_EQ(boxes.requests.size(), messages + 1);
+    EXPECT_EQ(boxes.requests.back().text, "Tick at least one row to vary.");
     EXPECT_TRUE(dialog()->isVisible());
-    // A text that is no number: a beep, the cell current.
+    // A text that is no number: a beep, the message, the cell current.
     vary(slope, "1O", "60");
     QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
     EXPECT_EQ(dialog()->beepCount(), beeps + 2);
+    ASSERT_EQ(boxes.requests.size(), messages + 2);
+    EXPECT_EQ(boxes.requests.back().text, "Illegal characters have been entered.");
     EXPECT_EQ(dialog()->RowsGrid->currentColumn(), 1);
     // low >= high, and a value the row's rule refuses: the message, the dialog open.
     const int line = dialog()->lineOfRow(slope);

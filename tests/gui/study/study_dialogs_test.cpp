@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "core/model/format.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
 #include "gui/study/monthly_plot_dialog.h"
 #include "gui/study/parametric_dialog.h"
 #include "gui/study/study_commands.h"
@@ -114,15 +117,45 @@ TEST_F(StudyDialogsTest, ParametricPlotOfTheSlopeAddsAPlotAndRestoresTheSlope) {
   EXPECT_EQ(state().PlotList.size(), plots + 1);
 }
 
+TEST_F(StudyDialogsTest, AStudyLeavesTheDesignsResultsAsTheyWereAndCancelTouchesNothing) {
+  // Fault pinned: after a study, and after Cancel, both results windows were hidden, their
+  // Windows items greyed and Monthly Plot disabled until the next Calculate.
+  frame->Calculate1Click();
+  ASSERT_TRUE(state().ResultsValid);
+  const double yearSolar = state().PerfResults[13][0].Solar;
+  const double yearBuy = state().PerfResults[13][0].Buy;
+  const auto economics = state().EconResults.LifeCycleSavings;
+  frame->econForm()->Hide();  // what the user closed stays closed
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    whenModal(parametric(), [&] {
+      if (ok)
+        typeRange("30", "48");
+      else
+        parametric()->CancelBtn->click();
+    });
+    frame->ParametricPlot1->trigger();
+    EXPECT_TRUE(state().ResultsValid);
+    EXPECT_EQ(state().PerfResults[13][0].Solar, yearSolar);
+    EXPECT_EQ(state().PerfResults[13][0].Buy, yearBuy);
+    EXPECT_EQ(state().EconResults.LifeCycleSavings, economics);
+    EXPECT_TRUE(frame->resultsForm()->isVisible());
+    EXPECT_FALSE(frame->econForm()->isVisible());
+    emit frame->RunPlot1->aboutToShow();
+    EXPECT_TRUE(frame->MonthlyPlot1->isEnabled());
+  }
+}
+
 TEST_F(StudyDialogsTest, ParametricRefusals) {
   struct Case {
     const char *low, *high;
     bool message;      // the row's rule explains the refusal
     bool onHighField;  // the refused field is Edit2
   };
-  for (const Case c : {Case{"40", "40", false, true}, Case{"48", "30", false, true},
-                       Case{"4o", "48", false, false}, Case{"-10", "48", true, false},
-                       Case{"10", "200", true, true}}) {
+  // Every refusal says what is allowed (a beep alone shows nothing on a machine without sound).
+  for (const Case c :
+       {Case{"40", "40", true, true}, Case{"48", "30", true, true}, Case{"4o", "48", true, false},
+        Case{"-10", "48", true, false}, Case{"10", "200", true, true}}) {
     SCOPED_TRACE(std::string(c.low) + " " + c.high);
     const std::size_t plots = state().PlotList.size();
     const std::size_t messages = boxes.requests.size();
@@ -136,9 +169,12 @@ TEST_F(StudyDialogsTest, ParametricRefusals) {
       EXPECT_EQ(refused->selectedText(), refused->text());
       if (c.message) {
         ASSERT_EQ(boxes.requests.size(), messages + 1);
-        EXPECT_TRUE(boxes.requests.back().text.startsWith("This parameter must be"))
-            << boxes.requests.back().text.toStdString();
-        EXPECT_TRUE(boxes.requests.back().beep);
+        const QString text = boxes.requests.back().text;
+        EXPECT_TRUE(text.startsWith("This parameter must be") ||
+                    text == "The low value must be less than the high value." ||
+                    text == "Illegal characters have been entered.")
+            << text.toStdString();
+        EXPECT_TRUE(boxes.requests.back().beep || d->beepCount() == beeps + 1);
       } else {
         EXPECT_EQ(boxes.requests.size(), messages);
         EXPECT_EQ(d->beepCount(), beeps + 1);

@@ -21,6 +21,8 @@
 #include "gui/app/dialog_commands.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/results/econ_out_form.h"
+#include "gui/results/results_form.h"
 #include "gui/weather/create_new_file.h"
 #include "gui/weather/select_wea_dialog.h"
 #include "support/file_bytes.h"
@@ -158,9 +160,12 @@ TEST_F(WeatherDialogs, OkRefusesABadLatitudeAndArchiveWritesTheRecord) {
     dialog.archiveButton()->click();
   });
   EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
-  ASSERT_EQ(boxes.messages.size(), 1u);
-  EXPECT_EQ(boxes.messages[0].caption, "Warning");
+  ASSERT_EQ(boxes.messages.size(), 2u);
+  // The refused latitude is said, not only beeped.
   EXPECT_EQ(boxes.messages[0].text.toStdString(),
+            "The latitude must be a number of degrees (north positive, south negative).");
+  EXPECT_EQ(boxes.messages[1].caption, "Warning");
+  EXPECT_EQ(boxes.messages[1].text.toStdString(),
             "You are about to permanently modify weather file " + state.ProgramDir +
                 "EAST.WEA.  Continue?");
   EXPECT_EQ(changed, 1);
@@ -209,6 +214,51 @@ TEST_F(WeatherDialogs, CreateNewFileFromThreeLocationsOfTwoFiles) {
   EXPECT_EQ(pvo::testing::readBytes(target), expected);
   EXPECT_EQ(state.WDFile, "EAST.WEA") << "browsing does not change the current file";
   EXPECT_EQ(state.CurrentCityNo, 2);
+}
+
+TEST_F(WeatherDialogs, CreateNewFileKeepsTheFileInUseAndAsksBeforeReplacingAnother) {
+  // Fault pinned: the new file could be saved over the weather file in use (or over one of
+  // its own sources), and any existing file was replaced without saying what it held.
+  weather::createWeatherFile(folder.path() / "OTHER.WEA",
+                             {place("A", 1), place("B", 2), place("C", 3)});
+  const auto east = pvo::testing::readBytes(folder.path() / "EAST.WEA");
+  const auto west = pvo::testing::readBytes(folder.path() / "WEST.WEA");
+  const auto other = pvo::testing::readBytes(folder.path() / "OTHER.WEA");
+  TCreateNewFile create(state);
+  std::deque<std::string> targets = {"EAST.WEA", "WEST.WEA", "OTHER.WEA", "OTHER.WEA"};
+  create.setChooseSaveFile([&] {
+    const std::string name = targets.front();
+    targets.pop_front();
+    return QString::fromStdString((folder.path() / name).string());
+  });
+  boxes.answers = {1, 1, 2, 1};  // the two refusals, Cancel, then OK
+  whenModal(&create, [&] {
+    create.fileList()->setCurrentRow(2);  // WEST.WEA
+    create.locationList()->item(0)->setSelected(true);
+    create.addButton()->click();
+    for (int i = 0; i < 3; ++i) {
+      create.okButton()->click();
+      EXPECT_TRUE(create.isVisible()) << i;
+    }
+    create.okButton()->click();
+  });
+  EXPECT_EQ(create.exec(), QDialog::Accepted);
+  ASSERT_EQ(boxes.messages.size(), 4u);
+  EXPECT_EQ(boxes.messages[0].caption, "Error");
+  EXPECT_TRUE(boxes.messages[0].text.startsWith("EAST.WEA is the weather file in use"))
+      << boxes.messages[0].text.toStdString();
+  EXPECT_TRUE(boxes.messages[1].text.contains("holds locations chosen for the new file"))
+      << boxes.messages[1].text.toStdString();
+  for (std::size_t i : {2u, 3u}) {
+    EXPECT_EQ(boxes.messages[i].text,
+              "OTHER.WEA already exists and holds 3 locations. Replace it with the new file of "
+              "1 location?");
+    EXPECT_EQ(boxes.messages[i].kind, 6);
+  }
+  EXPECT_EQ(pvo::testing::readBytes(folder.path() / "EAST.WEA"), east);
+  EXPECT_EQ(pvo::testing::readBytes(folder.path() / "WEST.WEA"), west);
+  EXPECT_NE(pvo::testing::readBytes(folder.path() / "OTHER.WEA"), other);
+  EXPECT_EQ(weather::countRecords(folder.path() / "OTHER.WEA"), 1);
 }
 
 TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
@@ -320,6 +370,74 @@ TEST_F(WeatherMenu, AddNewDataAppendsToTheChosenFileAndCancelKeepsTheLocation) {
   // Change/View Data opens on the new location.
   whenShown(editor, [&] {
     EXPECT_EQ(editor->nameEdit()->text(), "NEW SITE");
+    editor->cancelButton()->click();
+  });
+  frame->ChangeViewData1->trigger();
+}
+
+TEST_F(WeatherMenu, ChangedWeatherHidesTheResultsCalculatedFromTheOldData) {
+  // Fault pinned: after a weather OK the results windows still showed the old numbers.
+  TChgViewDlg* editor = commands->chgViewDialog();
+  for (const bool change : {false, true}) {
+    SCOPED_TRACE(change ? "a cell changed" : "nothing changed");
+    frame->Calculate1Click();
+    ASSERT_TRUE(frame->resultsForm()->isVisible());
+    whenShown(editor, [&] {
+      if (change) {
+        editor->grid()->setCurrentCell(3, 1);
+        QTest::keyClicks(editor->grid(), "2");
+        QWidget* cell = QApplication::focusWidget();
+        QTest::keyClicks(cell, "1.5");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QApplication::processEvents();
+      }
+      editor->okButton()->click();
+    });
+    frame->ChangeViewData1->trigger();
+    EXPECT_EQ(state().ResultsValid, !change);
+    EXPECT_EQ(frame->resultsForm()->isVisible(), !change);
+    EXPECT_EQ(frame->econForm()->isVisible(), !change);
+  }
+}
+
+TEST_F(WeatherMenu, AddNewDataSaysSoAndOkWithoutArchiveKeepsThePreviousLocation) {
+  // Fault pinned: OK without Archive left the design on A.WEA record 2, which the file does
+  // not hold.
+  const std::string wdFile = state().WDFile;
+  const auto cityNo = state().CurrentCityNo;
+  const DataRec current = state().CurrentDataRec;
+  const QString city = field(1, 1)->text();
+  TSelectWEAFileDlg* files = commands->selectWEAFileDialog();
+  TChgViewDlg* editor = commands->chgViewDialog();
+  whenModal(files, [&] {
+    files->fileList()->setCurrentRow(0);  // A.WEA
+    files->okButton()->click();
+  });
+  boxes.answers = {2, 1};  // Cancel stays, OK leaves
+  whenShown(editor, [&] {
+    EXPECT_EQ(editor->windowTitle(), "Add New Weather Data");
+    EXPECT_TRUE(editor->noticeLabel()->isVisible());
+    EXPECT_TRUE(editor->noticeLabel()->text().startsWith("New location 2 of A.WEA"));
+    editor->nameEdit()->setText("RENAMED");
+    editor->okButton()->click();
+    EXPECT_TRUE(editor->isVisible());
+    editor->okButton()->click();
+  });
+  frame->AddNewData1->trigger();
+  ASSERT_EQ(boxes.requests.size(), 2u);
+  EXPECT_EQ(boxes.requests[0].text.toStdString(),
+            "The new location is not in A.WEA until Archive writes it. Leave without adding "
+            "it?");
+  EXPECT_EQ(state().WDFile, wdFile);
+  EXPECT_EQ(state().CurrentCityNo, cityNo);
+  EXPECT_EQ(state().CurrentDataRec, current);
+  EXPECT_EQ(field(1, 1)->text(), city);
+  EXPECT_EQ(weather::countRecords(dir.path().toStdString() + "/A.WEA"), 1);
+
+  // View/change mode keeps its own title and no notice.
+  whenShown(editor, [&] {
+    EXPECT_EQ(editor->windowTitle(), "Change or View Weather Data");
+    EXPECT_FALSE(editor->noticeLabel()->isVisible());
     editor->cancelButton()->click();
   });
   frame->ChangeViewData1->trigger();

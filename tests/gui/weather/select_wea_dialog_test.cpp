@@ -183,8 +183,12 @@ TEST_F(LocationDialog, WeatherFileDialogWithoutFiles) {
   TSelectWEAFileDlg files(state);
   files.show();
   EXPECT_EQ(files.fileList()->count(), 0);
+  MessageRecorder boxes;
   files.okButton()->click();
   EXPECT_TRUE(files.isVisible()) << "nothing to choose: OK does nothing";
+  // ... but says so: a beep alone shows nothing on a machine without sound.
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0].text.toStdString(), "There is no weather file to choose.");
   files.cancelButton()->click();
   EXPECT_EQ(state.WDFile, "EAST.WEA");
 }
