@@ -254,6 +254,8 @@ std::string ErrorCheck(int testType, double value, const DecForm& form) {
       return value >= 1 ? "" : "This parameter must be >= 1.0";
     case 19:
       return rounded >= 1 && rounded <= 24 ? "" : range(1, 24);
+    case kSignedAzimuthTestType:
+      return rounded >= -180 && rounded <= 180 ? "" : range(-180, 180);
     default:
       return "";
   }

@@ -129,6 +129,10 @@ std::string FieldText(const model::ProgramState& state, const InputRow& row, dou
 /// Error code set together with every input error message.
 inline constexpr int kInputErrorCode = 100;
 
+/// The test type of the azimuth rows: a signed angle from south, -180..180 (negative east of
+/// south), rounded to an integer for the check.
+inline constexpr int kSignedAzimuthTestType = 21;
+
 /// The validation rule of test type t for value v; returns the message, "" when v is accepted.
 /// Integer-rounded rules round v to the nearest integer, halves to even. Range messages read
 /// "This parameter must be >= lo and <= hi", lo and hi formatted with `form`.

@@ -45,17 +45,19 @@ constexpr Row kBatteryRows[] = {
     {"Battery efficiency", 1, 1, 0, 10},
 };
 
-// Only the flat-plate table's area label ends with a blank.
+// Only the flat-plate table's area label ends with a blank. Azimuths (test type 21) are signed
+// angles from south, west positive as the sun's azimuth is: an east-facing array is entered
+// with its own negative azimuth, so that it produces in the morning hours.
 constexpr Row kFlatPlateRows[] = {
     {"Array area (no. of panels X panel area) ", 4, -7, 2, 101},
     {"Array slope", 2, 13, 0, 102},
-    {"Array azimuth(South=0)", 2, 13, 0, 103},
+    {"Array azimuth(South=0)", 2, 21, 0, 103},
 };
 
 constexpr Row kCpcRows[] = {
     {"Array area (no. of panels X panel area)", 4, -7, 2, 101},
     {"Array slope", 2, 13, 0, 102},
-    {"Array azimuth(South=0)", 2, 13, 0, 103},
+    {"Array azimuth(South=0)", 2, 21, 0, 103},
     {"Axis orientation (EW, NS)", 1, 106, 2, 104},
     {"Concentration ratio", 1, 7, 0, 105},
     {"Acceptance half-angle", 2, 13, 0, 106},
@@ -64,7 +66,7 @@ constexpr Row kCpcRows[] = {
 constexpr Row kOneAxisRows[] = {
     {"Array area (no. of panels X panel area)", 4, -7, 2, 101},
     {"Array axis slope", 2, 13, 0, 107},
-    {"Array axis azimuth (South=0)", 2, 13, 0, 108},
+    {"Array axis azimuth (South=0)", 2, 21, 0, 108},
     {"Concentration Ratio", 1, 13, 0, 105},
 };
 

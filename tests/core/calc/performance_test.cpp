@@ -474,5 +474,42 @@ TEST(CalcPerformance, RefusedInputs) {
   }
 }
 
+TEST(CalcPerformance, AnEastArrayIsItsWestMirrorInTimeAndMeetsTheMorningLoad) {
+  // An array turned 40° east of south is entered as -40: it receives the radiation of its west
+  // mirror in the mirrored hours, so its output meets the morning's load. Entering it as the
+  // mirror (+40), the only form 0..180 allowed, matched the output to the afternoon's load.
+  struct Case {
+    int array;
+    const char* name;
+  };
+  for (const Case c : {Case{1, "flat-plate"}, Case{2, "CPC"}, Case{3, "one-axis"}}) {
+    SCOPED_TRACE(c.name);
+    pvo::testing::SystemValues westValues;
+    westValues.arrayItems = {40, 40, 1, 3, 30};
+    if (c.array == 3) westValues.arrayItems = {20, 40, 1, 3, 30};
+    pvo::testing::SystemValues eastValues = westValues;
+    eastValues.arrayItems[1] = -40;
+    ProgramState west = pvo::testing::makeState(1, c.array, westValues);
+    ProgramState east = pvo::testing::makeState(1, c.array, eastValues);
+    for (ProgramState* s : {&west, &east}) {
+      for (std::size_t m = 1; m <= 12; ++m)
+        for (std::size_t h = 1; h <= 24; ++h) s->Load[m][h] = h <= 12 ? 1500 : 200;
+      CalcPerformance(*s);
+    }
+    for (std::size_t m = 1; m <= 12; ++m) {
+      const double monthSolar = west.PerfResults[m][0].Solar;
+      EXPECT_NEAR(east.PerfResults[m][0].Solar, monthSolar, 1e-9 * monthSolar) << m;
+      for (std::size_t h = 1; h <= 24; ++h) {
+        EXPECT_NEAR(east.PerfResults[m][h].Solar, west.PerfResults[m][25 - h].Solar,
+                    1e-9 * (1 + monthSolar))
+            << m << " " << h;
+      }
+    }
+    // Morning output goes to the morning's heavy load: less sold, less bought.
+    EXPECT_LT(east.PerfResults[13][0].Sell, west.PerfResults[13][0].Sell);
+    EXPECT_LT(east.PerfResults[13][0].Buy, west.PerfResults[13][0].Buy);
+  }
+}
+
 }  // namespace
 }  // namespace pvo::calc

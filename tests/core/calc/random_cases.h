@@ -50,6 +50,8 @@ class CaseMaker {
         return edge({-0.5, 0.0, 100.0, 100.49}, -0.5, 100.49);
       case 13:  // 0 <= round(v) <= 180
         return edge({-0.5, 0.0, 90.0, 180.0, 180.49}, -0.5, 180.49);
+      case 21:  // -180 <= round(v) <= 180: azimuths, negative east of south
+        return edge({-180.49, -90.0, 0.0, 90.0, 180.49}, -180.49, 180.49);
       case kConcentration:  // test type 7 or 13, with 0 and below (refused) now and then
         if (chance(0.01)) return pick(0, 1) == 0 ? 0.0 : -0.4;
         return edge({0.05, 1.0, 180.49}, 0.05, 40.0);
@@ -147,18 +149,18 @@ inline Built buildCase(std::uint64_t seed, int forcedKind = 0, int forcedArray =
   switch (array) {
     case 1:
       setRow(1, kind, n + 2, 13, true);
-      setRow(1, kind, n + 3, 13, true);
+      setRow(1, kind, n + 3, 21, true);
       break;
     case 2:
       setRow(1, kind, n + 2, 13, true);
-      setRow(1, kind, n + 3, 13, true);
+      setRow(1, kind, n + 3, 21, true);
       s.Params.set(1, kind, n + 4, r.pick(1, 2));
       setRow(1, kind, n + 5, kConcentration, true);
       setRow(1, kind, n + 6, 13, true);
       break;
     case 3:
       setRow(1, kind, n + 2, 13, true);
-      setRow(1, kind, n + 3, 13, true);
+      setRow(1, kind, n + 3, 21, true);
       setRow(1, kind, n + 4, kConcentration, true);
       break;
     case 4:

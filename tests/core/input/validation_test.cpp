@@ -26,21 +26,82 @@ TEST(ErrorCheck, BoundariesOfEachTestType) {
   };
   // Integer-rounded rules round halves to even: 39.5 -> 40, 180.5 -> 180, 0.5 -> 0, 24.5 -> 24.
   const Case cases[] = {
-      {1, 0, false},      {1, 1e-9, true},    {1, 1, true},       {1, 1.0000001, false},
-      {1, -0.5, false},   {2, -0.4, true},    {2, -0.6, false},   {2, 39.4, true},
-      {2, 39.5, false},   {2, 38.5, true},    {3, 1.5, true},     {3, 1.4, false},
-      {3, 24.5, true},    {3, 25.5, false},   {6, 0, false},      {6, 1e-12, true},
-      {7, 0, true},       {7, -1e-12, false}, {8, -0.4, true},    {8, -0.5, true},
-      {8, -0.6, false},   {8, 100.5, true},   {8, 100.6, false},  {20, 100.5, true},
-      {20, 101.5, false}, {9, 12.5, true},    {9, 13, false},     {13, 180, true},
-      {13, 180.4, true},  {13, 180.5, true},  {13, 180.6, false}, {13, 181, false},
-      {15, 1, true},      {15, 0.999, false}, {19, 0, false},     {19, 0.5, false},
-      {19, 0.6, true},    {19, 24.5, true},   {19, 25, false},    {0, -1e6, true},
-      {4, -5, true},      {16, -5, true},
+      {1, 0, false},
+      {1, 1e-9, true},
+      {1, 1, true},
+      {1, 1.0000001, false},
+      {1, -0.5, false},
+      {2, -0.4, true},
+      {2, -0.6, false},
+      {2, 39.4, true},
+      {2, 39.5, false},
+      {2, 38.5, true},
+      {3, 1.5, true},
+      {3, 1.4, false},
+      {3, 24.5, true},
+      {3, 25.5, false},
+      {6, 0, false},
+      {6, 1e-12, true},
+      {7, 0, true},
+      {7, -1e-12, false},
+      {8, -0.4, true},
+      {8, -0.5, true},
+      {8, -0.6, false},
+      {8, 100.5, true},
+      {8, 100.6, false},
+      {20, 100.5, true},
+      {20, 101.5, false},
+      {9, 12.5, true},
+      {9, 13, false},
+      {13, 180, true},
+      {13, 180.4, true},
+      {13, 180.5, true},
+      {13, 180.6, false},
+      {13, 181, false},
+      {15, 1, true},
+      {15, 0.999, false},
+      {19, 0, false},
+      {19, 0.5, false},
+      {19, 0.6, true},
+      {19, 24.5, true},
+      {19, 25, false},
+      {0, -1e6, true},
+      {4, -5, true},
+      {16, -5, true},
+      // Azimuths: signed, negative east of south.
+      {21, -180.5, true},
+      {21, -180.6, false},
+      {21, -90, true},
+      {21, 180.5, true},
+      {21, 181, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.testType << " value " << c.value);
     EXPECT_EQ(ErrorCheck(c.testType, c.value, fixed(2)).empty(), c.accepted);
+  }
+}
+
+TEST(CheckNumericField, AzimuthsAreSignedAndSlopesAreNot) {
+  // An east-facing array is entered with its own negative azimuth (the sign convention of the
+  // sun's azimuth, west positive); slopes and the other angles stay 0..180.
+  model::ProgramState s = testing::utilityWithEconomics();
+  for (const int arrayType : {1, 2, 3}) {
+    s.ArrayType = static_cast<std::int16_t>(arrayType);
+    const InputWindow window = BuildInputWindow(s, 1);
+    int azimuth = 0;
+    int slope = 0;
+    for (int r = 1; r <= window.rowCount(); ++r) {
+      const std::string& label = window.row(r).Label;
+      if (label.find("zimuth") != std::string::npos) azimuth = r;
+      if (label.find("slope") != std::string::npos) slope = r;
+    }
+    ASSERT_NE(azimuth, 0) << arrayType;
+    ASSERT_NE(slope, 0) << arrayType;
+    EXPECT_EQ(CheckNumericField(window.row(azimuth), "-30", 0, false).message, "");
+    EXPECT_EQ(CheckNumericField(window.row(azimuth), "-181", 0, false).message,
+              "This parameter must be >= -180 and <= 180");
+    EXPECT_EQ(CheckNumericField(window.row(slope), "-30", 0, false).message,
+              "This parameter must be >= 0 and <= 180");
   }
 }
 
