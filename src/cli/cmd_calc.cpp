@@ -9,6 +9,7 @@
 #include "core/model/errors.h"
 #include "core/model/state.h"
 #include "core/results/calculate.h"
+#include "core/results/results_csv.h"
 #include "core/results/results_text.h"
 
 namespace pvo::cli {
@@ -138,6 +139,8 @@ void runCalc(const CalcOptions& o) {
   std::ostringstream out;
   if (o.format == "tsv") {
     printTsv(out, state, o.hourly, economics);
+  } else if (o.format == "csv") {
+    out << results::ResultsCsvSections(results::ResultsCsvTables(state, o.hourly, economics));
   } else {
     writeJson(out, resultsJson(state, o.hourly, economics));
     out << '\n';
@@ -155,14 +158,16 @@ void setup(CLI::App& app) {
       "the array kind: --array gives it (default flat). JSON prints the monthly results "
       "(months 1..12 and 13 for the year), with --hourly each month's 24 hours, and the "
       "economics (null when off) with every number in 17 significant digits; tsv prints the "
-      "results windows' tables as tab-separated text. An unreadable file or an input the "
+      "results windows' tables as tab-separated text; csv prints the same tables as CSV for a "
+      "spreadsheet (File > Export Results... writes the same), each under a line with its title. "
+      "An unreadable file or an input the "
       "calculation refuses ends with status 2.");
   static CalcOptions options;
   calc->add_option("FILE", options.path, "parameter file (.PVO)")->required();
   addDesignOptions(*calc, options.design, true);
   calc->add_flag("--hourly", options.hourly, "also print each month's hours");
-  calc->add_option("--format", options.format, "output format: json or tsv")
-      ->check(CLI::IsMember({"json", "tsv"}))
+  calc->add_option("--format", options.format, "output format: json, tsv or csv")
+      ->check(CLI::IsMember({"json", "tsv", "csv"}))
       ->capture_default_str();
   calc->callback([] { runCalc(options); });
 }

@@ -8,10 +8,14 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaMethod>
+#include <span>
 #include <utility>
 
 #include "core/model/app_paths.h"
+#include "core/model/atomic_file.h"
 #include "core/params/param_file.h"
+#include "core/results/calculate.h"
+#include "core/results/results_csv.h"
 #include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
@@ -40,6 +44,7 @@ QString TORVANOApp::fileDialog(const FileDialogRequest& request) {
   if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.initialFile.isEmpty()) dialog.selectFile(request.initialFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (request.selectedFilter != nullptr) *request.selectedFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles().constFirst();
 }
 
@@ -137,7 +142,7 @@ void TORVANOApp::FixFileNameList() {
   }
   recentItems_.clear();
   // The separator comes with the first list and stays.
-  if (File1->actions().size() == 8) File1->addSeparator();
+  if (File1->actions().size() == fileItemCount_) File1->addSeparator();
   const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
   for (const params::RecentFileItem& entry : params::recentFileItems(FileNameList)) {
     QAction* item = File1->addAction(menuText(QString::fromStdString(entry.caption)));
@@ -238,6 +243,55 @@ bool TORVANOApp::SaveUnderNewName() {
     RecordFileName(FileName);
   });
   return written;
+}
+
+void TORVANOApp::ExportResults1Click() {
+  runCommand([this] {
+    if (!state_.ResultsValid) {
+      MsgBox(tr("There are no results of the current design to export: calculate first (F2)."), 1,
+             false);
+      return;
+    }
+    const QString oneFile = tr("CSV, all tables in one file (*.csv)");
+    const QString perTable = tr("CSV, one file per table (*.csv)");
+    QString filter = oneFile;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = tr("Export Results");
+    request.filter = oneFile + QStringLiteral(";;") + perTable;
+    request.defaultSuffix = QStringLiteral("csv");
+    request.directory = QFileInfo(FileName).absolutePath();
+    request.initialFile = QFileInfo(FileName).completeBaseName() + QStringLiteral(".csv");
+    request.selectedFilter = &filter;
+    const QString chosen = fileDialog(request);
+    if (chosen.isEmpty()) return;
+    const std::vector<results::CsvTable> tables =
+        results::ResultsCsvTables(state_, true, results::EconomicsOn(state_));
+    const auto bytesOf = [](const std::string& text) {
+      return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                           text.size());
+    };
+    if (filter != perTable) {
+      model::writeFileAtomically(nativePath(chosen), bytesOf(results::ResultsCsvSections(tables)));
+      return;
+    }
+    // One file per table beside the chosen name; files that exist are replaced only once the
+    // user agrees, and each is written whole or not at all.
+    std::vector<std::string> names;
+    int existing = 0;
+    for (const results::CsvTable& t : tables) {
+      names.push_back(results::CsvTableFileName(nativePath(chosen), t));
+      if (QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(names.back())))) ++existing;
+    }
+    if (existing > 0 &&
+        MsgBox(tr("%1 of the %2 files exist already and will be replaced. Continue?")
+                   .arg(existing)
+                   .arg(names.size()),
+               6, true) != 1)
+      return;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+      model::writeFileAtomically(names[i], bytesOf(tables[i].csv));
+  });
 }
 
 bool TORVANOApp::QueryEnd() {

@@ -48,6 +48,8 @@ const MenuItemRow kFileItems[] = {
      [](App& a) { a.Save1Click(); }},
     {&App::SaveAs1, QT_TRANSLATE_NOOP("TORVANOApp", "&Save as"), kNoKey, 0,
      [](App& a) { a.SaveAs1Click(); }},
+    {&App::ExportResults1, QT_TRANSLATE_NOOP("TORVANOApp", "&Export Results..."), kNoKey, 103,
+     [](App& a) { a.ExportResults1Click(); }},
     {},
     {&App::Print1, QT_TRANSLATE_NOOP("TORVANOApp", "&Print"), Qt::CTRL | Qt::Key_P, 104},
     {&App::PrinterSetup1, QT_TRANSLATE_NOOP("TORVANOApp", "Printer Set&up"), kNoKey, 105},
@@ -203,7 +205,10 @@ void TORVANOApp::createMenus() {
     }
   }
 
+  fileItemCount_ = static_cast<int>(File1->actions().size());
   connect(File1, &QMenu::aboutToShow, this, [this] {
+    // Results can be exported once they belong to the design.
+    enableItem(ExportResults1, state_.ResultsValid);
     // The recent-file items open files once something handles them.
     const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
     for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);

@@ -46,8 +46,9 @@ struct FileDialogRequest {
   QString filter;         // Qt filter list, ";;"-separated
   QString defaultSuffix;  // without the dot
   QString directory;
-  QString initialFile;           // file name the dialog starts with, e.g. "*.ELD"; empty: none
-  bool confirmOverwrite = true;  // a save dialog asks before an existing file is replaced
+  QString initialFile;                // file name the dialog starts with, e.g. "*.ELD"; empty: none
+  bool confirmOverwrite = true;       // a save dialog asks before an existing file is replaced
+  QString* selectedFilter = nullptr;  // when set: receives the filter the user chose
 };
 
 /// A text shown in a menu caption (a file name): "&" doubled so that it is not an access key.
@@ -126,7 +127,7 @@ class TORVANOApp : public QMainWindow {
 
   // ---- menus ---------------------------------------------------------------------------------
   QMenu *File1, *Edit1, *Preferences1, *System1, *Load1, *Weather1, *RunPlot1, *Windows1, *Help1;
-  QAction *Open1, *Save1, *SaveAs1, *Print1, *PrinterSetup1, *Exit1;
+  QAction *Open1, *Save1, *SaveAs1, *ExportResults1, *Print1, *PrinterSetup1, *Exit1;
   QAction *Cut1, *Copy1, *Paste1, *Monthly1, *CopyWindow1;
   QAction *SIUnits1, *EnglishUnits1, *EconomicsOn1, *EconomicsOff1;
   QAction *UtilityInterface1, *BatteryStorage1, *StandAlone1;
@@ -199,6 +200,8 @@ class TORVANOApp : public QMainWindow {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  /// File > Export Results...: the results tables as CSV, in one file or one file per table.
+  void ExportResults1Click();
   void Exit1Click();
   void Cut1Click();
   void Copy1Click();
@@ -275,6 +278,7 @@ class TORVANOApp : public QMainWindow {
   QSet<QAction*> withoutCommand_;
   QList<QAction*> windowListItems_;
   QList<QAction*> recentItems_;
+  int fileItemCount_ = 0;  // the File menu's own items and separators, before the recent files
   bool everActive_ = false;
   bool endConfirmed_ = false;
 };

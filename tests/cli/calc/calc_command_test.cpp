@@ -13,7 +13,10 @@
 #include "core/calc/calc_fixture.h"
 #include "core/calc/performance.h"
 #include "core/econ/economics.h"
+#include "core/input/window_setup.h"
 #include "core/params/param_file.h"
+#include "core/results/calculate.h"
+#include "core/results/results_csv.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -272,6 +275,23 @@ TEST_F(CalcCommandTest, TsvPrintsTheResultsTables) {
   EXPECT_NE(out.find("Life Cycle Savings\t"), std::string::npos);
   EXPECT_NE(out.find("Total\t"), std::string::npos);
   EXPECT_EQ(out.find('\r'), std::string::npos);
+}
+
+TEST_F(CalcCommandTest, CsvPrintsTheTablesAsFileExportResultsWritesThem) {
+  const ProgramState design = fixtureState();
+  const std::string file = write(design, "c.PVO");
+  const CliResult run = cli({file, "--format", "csv", "--hourly"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The same text as the program's export of the same design, read as the command reads it.
+  ProgramState state;
+  pvo::params::ReadParamFile(state, file);
+  state.ArrayType = 1;  // a file does not record the array kind: flat-plate by default
+  pvo::input::SetupInputSlots(state);
+  const pvo::results::CalculateOutcome outcome = pvo::results::Calculate(state);
+  EXPECT_EQ(run.out, pvo::results::ResultsCsvSections(
+                         pvo::results::ResultsCsvTables(state, true, outcome.economics)));
+  EXPECT_EQ(run.out.rfind("Monthly results\r\n", 0), 0u);
+  EXPECT_NE(run.out.find("\r\nJan,"), std::string::npos);
 }
 
 TEST_F(CalcCommandTest, FailuresAndExitStatus) {

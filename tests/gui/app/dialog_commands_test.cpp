@@ -34,9 +34,19 @@ class DialogCommandsTest : public FrameTest {
   /// The File menu's recent-file captions, newest first.
   QStringList recentCaptions() {
     QStringList captions;
-    const QList<QAction*> items = frame->File1->actions();
-    for (qsizetype i = 9; i < items.size(); ++i) captions << items[i]->text();
+    // The recent-file items carry their position in the list; the File menu's own items
+    // carry none.
+    for (QAction* item : frame->File1->actions())
+      if (item->data().isValid()) captions << item->text();
     return captions;
+  }
+  /// The recent-file item at `index` (0: the newest).
+  QAction* recentItem(int index) {
+    int seen = 0;
+    for (QAction* item : frame->File1->actions())
+      if (item->data().isValid() && seen++ == index) return item;
+    ADD_FAILURE() << "no recent-file item " << index;
+    return frame->Open1;
   }
   DialogCommands* commands = nullptr;
 };
@@ -218,7 +228,7 @@ TEST_F(DialogCommandsTest, RecentFilesTrimCaseAndMissingFiles) {
 
   // The newest entry's file does not exist: message, entry gone, the rest renumbered.
   const QString before = frame->FileName;
-  frame->File1->actions()[9]->trigger();
+  recentItem(0)->trigger();
   ASSERT_FALSE(boxes.requests.empty());
   EXPECT_EQ(boxes.requests.back().text, "/P/FILE5.pvo no longer exists.");
   EXPECT_EQ(boxes.requests.back().caption, "Error");
@@ -234,7 +244,7 @@ TEST_F(DialogCommandsTest, MissingRecentFileIsNamedOnOneLine) {
   frame->FileNameList = {"/p/a\rb\x1B[2J.PVO"};
   frame->FixFileNameList();
   EXPECT_EQ(recentCaptions(), QStringList{"1. /p/a\\x0Db\\x1B[2J.PVO"});
-  frame->File1->actions()[9]->trigger();
+  recentItem(0)->trigger();
   ASSERT_FALSE(boxes.requests.empty());
   EXPECT_EQ(boxes.requests.back().text, "/p/a\\x0Db\\x1B[2J.PVO no longer exists.");
   EXPECT_TRUE(frame->FileNameList.empty());
@@ -246,7 +256,7 @@ TEST_F(DialogCommandsTest, RecentFileThatExistsIsOpened) {
   frame->RecordFileName(copy);
   frame->RecordFileName(frame->DefaultFileName);
   state().ResultsValid = true;
-  frame->File1->actions()[10]->trigger();  // "2. " + copy
+  recentItem(1)->trigger();  // "2. " + copy
   EXPECT_EQ(frame->FileName, copy);
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + dir.path() + "/Copy && Co.PVO");
   EXPECT_FALSE(state().ResultsValid);

@@ -257,6 +257,50 @@ TEST_F(AppTest, OpeningAnotherFileAsksBeforeUnsavedWorkIsLost) {
   EXPECT_EQ(frame->FileName, other);
 }
 
+TEST_F(AppTest, ExportResultsWritesTheTablesInOneFileOrOneFilePerTable) {
+  // Until a calculation there is nothing to export.
+  emit frame->File1->aboutToShow();
+  EXPECT_FALSE(frame->ExportResults1->isEnabled());
+  frame->Calculate1Click();
+  emit frame->File1->aboutToShow();
+  EXPECT_TRUE(frame->ExportResults1->isEnabled());
+
+  QString answer;
+  QString filter;
+  FileDialogRequest asked;
+  const FileDialogResponder previous = setFileDialogResponder([&](const FileDialogRequest& r) {
+    asked = r;
+    if (r.selectedFilter != nullptr && !filter.isEmpty()) *r.selectedFilter = filter;
+    return answer;
+  });
+  const QString one = dir.path() + QStringLiteral("/all.csv");
+  answer = one;
+  frame->ExportResults1Click();
+  EXPECT_EQ(asked.title, QStringLiteral("Export Results"));
+  EXPECT_TRUE(asked.save);
+  QByteArray text = fileBytes(one);
+  EXPECT_TRUE(text.startsWith("Monthly results\r\n")) << text.left(40).toStdString();
+  EXPECT_TRUE(text.contains("\r\n\"Hourly results, Dec\"\r\n"));
+  EXPECT_TRUE(text.contains("\r\nCash flow\r\n"));
+
+  // One file per table: the files that exist are replaced only after a question.
+  filter = QStringLiteral("CSV, one file per table (*.csv)");
+  answer = dir.path() + QStringLiteral("/each.csv");
+  frame->ExportResults1Click();
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_TRUE(fileBytes(dir.path() + QStringLiteral("/each-monthly.csv")).startsWith(","));
+  EXPECT_FALSE(fileBytes(dir.path() + QStringLiteral("/each-hourly-07-jul.csv")).isEmpty());
+  EXPECT_FALSE(fileBytes(dir.path() + QStringLiteral("/each-cash-flow.csv")).isEmpty());
+  boxes.answers = {2};
+  QFile::remove(dir.path() + QStringLiteral("/each-monthly.csv"));
+  frame->ExportResults1Click();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text,
+            QStringLiteral("14 of the 15 files exist already and will be replaced. Continue?"));
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/each-monthly.csv")));
+  setFileDialogResponder(previous);
+}
+
 TEST_F(AppTest, TitleAndSaveNameTheCurrentFileEveryWay) {
   // Fault pinned: after start-up with a file, or after Open, the frame's title named no file.
   const QString named = dir.path() + QStringLiteral("/named & co.PVO");
