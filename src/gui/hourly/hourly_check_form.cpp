@@ -40,6 +40,10 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   copy_ = new QPushButton(tr("&Copy"), content);
   copy_->setToolTip(tr("Copy the table and the notes as tab-separated text"));
   buttons->addWidget(copy_);
+  // The frame's hourly-check command asks for the file and writes it.
+  save_ = new QPushButton(tr("&Save CSV..."), content);
+  save_->setToolTip(tr("Save the table and the notes as a CSV file for a spreadsheet"));
+  buttons->addWidget(save_);
   layout->addLayout(buttons);
   setWidget(content);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
@@ -98,11 +102,15 @@ void THourlyCheckForm::setOutOfDate(bool outOfDate) {
   showCaption();
 }
 
-void THourlyCheckForm::CopytoClip() {
-  // A table of an earlier design says so wherever it is pasted.
+QString THourlyCheckForm::tableText() const {
+  // A table of an earlier design says so wherever it is pasted or saved.
   QString text = QString::fromStdString(hourly::CheckTableTsv(table_));
   if (outOfDate_) text.prepend(stale_->text() + QStringLiteral("\n"));
-  QApplication::clipboard()->setText(text);
+  return text;
+}
+
+void THourlyCheckForm::CopytoClip() {
+  QApplication::clipboard()->setText(tableText());
 }
 
 }  // namespace pvo::gui

@@ -34,6 +34,9 @@ class THourlyCheckForm : public TGForm {
   QTableWidget* grid() const { return grid_; }
   QLabel* notes() const { return notes_; }
   QPushButton* copyButton() const { return copy_; }
+  QPushButton* saveButton() const { return save_; }
+  /// The table and its notes as the clipboard gets them (an out-of-date mark first).
+  QString tableText() const;
 
   /// The table and its notes as tab-separated text on the clipboard.
   void CopytoClip();
@@ -54,6 +57,7 @@ class THourlyCheckForm : public TGForm {
   QTableWidget* grid_ = nullptr;
   QLabel* notes_ = nullptr;
   QPushButton* copy_ = nullptr;
+  QPushButton* save_ = nullptr;
 };
 
 }  // namespace pvo::gui

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPushButton>
+#include <span>
 
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
 #include "core/hourly/hourly_check.h"
+#include "core/model/atomic_file.h"
+#include "core/model/csv.h"
 #include "core/plot/new_plot.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/ui_metrics.h"
@@ -63,6 +67,8 @@ void HourlyCommands::HourlyCheck1Click() {
 
   if (form_ == nullptr) {
     form_ = new THourlyCheckForm;
+    connect(form_->saveButton(), &QPushButton::clicked, this,
+            [this] { app_.runCommand([this] { SaveTableCsv(); }); });
     app_.mdiArea()->addSubWindow(form_);
     form_->move(scaled(90, &app_), scaled(90, &app_));
   }
@@ -79,6 +85,23 @@ void HourlyCommands::HourlyCheck1Click() {
   app_.AddPlot(plot::kMonthlyPlot, hourly::HourlyCheckCurves(check));
   hourly::TitleHourlyCheckPlot(app_.state().PlotList.back());
   form_->BringToFront();
+}
+
+void HourlyCommands::SaveTableCsv() {
+  if (form_ == nullptr) return;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = tr("Save Hourly Check Table");
+  request.filter = tr("CSV files (*.csv)");
+  request.defaultSuffix = QStringLiteral("csv");
+  request.directory = QFileInfo(app_.FileName).absolutePath();
+  request.initialFile = tr("hourly-check.csv");
+  const QString file = app_.fileDialog(request);
+  if (file.isEmpty()) return;
+  const std::string csv = model::TsvToCsv(form_->tableText().toStdString());
+  model::writeFileAtomically(
+      nativePath(file),
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
 }
 
 HourlyCommands* connectHourlyCommands(TORVANOApp& app) {

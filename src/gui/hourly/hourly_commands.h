@@ -25,6 +25,8 @@ class HourlyCommands : public QObject {
 
   /// Run/Plot > Hourly Check...
   void HourlyCheck1Click();
+  /// The window's Save CSV... button: the table and its notes as a CSV file.
+  void SaveTableCsv();
 
   /// The EPW file proposed for the current location ("" when none is known).
   QString proposedEpw() const;

@@ -20,6 +20,7 @@
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
 #include "core/hourly/hourly_check.h"
+#include "core/model/csv.h"
 #include "core/params/param_file.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/hourly/hourly_check_form.h"
@@ -219,6 +220,16 @@ TEST_F(HourlyCheckTest, TheWindowSaysWhenTheDesignNoLongerMatchesItsTable) {
   EXPECT_FALSE(form->outOfDate());
   EXPECT_EQ(form->windowTitle(), caption);
   EXPECT_TRUE(form->staleNotice()->isHidden());
+
+  // Save CSV... writes the table as the clipboard gets it, as CSV.
+  const QString csvFile = dir.path() + QStringLiteral("/check.csv");
+  files.answers = {csvFile};
+  form->saveButton()->click();
+  QFile saved(csvFile);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray csv = saved.readAll();
+  EXPECT_EQ(csv.toStdString(), model::TsvToCsv(form->tableText().toStdString()));
+  EXPECT_TRUE(csv.contains("\r\nJan,")) << csv.left(200).toStdString();
 
   // Another file is another design.
   files.answers = {frame->DefaultFileName};
