@@ -52,6 +52,7 @@ const MenuItemRow kFileItems[] = {
      [](App& a) { a.ExportResults1Click(); }},
     {},
     {&App::Print1, QT_TRANSLATE_NOOP("TORVANOApp", "&Print"), Qt::CTRL | Qt::Key_P, 104},
+    {&App::PrintPreview1, QT_TRANSLATE_NOOP("TORVANOApp", "Print Pre&view..."), kNoKey, 104},
     {&App::PrinterSetup1, QT_TRANSLATE_NOOP("TORVANOApp", "Printer Set&up"), kNoKey, 105},
     {},
     {&App::Exit1, QT_TRANSLATE_NOOP("TORVANOApp", "E&xit"), Qt::CTRL | Qt::Key_Q, 106,

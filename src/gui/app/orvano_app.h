@@ -127,7 +127,8 @@ class TORVANOApp : public QMainWindow {
 
   // ---- menus ---------------------------------------------------------------------------------
   QMenu *File1, *Edit1, *Preferences1, *System1, *Load1, *Weather1, *RunPlot1, *Windows1, *Help1;
-  QAction *Open1, *Save1, *SaveAs1, *ExportResults1, *Print1, *PrinterSetup1, *Exit1;
+  QAction *Open1, *Save1, *SaveAs1, *ExportResults1, *Print1, *PrintPreview1, *PrinterSetup1,
+      *Exit1;
   QAction *Cut1, *Copy1, *Paste1, *Monthly1, *CopyWindow1;
   QAction *SIUnits1, *EnglishUnits1, *EconomicsOn1, *EconomicsOff1;
   QAction *UtilityInterface1, *BatteryStorage1, *StandAlone1;

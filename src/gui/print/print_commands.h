@@ -24,6 +24,8 @@ class PrintCommands : public QObject {
 
   /// File > Print: the print dialog, modally.
   void Print1Click();
+  /// File > Print Preview...: the print dialog, whose Preview shows the chosen pages.
+  void PrintPreview1Click();
   /// File > Printer Setup: paper, orientation and margins of the printer.
   void PrinterSetup1Click();
 

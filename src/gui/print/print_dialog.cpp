@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -114,21 +116,25 @@ TPrintDlg::TPrintDlg(TORVANOApp& app, QPrinter& printer, QWidget* parent)
   OKBtn = new QPushButton(tr("Print"), this);
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton(tr("Cancel"), this);
-  PreviewBtn = new QPushButton(tr("Preview"), this);
-  PreviewBtn->hide();
+  PreviewBtn = new QPushButton(tr("Preview..."), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKBtn);
+  buttons->addWidget(PreviewBtn);
   buttons->addWidget(CancelBtn);
   grid->addLayout(buttons, 7, 0, 1, 3);
   connect(OKBtn, &QPushButton::clicked, this, &TPrintDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TPrintDlg::CancelBtnClick);
+  connect(PreviewBtn, &QPushButton::clicked, this, &TPrintDlg::PreviewBtnClick);
   progress_ = new TPrintProgressDlg(this);
 }
 
 void TPrintDlg::showEvent(QShowEvent* event) {
   FormActivate();
   QDialog::showEvent(event);
+  QPushButton* byDefault = previewDefault_ ? PreviewBtn : OKBtn;
+  byDefault->setDefault(true);
+  byDefault->setFocus();
 }
 
 void TPrintDlg::FormActivate() {
@@ -198,14 +204,49 @@ print::PrintChoice TPrintDlg::choice() const {
   return c;
 }
 
-void TPrintDlg::OKBtnClick() {
-  if (Printing) return;
-  if (!choosePrinter(printer_, this)) return;
-  const print::PrintChoice chosen = choice();
-  Printing = true;
-  progress_->reset();
-  progress_->show();
+int TPrintDlg::runPreview() {
+  // File > Print Preview...: the same dialog, with Preview as the button Enter presses.
+  previewDefault_ = true;
+  const int result = exec();
+  previewDefault_ = false;
+  return result;
+}
 
+void TPrintDlg::PreviewBtnClick() {
+  if (Printing) return;
+  const print::PrintChoice chosen = choice();
+  QPrintPreviewDialog preview(&printer_, this);
+  preview.setWindowTitle(tr("Print Preview"));
+  std::string message;
+  // The preview draws its pages with the print run itself, and prints them with it when the
+  // user prints from the preview.
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
+    Printing = true;
+    const print::PrintOutcome outcome = printTo(*printer, chosen, [] { return false; });
+    Printing = false;
+    if (!outcome.message.empty()) message = outcome.message;
+  });
+  if (previewShown_) {
+    // Once the preview's own loop runs (not while a print run lets events through).
+    auto* poll = new QTimer(&preview);
+    connect(poll, &QTimer::timeout, &preview, [this, &preview, poll] {
+      if (!preview.isVisible() || Printing) return;
+      poll->stop();
+      previewShown_(preview);
+    });
+    poll->start(10);
+  }
+  const int result = preview.exec();
+  if (!message.empty()) MsgBox(QString::fromStdString(message), 0, true);
+  // Printed from the preview: the print is done, as after Print.
+  if (result == QDialog::Accepted) {
+    accept();
+    if (app_.ActiveChild) app_.ActiveChild->BringToFront();
+  }
+}
+
+print::PrintOutcome TPrintDlg::printTo(QPrinter& printer, const print::PrintChoice& chosen,
+                                       const std::function<bool()>& aborted) {
   std::optional<input::InputWindow> system, economics;
   if (const TInputForm* f = app_.inputForm(1)) system = f->rows();
   if (const TInputForm* f = app_.inputForm(2)) economics = f->rows();
@@ -218,14 +259,26 @@ void TPrintDlg::OKBtnClick() {
     }
   }
   render::PagedPrintDevice device(
-      printer_, [this] { printer_.abort(); }, [] { QApplication::processEvents(); });
+      printer, [&printer] { printer.abort(); }, [] { QApplication::processEvents(); });
   print::PrintFrame frame(device, app_.FileName.toStdString(), render::PrintDateTime());
   print::PrintOutcome outcome;
   try {
-    outcome = print::RunPrintJob(frame, chosen, routines, [this] { return progress_->Aborted(); });
+    outcome = print::RunPrintJob(frame, chosen, routines, aborted);
   } catch (const std::exception& e) {
     outcome.message = e.what();
   }
+  return outcome;
+}
+
+void TPrintDlg::OKBtnClick() {
+  if (Printing) return;
+  if (!choosePrinter(printer_, this)) return;
+  const print::PrintChoice chosen = choice();
+  Printing = true;
+  progress_->reset();
+  progress_->show();
+  const print::PrintOutcome outcome =
+      printTo(printer_, chosen, [this] { return progress_->Aborted(); });
   Printing = false;
   progress_->hide();
   if (!outcome.message.empty()) MsgBox(QString::fromStdString(outcome.message), 0, true);

@@ -11,11 +11,13 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPrinter;
+class QPrintPreviewDialog;
 class QPushButton;
 
 namespace pvo::print {
 struct PrintChoice;
-}
+struct PrintOutcome;
+}  // namespace pvo::print
 
 namespace pvo::gui {
 
@@ -55,6 +57,15 @@ class TPrintDlg : public QDialog {
   void FormActivate();
   /// "Print": the print run.
   void OKBtnClick();
+  /// "Preview...": the pages of the chosen items in the print preview, drawn by the same print
+  /// run; printing from the preview prints them and closes this dialog.
+  void PreviewBtnClick();
+  /// File > Print Preview...: the dialog with Preview as its default button.
+  int runPreview();
+  /// Tests: called with the preview once it is shown (it should close it).
+  void setPreviewShown(std::function<void(QPrintPreviewDialog&)> shown) {
+    previewShown_ = std::move(shown);
+  }
   void CancelBtnClick();
 
   /// The choices as ticked.
@@ -72,15 +83,22 @@ class TPrintDlg : public QDialog {
   QCheckBox* PageBreaks;  // never shown
   QComboBox* MonthBox;
   QListWidget* PlotBox;
-  QPushButton *OKBtn, *CancelBtn, *PreviewBtn;  // "Preview" is never shown
+  QPushButton *OKBtn, *CancelBtn, *PreviewBtn;
   TPrintProgressDlg* progress() const { return progress_; }
 
  protected:
   void showEvent(class QShowEvent* event) override;
 
  private:
+  /// Runs the chosen items onto `printer` through the page frame; `aborted` is polled between
+  /// items.
+  print::PrintOutcome printTo(QPrinter& printer, const print::PrintChoice& chosen,
+                              const std::function<bool()>& aborted);
+
   TORVANOApp& app_;
   QPrinter& printer_;
+  std::function<void(QPrintPreviewDialog&)> previewShown_;
+  bool previewDefault_ = false;  // opened by File > Print Preview...
   TPrintProgressDlg* progress_;
 };
 

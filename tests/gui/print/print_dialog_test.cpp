@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +112,52 @@ TEST_F(PrintDialogTest, PrintsToAPdfFileEndToEnd) {
   // The hourly table of July only: its heading begins with the month's name.
   EXPECT_TRUE(std::regex_search(text, std::regex("Jul +Solar")));
   EXPECT_FALSE(std::regex_search(text, std::regex("Aug +Solar")));
+}
+
+TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
+  if (commandOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  frame->Calculate1Click();
+  // The pages of a print to PDF of the same items.
+  const auto choose = [this] {
+    dialog->HourlyBox->setChecked(true);
+    dialog->MonthBox->setCurrentIndex(0);  // every month
+  };
+  printWith([&] {
+    choose();
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+  });
+  const std::string info = commandOutput("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
+  const int printed = std::stoi(pages[1]);
+  ASSERT_GT(printed, 1);
+
+  // File > Print Preview...: Preview is the default button; the preview shows those pages.
+  int previewed = -1;
+  bool defaultPreview = false;
+  dialog->setPreviewShown([&](QPrintPreviewDialog& preview) {
+    if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) previewed = widget->pageCount();
+    preview.reject();
+  });
+  whenModal(dialog, [&] {
+    defaultPreview = dialog->PreviewBtn->isDefault();
+    choose();
+    QTest::mouseClick(dialog->PreviewBtn, Qt::LeftButton);
+    // Closing the preview without printing keeps the dialog for another choice.
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->CancelBtn->click();
+  });
+  frame->PrintPreview1->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(defaultPreview);
+  EXPECT_EQ(previewed, printed);
+  dialog->setPreviewShown({});
+  bool defaultPrint = false;
+  printWith([&] {
+    defaultPrint = dialog->OKBtn->isDefault();
+    dialog->CancelBtn->click();
+  });
+  EXPECT_TRUE(defaultPrint) << "File > Print keeps Print as its default button";
 }
 
 TEST_F(PrintDialogTest, AbortPressedDuringTheRunStopsItBetweenItems) {
