@@ -270,23 +270,38 @@ double incidenceAngleDeg(double zenithDeg, double azimuthDeg, double slopeDeg,
   return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;  // the clamp absorbs rounding past ±1
 }
 
+namespace {
+
+/// Node k of `nodes` from the ephemeris at its instant.
+void setNode(SunDayNodes& nodes, int k) {
+  const Ephemeris e = ephemeris(nodes.julianDayAt0 + (k - 1));
+  nodes.rightAscensionDeg[k] = e.alpha;
+  nodes.declinationDeg[k] = e.delta;
+  nodes.radiusAu[k] = e.r;
+  nodes.nutationInRightAscensionDeg[k] = e.deltaPsi * cosd(e.epsilon);
+}
+
+}  // namespace
+
 SunDayNodes sunDayNodes(double julianDayAt0, double deltaTS) {
   SunDayNodes nodes;
   nodes.julianDayAt0 = julianDayAt0;
   nodes.deltaTS = deltaTS;
-  for (int k = 0; k < 3; ++k) {
-    const Ephemeris e = ephemeris(julianDayAt0 + (k - 1));
-    nodes.rightAscensionDeg[k] = e.alpha;
-    nodes.declinationDeg[k] = e.delta;
-    nodes.radiusAu[k] = e.r;
-    nodes.nutationInRightAscensionDeg[k] = e.deltaPsi * cosd(e.epsilon);
-  }
-  // Right ascension runs through 360° once a year: keep the three nodes continuous.
-  for (int k = 0; k < 3; k += 2) {
-    nodes.rightAscensionDeg[k] = nodes.rightAscensionDeg[1] +
-                                 limit180(nodes.rightAscensionDeg[k] - nodes.rightAscensionDeg[1]);
-  }
+  for (int k = 0; k < 3; ++k) setNode(nodes, k);
   return nodes;
+}
+
+SunDayNodes nextDayNodes(const SunDayNodes& today) {
+  SunDayNodes next = today;
+  next.julianDayAt0 = today.julianDayAt0 + 1;
+  for (int k = 0; k < 2; ++k) {
+    next.rightAscensionDeg[k] = today.rightAscensionDeg[k + 1];
+    next.declinationDeg[k] = today.declinationDeg[k + 1];
+    next.radiusAu[k] = today.radiusAu[k + 1];
+    next.nutationInRightAscensionDeg[k] = today.nutationInRightAscensionDeg[k + 1];
+  }
+  setNode(next, 2);
+  return next;
 }
 
 SolarPosition interpolatedSolarPosition(const SunDayNodes& nodes, double julianDayUt,
@@ -295,7 +310,11 @@ SolarPosition interpolatedSolarPosition(const SunDayNodes& nodes, double julianD
   p.julianDay = julianDayUt;
   p.julianEphemerisDay = julianDayUt + nodes.deltaTS / 86400.0;
   const double n = p.julianEphemerisDay - nodes.julianDayAt0;  // days of TT from node 1
-  p.rightAscensionDeg = limit360(interpolate(nodes.rightAscensionDeg, n));
+  // Right ascension runs through 360° once a year: the nodes are made continuous first.
+  const double ra = nodes.rightAscensionDeg[1];
+  const double alpha[3] = {ra + limit180(nodes.rightAscensionDeg[0] - ra), ra,
+                           ra + limit180(nodes.rightAscensionDeg[2] - ra)};
+  p.rightAscensionDeg = limit360(interpolate(alpha, n));
   p.declinationDeg = interpolate(nodes.declinationDeg, n);
   p.radiusAu = interpolate(nodes.radiusAu, n);
   observe(p, interpolate(nodes.nutationInRightAscensionDeg, n), site);

@@ -75,9 +75,9 @@ double incidenceAngleDeg(double zenithDeg, double azimuthDeg, double slopeDeg,
 /// the report's device for sunrise, transit and sunset (appendix A.2), used here for every
 /// hour of a day. Node k (0, 1, 2) is at JDE = `julianDayAt0` + k - 1.
 struct SunDayNodes {
-  double julianDayAt0 = 0;  // 0 h UT of the middle day [days]
-  double deltaTS = 0;       // [s]
-  double rightAscensionDeg[3] = {};
+  double julianDayAt0 = 0;           // 0 h UT of the middle day [days]
+  double deltaTS = 0;                // [s]
+  double rightAscensionDeg[3] = {};  // 0..360 each
   double declinationDeg[3] = {};
   double radiusAu[3] = {};
   double nutationInRightAscensionDeg[3] = {};  // Δψ cos ε
@@ -85,6 +85,10 @@ struct SunDayNodes {
 
 /// The nodes of the day whose 0 h UT is `julianDayAt0`.
 SunDayNodes sunDayNodes(double julianDayAt0, double deltaTS);
+
+/// The nodes of the day after `today`'s, with one new ephemeris: the same values as
+/// sunDayNodes(today.julianDayAt0 + 1, today.deltaTS).
+SunDayNodes nextDayNodes(const SunDayNodes& today);
 
 /// The sun at `julianDayUt` within (or a little around) the nodes' middle day, from α, δ, R and
 /// Δψ cos ε interpolated over the three nodes (eq. A.2's three-point formula; within 1e-5° of the
