@@ -127,16 +127,46 @@ YearRun runYear(const HourlySystem& sys, const EpwYear& year, const YearSun& sun
 YearSun yearSun(const EpwYear& year) {
   YearSun out;
   const EpwSunSite site = makeEpwSunSite(year.location);
-  for (int s = -1; s <= 1; ++s) {
-    // One pass per shift: its cursor moves forward a day at a time.
-    std::vector<EpwHourSun>& suns = out.byShift[static_cast<std::size_t>(s + 1)];
-    suns.resize(year.hours.size());
-    EpwSunCursor cursor;
-    for (std::size_t i = 0; i < year.hours.size(); ++i) {
-      const EpwHour& h = year.hours[i];
-      if (h.ghiWh > 0 || h.dniWh > 0 || h.dhiWh > 0)
-        suns[i] = epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, s);
+  const std::size_t n = year.hours.size();
+  const auto lit = [&](std::size_t i) {
+    const EpwHour& h = year.hours[i];
+    return h.ghiWh > 0 || h.dniWh > 0 || h.dhiWh > 0;
+  };
+  const auto sunOf = [&](EpwSunCursor& cursor, std::size_t i, int shiftH) {
+    const EpwHour& h = year.hours[i];
+    return epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, shiftH);
+  };
+  // The unshifted sun of every lit hour and of its neighbours, in one pass: the cursor moves a
+  // day at a time.
+  std::vector<EpwHourSun> unshifted(n);
+  std::vector<bool> known(n, false);
+  EpwSunCursor cursor;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (lit(i) || (i > 0 && lit(i - 1)) || (i + 1 < n && lit(i + 1))) {
+      unshifted[i] = sunOf(cursor, i, 0);
+      known[i] = true;
     }
+  }
+  // A stamp moved by +1 h is the next record's hour when that record is the next hour of the
+  // same year (the month's ΔT aside, a few 1e-7°); at the splices of a typical year and at its
+  // ends the shifted sun is computed.
+  const auto nextHour = [&](std::size_t i, std::size_t j) {
+    const EpwHour& a = year.hours[i];
+    const EpwHour& b = year.hours[j];
+    if (a.year != b.year) return false;
+    const double jdA = julianDay(a.year, a.month, a.day + a.hour / 24.0);
+    const double jdB = julianDay(b.year, b.month, b.day + b.hour / 24.0);
+    return std::abs(jdB - jdA - 1.0 / 24.0) < 1e-6;
+  };
+  for (auto& suns : out.byShift) suns.resize(n);
+  EpwSunCursor spare;  // for the few shifted hours computed on their own
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!lit(i)) continue;
+    out.byShift[1][i] = unshifted[i];
+    out.byShift[0][i] =
+        i > 0 && known[i - 1] && nextHour(i - 1, i) ? unshifted[i - 1] : sunOf(spare, i, -1);
+    out.byShift[2][i] =
+        i + 1 < n && known[i + 1] && nextHour(i, i + 1) ? unshifted[i + 1] : sunOf(spare, i, 1);
   }
   return out;
 }

@@ -45,7 +45,8 @@ struct HourFlow {
 
 /// The sun of every hour of a year with its time stamps as they are and moved by -1 and +1 h
 /// (index 0, 1, 2 for -1, 0, +1 h; one entry per hour of the year, in its order). Hours without
-/// any irradiance keep the sun down: nothing of theirs reaches the array.
+/// any irradiance keep the sun down: nothing of theirs reaches the array. A shifted stamp takes
+/// the neighbouring record's sun where that record is the adjacent hour of the same year.
 struct YearSun {
   std::array<std::vector<EpwHourSun>, 3> byShift;
 };

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/hourly/epw_fixture.h"
 #include "core/hourly/epw_sun.h"
+#include "core/hourly/hourly_sim.h"
 #include "core/hourly/solar_position.h"
 #include "core/weather/epw_import.h"
 
@@ -138,6 +140,47 @@ TEST(EpwSunTest, NodesMovedADayAtATimeAreTheNodesOfThatDay) {
     EXPECT_EQ(moved.radiusAu[k], fresh.radiusAu[k]) << k;
     EXPECT_EQ(moved.nutationInRightAscensionDeg[k], fresh.nutationInRightAscensionDeg[k]) << k;
   }
+}
+
+TEST(EpwSunTest, TheYearsShiftedSunsAreTheSunsOfTheShiftedStamps) {
+  // The year's sun takes a shifted stamp's sun from the neighbouring record where it can: every
+  // lit hour's -1 h and +1 h sun must still be that of its own date moved by the hour, across
+  // midnights, month ends, the year's ends and the splice of two years, here July 1999 after
+  // June 2003 at 75° N, where the sun is up at that midnight.
+  pvo::testing::EpwSite site;
+  site.latitudeDeg = 75;
+  site.longitudeDeg = 15;
+  site.timeZoneH = 1;
+  std::string text = pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.5));
+  for (std::size_t at = text.find("\n1999,"); at != std::string::npos;
+       at = text.find("\n1999,", at + 1)) {
+    const int month = std::stoi(text.substr(at + 6, 2));
+    if (month <= 6) text.replace(at + 1, 4, "2003");
+  }
+  const EpwYear year = parseEpwYear(text, "spliced.epw");
+  ASSERT_EQ(year.hours[0].year, 2003);
+  ASSERT_EQ(year.hours[181 * 24 - 1].year, 2003);
+  ASSERT_EQ(year.hours[181 * 24].year, 1999);
+  ASSERT_GT(year.hours[181 * 24].ghiWh, 0);  // the splice is in daylight
+  const YearSun sun = yearSun(year);
+  const EpwSunSite sunSite = makeEpwSunSite(year.location);
+  EpwSunCursor cursor;
+  int compared = 0;
+  for (std::size_t i = 0; i < year.hours.size(); ++i) {
+    const EpwHour& h = year.hours[i];
+    if (h.ghiWh <= 0) continue;
+    for (const int shift : {-1, 0, 1}) {
+      const EpwHourSun direct = epwHourSun(sunSite, cursor, h.year, h.month, h.day, h.hour, shift);
+      const EpwHourSun& kept = sun.byShift[static_cast<std::size_t>(shift + 1)][i];
+      ASSERT_EQ(kept.sun.up, direct.sun.up) << i << " " << shift;
+      // Across a month's end the neighbour's ΔT is the next month's: 1e-8 rad apart.
+      EXPECT_NEAR(kept.sun.zenithRad, direct.sun.zenithRad, 1e-7) << i << " " << shift;
+      EXPECT_NEAR(kept.sun.azimuthRad, direct.sun.azimuthRad, 1e-7) << i << " " << shift;
+      EXPECT_NEAR(kept.sun.sunlitFraction, direct.sun.sunlitFraction, 1e-6) << i << " " << shift;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 3 * 4000);
 }
 
 }  // namespace
