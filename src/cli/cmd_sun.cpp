@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/design_options.h"
+#include "core/hourly/hourly_sim.h"
 #include "core/hourly/solar_position.h"
 #include "core/model/errors.h"
 
@@ -17,9 +19,11 @@ namespace pvo::cli {
 namespace {
 
 struct SunOptions {
-  double latitudeDeg = 0;
-  double longitudeDeg = 0;
-  std::string time;
+  std::optional<double> latitudeDeg;
+  std::optional<double> longitudeDeg;
+  std::optional<std::string> time;
+  std::string epw;
+  std::optional<int> month;
   hourly::SpaSite site;
   std::optional<double> deltaTS;
   std::optional<double> slopeDeg;
@@ -107,12 +111,71 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+/// The hourly table of one month of an EPW year, as the hourly check uses it: every record's
+/// sun (with the month's time-stamp shift when the check applies one).
+void runEpwTable(const SunOptions& o) {
+  if (!o.month) throw UsageError("--epw needs --month M (1..12)");
+  if (o.latitudeDeg || o.longitudeDeg || o.time || o.slopeDeg || o.azimuthDeg || o.deltaTS)
+    throw UsageError(
+        "--epw takes the site and the times from the file: no --lat, --lon, --time, "
+        "--delta-t, --slope or --azimuth with it");
+  checkRange("--month", *o.month, 1, 12);
+  const hourly::EpwYear year = hourly::readEpwYear(o.epw);
+  const hourly::YearSun sun = hourly::yearSun(year);
+  const int shift = hourly::detectShifts(year, sun)[static_cast<std::size_t>(*o.month)];
+  const auto& suns = sun.byShift[static_cast<std::size_t>(shift + 1)];
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  std::ostringstream out;
+  const bool tsv = o.format == "tsv";
+  if (tsv) {
+    out << "Year\tMonth\tDay\tHour\tSun up\tSunlit fraction\tZenith\tAzimuth\tHour angle\t"
+           "Extraterrestrial normal\n";
+  } else {
+    out << "{\"file\": " << nlohmann::json(o.epw).dump() << ", \"month\": " << *o.month
+        << ", \"shiftHours\": " << shift << ", \"hours\": [";
+  }
+  bool first = true;
+  for (std::size_t i = 0; i < year.hours.size(); ++i) {
+    const hourly::EpwHour& h = year.hours[i];
+    if (h.month != *o.month) continue;
+    const hourly::EpwHourSun& s = suns[i];
+    // Azimuth from north eastward, as the sun command prints it; hour angle afternoon positive.
+    const double azimuth = s.sun.up ? s.sun.azimuthRad / kDeg + 180 : 0;
+    const double zenith = s.sun.up ? s.sun.zenithRad / kDeg : 0;
+    const double hourAngle = s.sun.up ? s.sun.hourAngleRad / kDeg : 0;
+    if (tsv) {
+      out << h.year << '\t' << h.month << '\t' << h.day << '\t' << h.hour << '\t'
+          << (s.sun.up ? 1 : 0) << '\t' << fixed(s.sun.sunlitFraction, 6) << '\t'
+          << fixed(zenith, 6) << '\t' << fixed(azimuth, 6) << '\t' << fixed(hourAngle, 6) << '\t'
+          << fixed(s.extraterrestrialNormalW, 3) << '\n';
+    } else {
+      out << (first ? "" : ", ") << "{\"year\": " << h.year << ", \"day\": " << h.day
+          << ", \"hour\": " << h.hour << ", \"up\": " << (s.sun.up ? "true" : "false")
+          << ", \"sunlitFraction\": " << number17(s.sun.sunlitFraction)
+          << ", \"zenith\": " << number17(zenith) << ", \"azimuth\": " << number17(azimuth)
+          << ", \"hourAngle\": " << number17(hourAngle)
+          << ", \"extraterrestrialNormal\": " << number17(s.extraterrestrialNormalW) << "}";
+    }
+    first = false;
+  }
+  if (tsv) {
+    if (shift != 0) out << "# time stamps shifted by " << (shift > 0 ? "+1 h" : "-1 h") << '\n';
+  } else {
+    out << "]}\n";
+  }
+  std::cout << out.str();
+}
+
 void runSun(const SunOptions& o) {
+  if (!o.epw.empty()) return runEpwTable(o);
+  if (o.month) throw UsageError("--month goes with --epw FILE");
+  if (!o.latitudeDeg || !o.longitudeDeg || !o.time)
+    throw UsageError("--lat, --lon and --time are required (or --epw FILE --month M)");
   if (o.slopeDeg.has_value() != o.azimuthDeg.has_value())
     throw UsageError("--slope and --azimuth go together: give both for the incidence angle");
-  const Instant t = parseIsoTime(o.time);
-  checkRange("--lat", o.latitudeDeg, -90, 90);
-  checkRange("--lon", o.longitudeDeg, -180, 180);
+  const Instant t = parseIsoTime(*o.time);
+  checkRange("--lat", *o.latitudeDeg, -90, 90);
+  checkRange("--lon", *o.longitudeDeg, -180, 180);
   checkRange("--elevation", o.site.elevationM, -500, 9000);
   checkRange("--pressure", o.site.pressureMbar, 0, 1100);
   checkRange("--temperature", o.site.temperatureC, -90, 60);
@@ -121,8 +184,8 @@ void runSun(const SunOptions& o) {
   if (o.azimuthDeg) checkRange("--azimuth", *o.azimuthDeg, -180, 180);
 
   hourly::SpaSite site = o.site;
-  site.latitudeDeg = o.latitudeDeg;
-  site.longitudeDeg = o.longitudeDeg;
+  site.latitudeDeg = *o.latitudeDeg;
+  site.longitudeDeg = *o.longitudeDeg;
   const double jd = hourly::julianDay(t.year, t.month, t.day + t.hourUt / 24.0);
   const double deltaT =
       o.deltaTS ? *o.deltaTS : hourly::defaultDeltaT(t.year + (t.month - 0.5) / 12.0);
@@ -177,14 +240,21 @@ void setup(CLI::App& app) {
       "minus mean solar time) in minutes; the Earth-Sun distance in AU; the Julian day (UT) and "
       "ΔT in seconds (by default from the Espenak and Meeus polynomials for the date); and, "
       "with --slope and --azimuth, the incidence angle on that plane. Angles in degrees. JSON "
-      "(17 significant digits) or tab-separated text (6 decimals). A value outside its range "
-      "ends with status 2.");
+      "(17 significant digits) or tab-separated text (6 decimals). With --epw FILE --month M "
+      "instead: every hour of that month of the EPW year with the sun the hourly check uses "
+      "(the record's own year, the middle of the hour or of its sunlit part, the month's "
+      "time-stamp shift when the check applies one): sun up, sunlit fraction, zenith, azimuth, "
+      "hour angle and extraterrestrial normal irradiance in W/m². A value outside its range or "
+      "a bad weather file ends with status 2.");
   static SunOptions options;
-  cmd->add_option("--lat", options.latitudeDeg, "latitude [degrees], north positive")->required();
-  cmd->add_option("--lon", options.longitudeDeg, "longitude [degrees], east positive")->required();
+  cmd->add_option("--lat", options.latitudeDeg, "latitude [degrees], north positive");
+  cmd->add_option("--lon", options.longitudeDeg, "longitude [degrees], east positive");
   cmd->add_option("--time", options.time,
-                  "local time with its zone, ISO 8601: 2003-10-17T12:30:30-07:00 (or ...Z for UT)")
-      ->required();
+                  "local time with its zone, ISO 8601: 2003-10-17T12:30:30-07:00 (or ...Z for UT)");
+  cmd->add_option("--epw", options.epw,
+                  "EPW file (.epw or .epw.gz): with --month, the month's hourly sun as the hourly "
+                  "check uses it");
+  cmd->add_option("--month", options.month, "month 1..12 of the --epw table");
   cmd->add_option("--elevation", options.site.elevationM, "site elevation [m]")
       ->capture_default_str();
   cmd->add_option("--pressure", options.site.pressureMbar, "mean air pressure [mbar]")

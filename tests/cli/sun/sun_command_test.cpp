@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "core/hourly/epw_fixture.h"
+#include "core/hourly/hourly_sim.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -121,7 +124,16 @@ TEST_F(SunCommandTest, UsageErrorsExitOneAndRefusedValuesTwo) {
     const char* message;
   };
   const Case cases[] = {
-      {{"sun", "--lat", "40", "--lon", "-105"}, 1, "--time is required"},
+      {{"sun", "--lat", "40", "--lon", "-105"}, 1, "--lat, --lon and --time are required"},
+      {{"sun", "--epw", "x.epw"}, 1, "--epw needs --month"},
+      {{"sun", "--epw", "x.epw", "--month", "3", "--lat", "40"},
+       1,
+       "--epw takes the site and the times from the file"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:30Z", "--month", "3"},
+       1,
+       "--month goes with --epw"},
+      {{"sun", "--epw", "x.epw", "--month", "13"}, 2, "--month 13 is outside 1..12"},
+      {{"sun", "--epw", "none.epw", "--month", "3"}, 2, "none.epw"},
       {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:30"}, 1, "no time zone"},
       {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-02-29T12:30Z"},
        1,
@@ -145,6 +157,46 @@ TEST_F(SunCommandTest, UsageErrorsExitOneAndRefusedValuesTwo) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST_F(SunCommandTest, EpwMonthTableIsTheSunOfTheHourlyCheck) {
+  // A synthetic year (1999, 40° N, 105° W, UTC-7) with March stamped an hour late: the table
+  // gives March's hours with the shifted sun the check uses, value for value.
+  const pvo::testing::EpwSite site;
+  std::array<int, 13> shifted{};
+  shifted[3] = 1;
+  const std::string epw = (tmp_.path() / "year.epw").string();
+  std::ofstream(epw, std::ios::binary)
+      << pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.5, shifted));
+  const pvo::hourly::EpwYear year = pvo::hourly::readEpwYear(epw);
+  const pvo::hourly::YearSun sun = pvo::hourly::yearSun(year);
+  const auto run = runCli({"sun", "--epw", epw, "--month", "3"}, tmp_.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  EXPECT_EQ(j["month"], 3);
+  EXPECT_EQ(j["shiftHours"], 1);
+  ASSERT_EQ(j["hours"].size(), 31u * 24u);
+  const std::size_t march = (31 + 28) * 24;
+  int up = 0;
+  for (std::size_t k = 0; k < 31 * 24; ++k) {
+    const json& row = j["hours"][k];
+    const pvo::hourly::EpwHourSun& s = sun.byShift[2][march + k];
+    EXPECT_EQ(row["year"], 1999);
+    EXPECT_EQ(row["day"], static_cast<int>(k / 24 + 1));
+    EXPECT_EQ(row["hour"], static_cast<int>(k % 24 + 1));
+    ASSERT_EQ(row["up"].get<bool>(), s.sun.up) << k;
+    if (!s.sun.up) continue;
+    ++up;
+    EXPECT_EQ(row["zenith"].get<double>(), s.sun.zenithRad / (std::numbers::pi / 180)) << k;
+    EXPECT_EQ(row["sunlitFraction"].get<double>(), s.sun.sunlitFraction) << k;
+    EXPECT_EQ(row["extraterrestrialNormal"].get<double>(), s.extraterrestrialNormalW) << k;
+  }
+  EXPECT_GT(up, 31 * 11);  // about twelve hours of daylight at the equinox
+
+  const auto tsv = runCli({"sun", "--epw", epw, "--month", "3", "--format", "tsv"}, tmp_.path());
+  ASSERT_EQ(tsv.status, 0) << tsv.err;
+  EXPECT_EQ(std::count(tsv.out.begin(), tsv.out.end(), '\n'), 1 + 31 * 24 + 1);
+  EXPECT_NE(tsv.out.find("# time stamps shifted by +1 h\n"), std::string::npos);
 }
 
 }  // namespace
