@@ -24,7 +24,7 @@ double limit180(double x) {
 
 SolarPosition positionAt(const EpwSunSite& site, EpwSunCursor& cursor, double jd, double deltaT) {
   const double day = std::floor(jd - 0.5) + 0.5;  // 0 h UT of the instant's day
-  if (!cursor.valid || cursor.nodes.deltaTS != deltaT) {
+  if (!cursor.valid) {
     cursor.nodes = sunDayNodes(day, deltaT);
     cursor.valid = true;
   } else if (day == cursor.nodes.julianDayAt0 + 1) {
@@ -32,6 +32,8 @@ SolarPosition positionAt(const EpwSunSite& site, EpwSunCursor& cursor, double jd
   } else if (day != cursor.nodes.julianDayAt0) {
     cursor.nodes = sunDayNodes(day, deltaT);
   }
+  // The nodes stand at 0 h TT whatever ΔT is: a month's ΔT only moves the instant among them.
+  cursor.nodes.deltaTS = deltaT;
   return interpolatedSolarPosition(cursor.nodes, jd, site.site);
 }
 
