@@ -1,5 +1,6 @@
-// Speed of the hourly check: one hourly year (8760 hours: sun, transposition, array output and
-// load balance) for one system, for each sky model; and the time-stamp check of a year.
+// Speed of the hourly check: one hourly year (8760 hours: transposition, array output and load
+// balance) for one system, for each sky model, with the year's sun computed beforehand as the
+// check does; the time-stamp check of a year; and the year's sun itself.
 #include <benchmark/benchmark.h>
 
 #include "core/calc/calc_fixture.h"
@@ -14,6 +15,7 @@ using namespace pvo::hourly;
 struct Fixture {
   EpwYear year;
   HourlySystem system;
+  YearSun sun;
 };
 
 Fixture makeFixture(int kind) {
@@ -24,6 +26,7 @@ Fixture makeFixture(int kind) {
   pvo::model::ProgramState s = pvo::testing::makeState(kind, 1);
   pvo::results::Calculate(s);
   f.system = hourlySystem(s);
+  f.sun = yearSun(f.year);
   return f;
 }
 
@@ -31,7 +34,7 @@ void BM_HourlyYear(benchmark::State& st) {
   const Fixture f = makeFixture(static_cast<int>(st.range(0)));
   const SkyModel sky = st.range(1) == 0 ? SkyModel::Isotropic : SkyModel::Perez;
   for (auto _ : st) {
-    const EnergyTable t = SimulateHourly(f.system, f.year, sky, {});
+    const EnergyTable t = SimulateHourly(f.system, f.year, f.sun, sky, {});
     benchmark::DoNotOptimize(t[0].arrayKWh);
   }
 }
@@ -42,8 +45,16 @@ BENCHMARK(BM_HourlyYear)
 
 void BM_TimeStampCheck(benchmark::State& st) {
   const Fixture f = makeFixture(1);
-  for (auto _ : st) benchmark::DoNotOptimize(detectShifts(f.year));
+  for (auto _ : st) benchmark::DoNotOptimize(detectShifts(f.year, f.sun));
 }
 BENCHMARK(BM_TimeStampCheck)->Unit(benchmark::kMillisecond);
+
+// The sun of every hour of the year for the stamps as they are and moved by -1 and +1 h, once
+// per check (the time-stamp test and both skies share it).
+void BM_YearSun(benchmark::State& st) {
+  const Fixture f = makeFixture(1);
+  for (auto _ : st) benchmark::DoNotOptimize(yearSun(f.year).byShift[1].size());
+}
+BENCHMARK(BM_YearSun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

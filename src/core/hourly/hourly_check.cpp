@@ -72,10 +72,11 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   check.method = methodTable(copy);
   const HourlySystem system = hourlySystem(copy);
 
-  check.shiftHours = detectShifts(year);
+  const YearSun sun = yearSun(year);  // once for the time-stamp test and both skies
+  check.shiftHours = detectShifts(year, sun);
   check.shiftNote = describeShifts(check.shiftHours);
-  check.isotropic = SimulateHourly(system, year, SkyModel::Isotropic, check.shiftHours);
-  check.perez = SimulateHourly(system, year, SkyModel::Perez, check.shiftHours);
+  check.isotropic = SimulateHourly(system, year, sun, SkyModel::Isotropic, check.shiftHours);
+  check.perez = SimulateHourly(system, year, sun, SkyModel::Perez, check.shiftHours);
   check.isotropicBar = errorBar(check.method, check.isotropic);
   check.perezBar = errorBar(check.method, check.perez);
 

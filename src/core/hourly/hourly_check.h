@@ -23,6 +23,7 @@ namespace pvo::hourly {
 
 /// One hour of an EPW year as the simulation reads it (missing values already filled).
 struct EpwHour {
+  int year = 0;             // the record's year (a typical year keeps each month's own)
   int month = 1;            // 1..12
   int day = 1;              // 1..31
   int hour = 1;             // 1..24: the hour ending at this clock time (local standard time)

@@ -18,16 +18,17 @@
 #include <cmath>
 #include <optional>
 
+#include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_check.h"
-#include "core/hourly/hourly_sun.h"
 #include "core/model/errors.h"
 
 namespace pvo::hourly {
 namespace {
 
 constexpr int kHeaderLines = 8;
-constexpr std::size_t kFieldMonth = 1, kFieldDay = 2, kFieldHour = 3, kFieldDryBulb = 6,
-                      kFieldGhi = 13, kFieldDni = 14, kFieldDhi = 15, kFieldAlbedo = 32;
+constexpr std::size_t kFieldYear = 0, kFieldMonth = 1, kFieldDay = 2, kFieldHour = 3,
+                      kFieldDryBulb = 6, kFieldGhi = 13, kFieldDni = 14, kFieldDhi = 15,
+                      kFieldAlbedo = 32;
 
 std::optional<double> number(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '+'))
@@ -75,7 +76,8 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
   std::vector<std::optional<double>> albedo;
   dryBulb.reserve(8760);
   albedo.reserve(8760);
-  const SunSite site = makeSunSite(year.location);
+  const EpwSunSite site = makeEpwSunSite(year.location);
+  EpwSunCursor cursor;
   int filledGhi = 0, filledDni = 0, filledDhi = 0, zeroIrradiance = 0;
 
   std::size_t start = 0;
@@ -90,6 +92,7 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     // The importer allows blank lines only after the last hour.
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     EpwHour h;
+    h.year = static_cast<int>(number(field(line, kFieldYear)).value_or(0));
     h.month = static_cast<int>(number(field(line, kFieldMonth)).value_or(0));
     h.day = static_cast<int>(number(field(line, kFieldDay)).value_or(0));
     h.hour = static_cast<int>(number(field(line, kFieldHour)).value_or(0));
@@ -101,7 +104,7 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     auto dni = irradiance(field(line, kFieldDni));
     auto dhi = irradiance(field(line, kFieldDhi));
     if (!ghi || !dni || !dhi) {
-      const HourSun sun = hourSun(site, spencerDay(dayOfYear(h.month, h.day)), h.hour, 0);
+      const HourSun sun = epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, 0).sun;
       const int present = (ghi ? 1 : 0) + (dni ? 1 : 0) + (dhi ? 1 : 0);
       if (present == 2 && sun.up && sun.cosZenith > 0.05) {
         if (!ghi) {

@@ -65,33 +65,25 @@ struct YearRun {
   double endChargeWh = 0;
 };
 
-YearRun runYear(const HourlySystem& sys, const EpwYear& year, SkyModel sky,
+YearRun runYear(const HourlySystem& sys, const EpwYear& year, const YearSun& sun, SkyModel sky,
                 const std::array<int, 13>& shifts, double startChargeWh,
                 std::vector<HourFlow>* flows) {
   YearRun run;
-  const SunSite site = makeSunSite(year.location);
   double charge = startChargeWh;
-  int lastDay = -1;
-  SunDay sunDay;
-  double extraNormal = 0;
-  for (const EpwHour& h : year.hours) {
+  for (std::size_t i = 0; i < year.hours.size(); ++i) {
+    const EpwHour& h = year.hours[i];
     const auto mi = static_cast<std::size_t>(h.month);
-    const int n = dayOfYear(h.month, h.day);
-    if (n != lastDay) {
-      sunDay = spencerDay(n);
-      extraNormal = extraterrestrialNormal(sunDay);
-      lastDay = n;
-    }
     const calc::MonthParams& mp = sys.months[mi];
     HourFlow f;
     f.month = h.month;
     f.day = h.day;
     f.hour = h.hour;
+    const EpwHourSun& hourSun = sun.byShift[static_cast<std::size_t>(shifts[mi] + 1)][i];
     if (h.ghiWh > 0 || h.dniWh > 0 || h.dhiWh > 0) {
-      const HourSun sun = hourSun(site, sunDay, h.hour, shifts[mi]);
-      if (sun.up) {
+      if (hourSun.sun.up) {
         const PlaneIrradiance p =
-            transpose(sys.surfaces[mi], sun, h.dniWh, h.dhiWh, h.ghiWh, h.albedo, sky, extraNormal);
+            transpose(sys.surfaces[mi], hourSun.sun, h.dniWh, h.dhiWh, h.ghiWh, h.albedo, sky,
+                      hourSun.extraterrestrialNormalW);
         const ArrayHour a = arrayHour(mp, p, h.dryBulbC);
         f.solarWh = a.solarWh;
         f.arrayWh = a.outputWh;
@@ -132,38 +124,97 @@ YearRun runYear(const HourlySystem& sys, const EpwYear& year, SkyModel sky,
 
 }  // namespace
 
+YearSun yearSun(const EpwYear& year) {
+  YearSun out;
+  const EpwSunSite site = makeEpwSunSite(year.location);
+  const std::size_t n = year.hours.size();
+  const auto lit = [&](std::size_t i) {
+    const EpwHour& h = year.hours[i];
+    return h.ghiWh > 0 || h.dniWh > 0 || h.dhiWh > 0;
+  };
+  const auto sunOf = [&](EpwSunCursor& cursor, std::size_t i, int shiftH) {
+    const EpwHour& h = year.hours[i];
+    return epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, shiftH);
+  };
+  // The unshifted sun of every lit hour and of its neighbours, in one pass: the cursor moves a
+  // day at a time.
+  std::vector<EpwHourSun> unshifted(n);
+  std::vector<bool> known(n, false);
+  EpwSunCursor cursor;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (lit(i) || (i > 0 && lit(i - 1)) || (i + 1 < n && lit(i + 1))) {
+      unshifted[i] = sunOf(cursor, i, 0);
+      known[i] = true;
+    }
+  }
+  // A stamp moved by +1 h is the next record's hour when that record is the next hour of the
+  // same year (the month's ΔT aside, a few 1e-7°); at the splices of a typical year and at its
+  // ends the shifted sun is computed.
+  const auto nextHour = [&](std::size_t i, std::size_t j) {
+    const EpwHour& a = year.hours[i];
+    const EpwHour& b = year.hours[j];
+    if (a.year != b.year) return false;
+    const double jdA = julianDay(a.year, a.month, a.day + a.hour / 24.0);
+    const double jdB = julianDay(b.year, b.month, b.day + b.hour / 24.0);
+    return std::abs(jdB - jdA - 1.0 / 24.0) < 1e-6;
+  };
+  for (auto& suns : out.byShift) suns.resize(n);
+  EpwSunCursor spare;  // for the few shifted hours computed on their own
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!lit(i)) continue;
+    out.byShift[1][i] = unshifted[i];
+    out.byShift[0][i] =
+        i > 0 && known[i - 1] && nextHour(i - 1, i) ? unshifted[i - 1] : sunOf(spare, i, -1);
+    out.byShift[2][i] =
+        i + 1 < n && known[i + 1] && nextHour(i, i + 1) ? unshifted[i + 1] : sunOf(spare, i, 1);
+  }
+  return out;
+}
+
 EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, SkyModel sky,
                            const std::array<int, 13>& shifts, std::vector<HourFlow>* flows) {
+  return SimulateHourly(system, year, yearSun(year), sky, shifts, flows);
+}
+
+EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, const YearSun& sun,
+                           SkyModel sky, const std::array<int, 13>& shifts,
+                           std::vector<HourFlow>* flows) {
   double start = 0;
   if (system.system == calc::SystemKind::BatteryStorage)
-    start = runYear(system, year, sky, shifts, 0, nullptr).endChargeWh;
+    start = runYear(system, year, sun, sky, shifts, 0, nullptr).endChargeWh;
   if (flows != nullptr) {
     flows->clear();
     flows->reserve(year.hours.size());
   }
-  return runYear(system, year, sky, shifts, start, flows).table;
+  return runYear(system, year, sun, sky, shifts, start, flows).table;
 }
 
 std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year) {
+  return closureErrors(year, yearSun(year));
+}
+
+std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year, const YearSun& sun) {
   std::array<std::array<double, 3>, 13> err{};
-  const SunSite site = makeSunSite(year.location);
-  for (const EpwHour& h : year.hours) {
+  for (std::size_t i = 0; i < year.hours.size(); ++i) {
+    const EpwHour& h = year.hours[i];
     if (h.ghiWh <= 0) continue;
-    const SunDay day = spencerDay(dayOfYear(h.month, h.day));
-    for (int s = -1; s <= 1; ++s) {
-      const HourSun sun = hourSun(site, day, h.hour, s);
+    for (std::size_t s = 0; s < 3; ++s) {
+      const HourSun& hs = sun.byShift[s][i].sun;
       // The hour's direct-normal energy already counts only the sunlit part of the hour.
-      const double beam = sun.up ? h.dniWh * sun.cosZenith : 0.0;
-      err[static_cast<std::size_t>(h.month)][static_cast<std::size_t>(s + 1)] +=
-          std::abs(h.ghiWh - beam - h.dhiWh);
+      const double beam = hs.up ? h.dniWh * hs.cosZenith : 0.0;
+      err[static_cast<std::size_t>(h.month)][s] += std::abs(h.ghiWh - beam - h.dhiWh);
     }
   }
   return err;
 }
 
 std::array<int, 13> detectShifts(const EpwYear& year) {
+  return detectShifts(year, yearSun(year));
+}
+
+std::array<int, 13> detectShifts(const EpwYear& year, const YearSun& sun) {
   std::array<int, 13> shifts{};
-  const auto err = closureErrors(year);
+  const auto err = closureErrors(year, sun);
   for (std::size_t m = 1; m <= 12; ++m) {
     const auto& e = err[m];
     // A shift is taken only when it fits clearly better: it halves the closure error.

@@ -8,6 +8,7 @@
 
 #include "core/calc/calc_inputs.h"
 #include "core/calc/performance.h"
+#include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_check.h"
 #include "core/model/state.h"
 
@@ -42,6 +43,15 @@ struct HourFlow {
   double dischargeWh = 0;  // out of the battery to the load
 };
 
+/// The sun of every hour of a year with its time stamps as they are and moved by -1 and +1 h
+/// (index 0, 1, 2 for -1, 0, +1 h; one entry per hour of the year, in its order). Hours without
+/// any irradiance keep the sun down: nothing of theirs reaches the array. A shifted stamp takes
+/// the neighbouring record's sun where that record is the adjacent hour of the same year.
+struct YearSun {
+  std::array<std::vector<EpwHourSun>, 3> byShift;
+};
+YearSun yearSun(const EpwYear& year);
+
 /// One year hour by hour. `shifts` [1..12] moves the sun of a month's time stamps by whole
 /// hours. `flows`, when given, receives every hour.
 ///
@@ -53,14 +63,20 @@ struct HourFlow {
 EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, SkyModel sky,
                            const std::array<int, 13>& shifts,
                            std::vector<HourFlow>* flows = nullptr);
+/// The same with the year's sun computed once beforehand (yearSun of the same `year`).
+EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, const YearSun& sun,
+                           SkyModel sky, const std::array<int, 13>& shifts,
+                           std::vector<HourFlow>* flows = nullptr);
 
 /// Closure error of each month: the sum over the sunlit hours of |GHI - DNI cos(theta_z) - DHI|
 /// [Wh/m²] with the sun at the stamped time moved by -1, 0 and +1 h (index 0, 1, 2).
 std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year);
+std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year, const YearSun& sun);
 
 /// The shift each month's time stamps need: -1 or +1 where that shift's closure error is less
 /// than half the unshifted one, else 0. Returns [1..12].
 std::array<int, 13> detectShifts(const EpwYear& year);
+std::array<int, 13> detectShifts(const EpwYear& year, const YearSun& sun);
 
 /// The error bar of the method's array output against an hourly simulation's.
 ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly);

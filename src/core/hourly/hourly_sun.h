@@ -1,14 +1,17 @@
 #pragma once
-// The sun of each hour of a typical year, and the irradiance it puts on the array.
+// The sun of an hour, and the irradiance it puts on the array.
 //
-// Solar position: Spencer (1971) series in the day angle B = 2 pi (n - 1) / 365 for the
-// declination, the equation of time and the eccentricity correction; solar time from the
-// standard clock time, the site's longitude and time zone (Duffie and Beckman, "Solar
-// Engineering of Thermal Processes", sections 1.4 to 1.6). An hour of a weather file holds the
-// energy received from the start to the end of the hour; the sun is placed at the middle of
-// the hour, or, in the sunrise and sunset hours, at the middle of the part of the hour in which
-// it is above the horizon, so that the beam of those hours lands on the array at a sensible
-// angle rather than being lost.
+// The hourly simulation takes each hour's sun from the solar position algorithm for the
+// record's own date (epw_sun.h). The day-of-year sun here is the simpler account: Spencer
+// (1971) series in the day angle B = 2 pi (n - 1) / 365 for the declination, the equation of
+// time and the eccentricity correction; solar time from the standard clock time, the site's
+// longitude and time zone (Duffie and Beckman, "Solar Engineering of Thermal Processes",
+// sections 1.4 to 1.6), good to some 0.5° in direction. The average-day test years use its
+// sunset hour angle for the shape of the day. An hour of a weather file holds the energy
+// received from the start to the end of the hour; the sun is placed at the middle of the hour,
+// or, in the sunrise and sunset hours, at the middle of the part of the hour in which it is
+// above the horizon, so that the beam of those hours lands on the array at a sensible angle
+// rather than being lost.
 //
 // The hourly geometry works with the exact pi of <numbers> and exact degree conversion: it is
 // an independent account of the year. The array surface itself (orientation of the tracking

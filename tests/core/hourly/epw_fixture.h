@@ -12,6 +12,7 @@
 
 #include "core/calc/calc_inputs.h"
 #include "core/calc/performance.h"
+#include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_sun.h"
 
 namespace pvo::testing {
@@ -69,19 +70,25 @@ inline std::string makeEpw(const EpwSite& site, const EpwHourFn& fn, bool leap =
 /// A year of average days as the monthly method pictures them: every day of a month has the
 /// same clearness index kBar, the hour's clearness follows the Collares-Pereira and Rabl
 /// distribution (a + b cos omega) kBar, and the diffuse fraction the method's cubic in the
-/// hour's clearness. `shiftedMonths[m]` moves the month's sun by whole hours (a file whose time
+/// hour's clearness. The sun is the hourly simulation's (epw_sun.h) for the year 1999 that
+/// makeEpw writes; the distribution's shape takes the day's sunset hour angle from Spencer's
+/// declination. `shiftedMonths[m]` moves the month's sun by whole hours (a file whose time
 /// stamps are off).
 inline EpwHourFn averageDayYear(const EpwSite& site, double kBar,
                                 std::array<int, 13> shiftedMonths = {}) {
-  return [=](int m, int d, int h) {
-    weather::EpwLocation loc;
-    loc.latitudeDeg = site.latitudeDeg;
-    loc.longitudeDeg = site.longitudeDeg;
-    loc.timeZoneH = site.timeZoneH;
-    const hourly::SunSite sunSite = hourly::makeSunSite(loc);
+  weather::EpwLocation loc;
+  loc.latitudeDeg = site.latitudeDeg;
+  loc.longitudeDeg = site.longitudeDeg;
+  loc.timeZoneH = site.timeZoneH;
+  loc.elevationM = 1600;  // as makeEpw writes
+  const hourly::SunSite sunSite = hourly::makeSunSite(loc);
+  const hourly::EpwSunSite epwSite = hourly::makeEpwSunSite(loc);
+  hourly::EpwSunCursor cursor;  // makeEpw asks for the hours in order: one new day at a time
+  return [=](int m, int d, int h) mutable {
     const hourly::SunDay day = hourly::spencerDay(hourly::dayOfYear(m, d));
-    const hourly::HourSun sun =
-        hourly::hourSun(sunSite, day, h, shiftedMonths[static_cast<std::size_t>(m)]);
+    const hourly::EpwHourSun hourSun = hourly::epwHourSun(
+        epwSite, cursor, 1999, m, d, h, shiftedMonths[static_cast<std::size_t>(m)]);
+    const hourly::HourSun& sun = hourSun.sun;
     EpwValues v;
     // The method's daily temperature course about the month's mean 5 + m °C.
     v.dryBulbC = 5 + m + (25.8 * kBar - 5.21) * calc::temperatureShape(h);
@@ -90,7 +97,7 @@ inline EpwHourFn averageDayYear(const EpwSite& site, double kBar,
     const double a = 0.409 + 0.5016 * std::sin(ws - 1.047);
     const double b = 0.6609 - 0.4767 * std::sin(ws - 1.047);
     const double kt = (a + b * std::cos(sun.hourAngleRad)) * kBar;
-    const double i0h = 1353.0 * day.eccentricity * sun.cosZenith;
+    const double i0h = 1353.0 / 1367.0 * hourSun.extraterrestrialNormalW * sun.cosZenith;
     const double diffuse = std::clamp(((-1.76 * kt + 3.372) * kt - 3.023) * kt + 1.317, 0.0, 1.0);
     v.ghi = kt * i0h * sun.sunlitFraction;
     v.dhi = diffuse * v.ghi;

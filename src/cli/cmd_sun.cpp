@@ -1,0 +1,278 @@
+// pvorvano-cli sun: the sun's position at one instant and place by the solar position
+// algorithm the hourly check uses (Reda and Andreas 2004), so that a user can check the
+// program's geometry against their own.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/design_options.h"
+#include "core/hourly/hourly_sim.h"
+#include "core/hourly/solar_position.h"
+#include "core/model/errors.h"
+
+namespace pvo::cli {
+namespace {
+
+struct SunOptions {
+  std::optional<double> latitudeDeg;
+  std::optional<double> longitudeDeg;
+  std::optional<std::string> time;
+  std::string epw;
+  std::optional<int> month;
+  hourly::SpaSite site;
+  std::optional<double> deltaTS;
+  std::optional<double> slopeDeg;
+  std::optional<double> azimuthDeg;
+  std::string format = "json";
+};
+
+/// An instant as the command reads it: local date and time and the zone's offset from UT.
+struct Instant {
+  int year = 0, month = 0, day = 0;
+  double hourUt = 0;  // hours of the UT day, may fall outside 0..24 before normalising
+  double zoneH = 0;   // [h], east of Greenwich positive
+};
+
+/// YYYY-MM-DDTHH:MM[:SS[.s]] followed by Z or ±HH:MM (or ±HHMM, ±HH); throws UsageError.
+Instant parseIsoTime(const std::string& text) {
+  const auto bad = [&](const std::string& why) {
+    return UsageError("--time " + text + ": " + why +
+                      " (expected YYYY-MM-DDTHH:MM[:SS] with Z or ±HH:MM, e.g. "
+                      "2003-10-17T12:30:30-07:00)");
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, consumed = 0;
+  if (std::sscanf(text.c_str(), "%5d-%2d-%2d%*1[T ]%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &consumed) != 5) {
+    throw bad("not a date and time");
+  }
+  std::string rest = text.substr(static_cast<std::size_t>(consumed));
+  double second = 0;
+  if (!rest.empty() && rest[0] == ':') {
+    std::size_t used = 0;
+    try {
+      second = std::stod(rest.substr(1), &used);
+    } catch (const std::exception&) {
+      throw bad("no seconds after the minutes' colon");
+    }
+    if (!(second >= 0 && second < 61)) throw bad("seconds outside 0..60");
+    rest = rest.substr(1 + used);
+  }
+  double zone = 0;
+  if (rest == "Z" || rest == "z") {
+    zone = 0;
+  } else if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    int zh = 0, zm = 0, n = 0;
+    const std::string z = rest.substr(1);
+    if (std::sscanf(z.c_str(), "%2d:%2d%n", &zh, &zm, &n) == 2 && n == static_cast<int>(z.size())) {
+    } else if (z.size() == 4 && std::sscanf(z.c_str(), "%2d%2d%n", &zh, &zm, &n) == 2 && n == 4) {
+    } else if (z.size() == 2 && std::sscanf(z.c_str(), "%2d%n", &zh, &n) == 1 && n == 2) {
+      zm = 0;
+    } else {
+      throw bad("the zone is not ±HH:MM");
+    }
+    if (zh > 14 || zm > 59) throw bad("the zone is outside -14:00..+14:00");
+    zone = (rest[0] == '-' ? -1 : 1) * (zh + zm / 60.0);
+  } else {
+    throw bad(rest.empty() ? "no time zone" : "unexpected \"" + rest + "\"");
+  }
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month < 1 || month > 12) throw bad("month outside 1..12");
+  if (day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
+    throw bad("no such day in that month");
+  if (hour > 24 || minute > 59 || (hour == 24 && (minute > 0 || second > 0)))
+    throw bad("time of day outside 00:00..24:00");
+  Instant t;
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  t.zoneH = zone;
+  t.hourUt = hour + minute / 60.0 + second / 3600.0 - zone;
+  return t;
+}
+
+/// Checks a value against its allowed range; throws InputError naming the option.
+void checkRange(const char* option, double value, double low, double high) {
+  if (!(value >= low && value <= high)) {
+    std::ostringstream s;
+    s << option << " " << value << " is outside " << low << ".." << high;
+    throw InputError(s.str());
+  }
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+/// The hourly table of one month of an EPW year, as the hourly check uses it: every record's
+/// sun (with the month's time-stamp shift when the check applies one).
+void runEpwTable(const SunOptions& o) {
+  if (!o.month) throw UsageError("--epw needs --month M (1..12)");
+  if (o.latitudeDeg || o.longitudeDeg || o.time || o.slopeDeg || o.azimuthDeg || o.deltaTS)
+    throw UsageError(
+        "--epw takes the site and the times from the file: no --lat, --lon, --time, "
+        "--delta-t, --slope or --azimuth with it");
+  checkRange("--month", *o.month, 1, 12);
+  const hourly::EpwYear year = hourly::readEpwYear(o.epw);
+  const hourly::YearSun sun = hourly::yearSun(year);
+  const int shift = hourly::detectShifts(year, sun)[static_cast<std::size_t>(*o.month)];
+  const auto& suns = sun.byShift[static_cast<std::size_t>(shift + 1)];
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  std::ostringstream out;
+  const bool tsv = o.format == "tsv";
+  if (tsv) {
+    out << "Year\tMonth\tDay\tHour\tSun up\tSunlit fraction\tZenith\tAzimuth\tHour angle\t"
+           "Extraterrestrial normal\n";
+  } else {
+    out << "{\"file\": " << nlohmann::json(o.epw).dump() << ", \"month\": " << *o.month
+        << ", \"shiftHours\": " << shift << ", \"hours\": [";
+  }
+  bool first = true;
+  for (std::size_t i = 0; i < year.hours.size(); ++i) {
+    const hourly::EpwHour& h = year.hours[i];
+    if (h.month != *o.month) continue;
+    const hourly::EpwHourSun& s = suns[i];
+    // Azimuth from north eastward, as the sun command prints it; hour angle afternoon positive.
+    const double azimuth = s.sun.up ? s.sun.azimuthRad / kDeg + 180 : 0;
+    const double zenith = s.sun.up ? s.sun.zenithRad / kDeg : 0;
+    const double hourAngle = s.sun.up ? s.sun.hourAngleRad / kDeg : 0;
+    if (tsv) {
+      out << h.year << '\t' << h.month << '\t' << h.day << '\t' << h.hour << '\t'
+          << (s.sun.up ? 1 : 0) << '\t' << fixed(s.sun.sunlitFraction, 6) << '\t'
+          << fixed(zenith, 6) << '\t' << fixed(azimuth, 6) << '\t' << fixed(hourAngle, 6) << '\t'
+          << fixed(s.extraterrestrialNormalW, 3) << '\n';
+    } else {
+      out << (first ? "" : ", ") << "{\"year\": " << h.year << ", \"day\": " << h.day
+          << ", \"hour\": " << h.hour << ", \"up\": " << (s.sun.up ? "true" : "false")
+          << ", \"sunlitFraction\": " << number17(s.sun.sunlitFraction)
+          << ", \"zenith\": " << number17(zenith) << ", \"azimuth\": " << number17(azimuth)
+          << ", \"hourAngle\": " << number17(hourAngle)
+          << ", \"extraterrestrialNormal\": " << number17(s.extraterrestrialNormalW) << "}";
+    }
+    first = false;
+  }
+  if (tsv) {
+    if (shift != 0) out << "# time stamps shifted by " << (shift > 0 ? "+1 h" : "-1 h") << '\n';
+  } else {
+    out << "]}\n";
+  }
+  std::cout << out.str();
+}
+
+void runSun(const SunOptions& o) {
+  if (!o.epw.empty()) return runEpwTable(o);
+  if (o.month) throw UsageError("--month goes with --epw FILE");
+  if (!o.latitudeDeg || !o.longitudeDeg || !o.time)
+    throw UsageError("--lat, --lon and --time are required (or --epw FILE --month M)");
+  if (o.slopeDeg.has_value() != o.azimuthDeg.has_value())
+    throw UsageError("--slope and --azimuth go together: give both for the incidence angle");
+  const Instant t = parseIsoTime(*o.time);
+  checkRange("--lat", *o.latitudeDeg, -90, 90);
+  checkRange("--lon", *o.longitudeDeg, -180, 180);
+  checkRange("--elevation", o.site.elevationM, -500, 9000);
+  checkRange("--pressure", o.site.pressureMbar, 0, 1100);
+  checkRange("--temperature", o.site.temperatureC, -90, 60);
+  if (o.deltaTS) checkRange("--delta-t", *o.deltaTS, -100000, 100000);
+  if (o.slopeDeg) checkRange("--slope", *o.slopeDeg, 0, 180);
+  if (o.azimuthDeg) checkRange("--azimuth", *o.azimuthDeg, -180, 180);
+
+  hourly::SpaSite site = o.site;
+  site.latitudeDeg = *o.latitudeDeg;
+  site.longitudeDeg = *o.longitudeDeg;
+  const double jd = hourly::julianDay(t.year, t.month, t.day + t.hourUt / 24.0);
+  const double deltaT =
+      o.deltaTS ? *o.deltaTS : hourly::defaultDeltaT(t.year + (t.month - 0.5) / 12.0);
+  const hourly::SolarPosition p = hourly::solarPosition(jd, deltaT, site);
+  // Hour angle as solar geometry counts it: 0 at the sun's transit, afternoon positive.
+  const double hourAngle = p.hourAngleDeg > 180 ? p.hourAngleDeg - 360 : p.hourAngleDeg;
+  std::optional<double> incidence;
+  if (o.slopeDeg)
+    incidence = hourly::incidenceAngleDeg(p.zenithDeg, p.azimuthDeg, *o.slopeDeg, *o.azimuthDeg);
+
+  struct Row {
+    const char* name;
+    double value;
+    int decimals;
+  };
+  std::vector<Row> rows = {
+      {"zenith", p.zenithDeg, 6},
+      {"azimuth", p.azimuthDeg, 6},
+      {"elevation", p.elevationDeg, 6},
+      {"declination", p.declinationDeg, 6},
+      {"rightAscension", p.rightAscensionDeg, 6},
+      {"hourAngle", hourAngle, 6},
+      {"equationOfTime", p.equationOfTimeMin, 6},
+      {"radius", p.radiusAu, 10},
+      {"julianDay", p.julianDay, 6},
+      {"deltaT", deltaT, 3},
+  };
+  if (incidence) rows.push_back({"incidence", *incidence, 6});
+
+  std::ostringstream out;
+  if (o.format == "tsv") {
+    out << "Quantity\tValue\n";
+    for (const Row& r : rows) out << r.name << '\t' << fixed(r.value, r.decimals) << '\n';
+  } else {
+    out << "{";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      out << (i > 0 ? ", " : "") << '"' << rows[i].name << "\": " << number17(rows[i].value);
+    out << "}\n";
+  }
+  std::cout << out.str();
+}
+
+void setup(CLI::App& app) {
+  auto* cmd = app.add_subcommand(
+      "sun", "The sun's position at one instant and place (NREL solar position algorithm)");
+  cmd->footer(
+      "Computes the sun's position by the solar position algorithm of Reda and Andreas (NREL, "
+      "2004), the one the hourly check uses: zenith and azimuth as seen at the site (with "
+      "parallax and the refraction at the given pressure and temperature), azimuth measured "
+      "from north eastward; the geocentric declination and right ascension; the observer's "
+      "hour angle (0 at the sun's transit, afternoon positive); the equation of time (apparent "
+      "minus mean solar time) in minutes; the Earth-Sun distance in AU; the Julian day (UT) and "
+      "ΔT in seconds (by default from the Espenak and Meeus polynomials for the date); and, "
+      "with --slope and --azimuth, the incidence angle on that plane. Angles in degrees. JSON "
+      "(17 significant digits) or tab-separated text (6 decimals). With --epw FILE --month M "
+      "instead: every hour of that month of the EPW year with the sun the hourly check uses "
+      "(the record's own year, the middle of the hour or of its sunlit part, the month's "
+      "time-stamp shift when the check applies one): sun up, sunlit fraction, zenith, azimuth, "
+      "hour angle and extraterrestrial normal irradiance in W/m². A value outside its range or "
+      "a bad weather file ends with status 2.");
+  static SunOptions options;
+  cmd->add_option("--lat", options.latitudeDeg, "latitude [degrees], north positive");
+  cmd->add_option("--lon", options.longitudeDeg, "longitude [degrees], east positive");
+  cmd->add_option("--time", options.time,
+                  "local time with its zone, ISO 8601: 2003-10-17T12:30:30-07:00 (or ...Z for UT)");
+  cmd->add_option("--epw", options.epw,
+                  "EPW file (.epw or .epw.gz): with --month, the month's hourly sun as the hourly "
+                  "check uses it");
+  cmd->add_option("--month", options.month, "month 1..12 of the --epw table");
+  cmd->add_option("--elevation", options.site.elevationM, "site elevation [m]")
+      ->capture_default_str();
+  cmd->add_option("--pressure", options.site.pressureMbar, "mean air pressure [mbar]")
+      ->capture_default_str();
+  cmd->add_option("--temperature", options.site.temperatureC, "mean air temperature [°C]")
+      ->capture_default_str();
+  cmd->add_option("--delta-t", options.deltaTS, "ΔT = TT - UT [s] (default: for the date)");
+  cmd->add_option("--slope", options.slopeDeg, "plane's slope from horizontal [degrees]");
+  cmd->add_option("--azimuth", options.azimuthDeg,
+                  "plane's azimuth [degrees]: south 0, west positive, east negative");
+  cmd->add_option("--format", options.format, "output format: json or tsv")
+      ->check(CLI::IsMember({"json", "tsv"}))
+      ->capture_default_str();
+  cmd->callback([] { runSun(options); });
+}
+
+}  // namespace
+
+static CommandRegistrar registrar(33, setup);
+
+}  // namespace pvo::cli
