@@ -110,8 +110,7 @@ std::optional<double> parseThousandths(const std::string& text) {
   if (i != n) throw std::invalid_argument("not a number: " + quoted(text));
   const std::string scaled = mantissa + "e" + std::to_string(exponent + 3);
   double value = 0;
-  const auto [ptr, ec] =
-      std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
+  const auto [ptr, ec] = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
   if (ec == std::errc::result_out_of_range) {
     if (exponent > 0) throw std::invalid_argument("number too large: " + quoted(text));
     value = 0;
@@ -140,7 +139,8 @@ date::local_days parseDate(std::string_view s, const std::string& field) {
 
 /// "hh:mm" or "hh:mm:ss" (seconds 00), 00:00 to 24:00, as minutes of the day; the rest of `s`
 /// from `pos` must be empty or start with an offset, whose position is returned in `end`.
-int parseTimeOfDay(std::string_view s, std::size_t pos, std::size_t& end, const std::string& field) {
+int parseTimeOfDay(std::string_view s, std::size_t pos, std::size_t& end,
+                   const std::string& field) {
   const auto h = digitsAt(s, pos, 2), m = digitsAt(s, pos + 3, 2);
   if (!h || !m || s[pos + 2] != ':') {
     throw std::invalid_argument("not a time hh:mm: " + quoted(field));
@@ -163,7 +163,7 @@ int parseTimeOfDay(std::string_view s, std::size_t pos, std::size_t& end, const 
 
 /// A time stamp as written.
 struct Stamp {
-  LocalMinutes local{};            // the date and time written
+  LocalMinutes local{};              // the date and time written
   std::optional<int> offsetMinutes;  // the offset written (UTC = local - offset)
 };
 
@@ -226,9 +226,9 @@ std::string localText(LocalMinutes t) {
 /// One reading as read.
 struct Reading {
   long line = 0;
-  Stamp stamp;              // start of the interval (generic form: as written, start or end)
+  Stamp stamp;                  // start of the interval (generic form: as written, start or end)
   std::optional<double> value;  // W (kW series) or Wh (kWh series); nothing: missing
-  int endMinuteCheck = -1;  // utility form: the interval's length from its end time [min]
+  int endMinuteCheck = -1;      // utility form: the interval's length from its end time [min]
 };
 
 /// The lines of `text`: LF or CR LF ends, a byte order mark skipped.
@@ -303,14 +303,14 @@ ValueUnit settleUnit(const std::string& path, long line, std::optional<ValueUnit
   if (option == ValueUnit::FromFile) {
     if (!fromFile) {
       refuse(path, line,
-             what + " names neither kW nor kWh: give the unit (kW for mean power, kWh for "
-                    "energy of the interval)");
+             what +
+                 " names neither kW nor kWh: give the unit (kW for mean power, kWh for "
+                 "energy of the interval)");
     }
     return *fromFile;
   }
   if (fromFile && *fromFile != option) {
-    refuse(path, line,
-           what + " says " + unitName(*fromFile) + ", the option " + unitName(option));
+    refuse(path, line, what + " says " + unitName(*fromFile) + ", the option " + unitName(option));
   }
   return option;
 }
@@ -319,8 +319,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
                        const ImportOptions& options) {
   const std::vector<std::string_view> lines = splitLines(text);
   auto fieldsOf = [&](std::size_t k) {
-    return atLine(path, static_cast<long>(k + 1),
-                  [&] { return splitCsvRecord(lines[k]); });
+    return atLine(path, static_cast<long>(k + 1), [&] { return splitCsvRecord(lines[k]); });
   };
 
   ParsedSeries out;
@@ -350,9 +349,9 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
       refuse(path, static_cast<long>(headingLine + 1),
              "the utility export form gives the usage in kWh, not kW");
     }
-    const std::size_t needed =
-        std::max({utility->date, utility->start, utility->end, utility->usage,
-                  utility->units.value_or(0)}) + 1;
+    const std::size_t needed = std::max({utility->date, utility->start, utility->end,
+                                         utility->usage, utility->units.value_or(0)}) +
+                               1;
     for (std::size_t k = headingLine + 1; k < lines.size(); ++k) {
       const long line = static_cast<long>(k + 1);
       const std::vector<std::string> f = fieldsOf(k);
@@ -369,7 +368,8 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
         std::size_t end = 0;
         const std::string endField = trimmed(f[utility->end]);
         const int endMinute = parseTimeOfDay(endField, 0, end, f[utility->end]);
-        if (end != endField.size()) throw std::invalid_argument("not a time hh:mm: " + quoted(endField));
+        if (end != endField.size())
+          throw std::invalid_argument("not a time hh:mm: " + quoted(endField));
         const int startMinute =
             static_cast<int>((r.stamp.local - date::floor<date::days>(r.stamp.local)).count());
         int length = endMinute - startMinute;
@@ -377,7 +377,8 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
         r.endMinuteCheck = length;
         if (utility->units) {
           const std::string u = upper(trimmed(f[*utility->units]));
-          if (u != "KWH") throw std::invalid_argument("unit " + quoted(f[*utility->units]) + ", not kWh");
+          if (u != "KWH")
+            throw std::invalid_argument("unit " + quoted(f[*utility->units]) + ", not kWh");
         }
         r.value = parseThousandths(f[utility->usage]);
         return 0;
@@ -399,12 +400,14 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
   // The first row decides whether date and time are one column or two.
   std::size_t first = k + 1;
   while (first < lines.size() && blankRecord(fieldsOf(first))) ++first;
-  if (first == lines.size()) refuse(path, static_cast<long>(k + 1), "no readings after the heading");
+  if (first == lines.size())
+    refuse(path, static_cast<long>(k + 1), "no readings after the heading");
   const std::vector<std::string> firstRow = fieldsOf(first);
   const bool separateTime = looksLikeDateOnly(firstRow[0]) && heading.size() >= 3;
   const std::size_t valueColumn = separateTime ? 2 : 1;
-  out.units = settleUnit(path, static_cast<long>(k + 1), headingUnit(heading[valueColumn]),
-                         options.units, "the heading of the value column " + quoted(heading[valueColumn]));
+  out.units =
+      settleUnit(path, static_cast<long>(k + 1), headingUnit(heading[valueColumn]), options.units,
+                 "the heading of the value column " + quoted(heading[valueColumn]));
   for (std::size_t j = first; j < lines.size(); ++j) {
     const long line = static_cast<long>(j + 1);
     const std::vector<std::string> f = fieldsOf(j);
@@ -626,7 +629,8 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
                    std::to_string(interval) + "-minute intervals");
       }
       if (step > interval) {
-        addGap(r.line, localStandard(i - 1) + Minutes{interval}, static_cast<long>(step / interval - 1));
+        addGap(r.line, localStandard(i - 1) + Minutes{interval},
+               static_cast<long>(step / interval - 1));
       }
       if (step == 0) {
         auto [day, slot] = slotOf(t);
@@ -660,9 +664,8 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
   for (const auto& [dayNumber, day] : days) {
     const date::year_month_day ymd{date::local_days{date::days{dayNumber}}};
     const auto m = static_cast<std::size_t>(static_cast<unsigned>(ymd.month()));
-    const bool complete =
-        !day.conflict && std::none_of(day.slots.begin(), day.slots.end(),
-                                      [](double v) { return std::isnan(v); });
+    const bool complete = !day.conflict && std::none_of(day.slots.begin(), day.slots.end(),
+                                                        [](double v) { return std::isnan(v); });
     if (!complete) {
       ++c.daysLeftOut[m];
       continue;
@@ -721,8 +724,7 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
   return result;
 }
 
-MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path,
-                                  const ImportOptions& options) {
+MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options) {
   const std::string name = path.string();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {

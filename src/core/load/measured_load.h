@@ -61,9 +61,9 @@ enum class SeriesForm { Generic, UtilityExport };
 
 /// A run of missing or doubtful readings, for the report.
 struct SeriesEvent {
-  long line = 0;      // line of the file where it was found
-  std::string where;  // local standard time of the first interval, "2023-03-12 02:00"
-  long intervals = 0;  // intervals missing (gaps) or repeated (duplicates)
+  long line = 0;             // line of the file where it was found
+  std::string where;         // local standard time of the first interval, "2023-03-12 02:00"
+  long intervals = 0;        // intervals missing (gaps) or repeated (duplicates)
   bool conflicting = false;  // duplicates only: the repeated reading differs
 };
 
@@ -82,10 +82,10 @@ struct Coverage {
   long conflictingDuplicates = 0;    // of which with a different value
   std::vector<SeriesEvent> gaps;     // the first kMaxListedEvents
   std::vector<SeriesEvent> duplicates;
-  std::array<int, 13> daysUsed{};    // [1..12] days used per calendar month, all years
+  std::array<int, 13> daysUsed{};     // [1..12] days used per calendar month, all years
   std::array<int, 13> daysLeftOut{};  // [1..12] days of the series not used (gaps, conflicts,
                                       // the partial first and last day)
-  int years = 0;                     // calendar years touched by used days
+  int years = 0;                      // calendar years touched by used days
 };
 
 inline constexpr std::size_t kMaxListedEvents = 20;
@@ -115,8 +115,7 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
 
 /// Reads the file `path` whole and imports it; a file that cannot be read is refused the same
 /// way.
-MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path,
-                                  const ImportOptions& options);
+MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options);
 
 /// "kW" or "kWh".
 std::string unitName(ValueUnit unit);
