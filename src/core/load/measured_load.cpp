@@ -436,6 +436,19 @@ struct Timeline {
   std::vector<int> standardOffset;  // [min] local standard time = instant + this
 };
 
+/// The zone's standard offset at `instant` [min]: its offset in the nearest period before it
+/// without daylight saving. (Over the system's tz database, `save` only tells whether daylight
+/// saving is on, not by how much.)
+int standardOffsetAt(const date::time_zone& zone, SysMinutes instant) {
+  date::sys_info info = zone.get_info(instant);
+  for (int k = 0; k < 8 && info.save != Minutes{0}; ++k) {
+    info = zone.get_info(info.begin - std::chrono::seconds{1});
+  }
+  const auto offset = std::chrono::duration_cast<Minutes>(info.offset).count();
+  // A zone that never leaves daylight saving in the periods looked at: an hour less.
+  return static_cast<int>(info.save != Minutes{0} ? offset - 60 : offset);
+}
+
 Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& path,
                       const ImportOptions& options) {
   const date::time_zone* zone = nullptr;
@@ -487,9 +500,7 @@ Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& p
   t.standardOffset.resize(t.instants.size(), 0);
   for (std::size_t i = 0; i < t.instants.size(); ++i) {
     if (zone) {
-      const date::sys_info info = zone->get_info(t.instants[i]);
-      t.standardOffset[i] = static_cast<int>(
-          std::chrono::duration_cast<Minutes>(info.offset).count() - info.save.count());
+      t.standardOffset[i] = standardOffsetAt(*zone, t.instants[i]);
     } else if (withOffsets) {
       t.standardOffset[i] = smallestOffset;
     }
