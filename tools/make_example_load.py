@@ -9,11 +9,13 @@ The series is generated, not measured. Assumptions:
   offset (-07:00 in winter, -06:00 while daylight saving is on), each marking the start of its
   hour;
 - the household's average day of month m, hour h (local standard time), is B[m][h] in W:
-  a base load of 240 W; a morning peak at 7 h and an evening peak at 19 h (local standard
+  a base load of 576 W (fridge, freezer, standby, ventilation, water heating spread over the
+  day); a morning peak at 7 h and an evening peak at 19 h (local standard
   time; people keep to the clock, which runs an hour ahead in summer, so in summer the peaks
   come an hour earlier in standard time); air conditioning in the afternoons of June to
   September; longer lighting and heating fans in the mornings and evenings of November to
-  February. Every B is a multiple of 4 W;
+  February; the whole profile scaled to about 9,700 kWh a year, a little below the average US
+  home's 10,800 kWh. Every B is a multiple of 4 W;
 - from day to day, hour h of a day of month m uses B[m][h] * (1 + c[h] * z), with c[h] = 1/2
   from 17 to 22 h (cooking, laundry and television come and go) and 1/4 otherwise, and z = +1
   on half of the days, -1 on the other half and 0 on the middle day of a month with an odd
@@ -56,6 +58,7 @@ def base_profile(m, h):
     if m in (11, 12, 1, 2):
         cold = {11: 0.5, 12: 1.0, 1: 1.0, 2: 0.7}[m]
         w += cold * 260.0 * (math.exp(-((t - 7.0) / 1.5) ** 2) + math.exp(-((t - 20.0) / 2.5) ** 2))
+    w *= 2.4  # to about 9,700 kWh a year, near the average US home's use
     return 4 * round(w / 4)
 
 
