@@ -70,6 +70,7 @@ std::string printJson(const load::MeasuredLoad& m) {
       << ", \"duplicates\": {\"count\": " << c.duplicateCount
       << ", \"conflicting\": " << c.conflictingDuplicates
       << ", \"first\": " << eventsJson(c.duplicates, true).dump() << "}"
+      << ", \"notes\": " << nlohmann::json(c.notes).dump()
       << ", \"sigma_percent\": " << number17(m.sigmaPercent) << ", \"monthly_sigma_percent\": [";
   for (int mo = 1; mo <= 12; ++mo)
     out << (mo > 1 ? ", " : "") << number17(m.monthlySigmaPercent[mo]);
@@ -112,6 +113,7 @@ std::string printTsv(const load::MeasuredLoad& m) {
     out << "duplicate\t" << e.where << '\t' << (e.conflicting ? "conflicting" : "same") << "\tline "
         << e.line << '\n';
   }
+  for (const std::string& note : c.notes) out << "note\t" << note << '\n';
   return out.str();
 }
 

@@ -614,6 +614,7 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
     if (c.gaps.size() < kMaxListedEvents) c.gaps.push_back({line, localText(from), count, false});
   };
 
+  std::optional<std::string> hourSkipped, hourRepeated;
   for (std::size_t i = 0; i < readings.size(); ++i) {
     const Reading& r = readings[i];
     const LocalMinutes t = localStandard(i);
@@ -642,12 +643,15 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
       if (step > interval) {
         addGap(r.line, localStandard(i - 1) + Minutes{interval},
                static_cast<long>(step / interval - 1));
+        if (step - interval == 60 && !hourSkipped)
+          hourSkipped = localText(localStandard(i - 1) + Minutes{interval});
       }
       if (step == 0) {
         auto [day, slot] = slotOf(t);
         const double before = day.slots[slot];
         const bool same = (std::isnan(before) && !r.value) || (r.value && before == *r.value);
         ++c.duplicateCount;
+        if (interval == 60 && !hourRepeated) hourRepeated = localText(t);
         if (!same) {
           ++c.conflictingDuplicates;
           day.conflict = true;
@@ -664,6 +668,16 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
     } else {
       addGap(r.line, t, 1);  // an empty value: a missing reading
     }
+  }
+  // Clock time read as standard time: the spring change leaves an hour out, the autumn change
+  // repeats one (with shorter intervals time goes back there, which is refused above). The
+  // table would then be an hour late all summer.
+  if (hourSkipped && hourRepeated && !readings.front().stamp.offsetMinutes &&
+      options.zone.empty()) {
+    c.notes.push_back("an hour is missing at " + *hourSkipped + " and one repeated at " +
+                      *hourRepeated +
+                      ": are the stamps clock time with daylight saving? then give the time "
+                      "zone, or the summer's hours are read an hour late");
   }
   c.first = localText(localStandard(0));
   c.last = localText(localStandard(readings.size() - 1));

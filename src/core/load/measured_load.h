@@ -85,6 +85,7 @@ struct Coverage {
   std::array<int, 13> daysUsed{};     // [1..12] days used per calendar month, all years
   std::array<int, 13> daysLeftOut{};  // [1..12] days of the series not used (gaps, conflicts,
                                       // the partial first and last day)
+  std::vector<std::string> notes;     // what the user should check (one line each)
   int years = 0;                      // calendar years touched by used days
 };
 

@@ -210,6 +210,23 @@ TEST(MeasuredLoad, ReportsGapsAndDuplicatesAndLeavesTheirDaysOut) {
   }
 }
 
+TEST(MeasuredLoad, HourlyClockTimeReadWithoutItsZoneIsNoted) {
+  // Written in clock time without offsets, read as standard time: the spring change leaves
+  // 02:00 out, the autumn change repeats 01:00 with another reading.
+  const SeriesSpec s{60, true, FixtureTime::Zone};
+  const MeasuredLoad got =
+      importLoadSeries(pvo::testing::joinLines(pvo::testing::makeSeriesLines(s)), "s.csv", {});
+  EXPECT_EQ(got.coverage.gapCount, 1);
+  EXPECT_EQ(got.coverage.conflictingDuplicates, 1);
+  ASSERT_EQ(got.coverage.notes.size(), 1u);
+  EXPECT_EQ(got.coverage.notes[0].rfind("an hour is missing at 2023-03-12 02:00 and one repeated "
+                                        "at 2023-11-05 01:00: are the stamps clock time",
+                                        0),
+            0u);
+  // The same series with its zone: nothing to note.
+  EXPECT_TRUE(importSpec(s).coverage.notes.empty());
+}
+
 // ---- refusals -----------------------------------------------------------------------------
 
 TEST(MeasuredLoad, RefusalsNameTheFileTheLineAndTheCause) {
