@@ -535,6 +535,23 @@ int seriesInterval(const std::vector<Reading>& readings, const Timeline& t,
   return static_cast<int>(step);
 }
 
+/// Neumaier's compensated summation: the sum of a month's days (up to a few hundred values)
+/// carries no rounding error of its own worth mentioning, so that a month of equal readings
+/// averages to that reading exactly.
+class CompensatedSum {
+ public:
+  void add(double x) {
+    const double t = sum_ + x;
+    compensation_ += std::abs(sum_) >= std::abs(x) ? (sum_ - t) + x : (x - t) + sum_;
+    sum_ = t;
+  }
+  double value() const { return sum_ + compensation_; }
+
+ private:
+  double sum_ = 0;
+  double compensation_ = 0;
+};
+
 /// One local standard day of readings.
 struct Day {
   std::vector<double> slots;  // W or Wh per interval; NaN: not read
@@ -697,12 +714,13 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
     }
     std::array<double, 25> power{};
     for (int h = 1; h <= 24; ++h) {
-      double sum = 0;
+      CompensatedSum sum;
       for (int k = 0; k < perHour; ++k) {
-        sum += day.slots[static_cast<std::size_t>((h - 1) * perHour + k)];
+        sum.add(day.slots[static_cast<std::size_t>((h - 1) * perHour + k)]);
       }
       // kWh: the hour's energy in Wh is its mean power in W; kW: the mean of the readings.
-      power[static_cast<std::size_t>(h)] = parsed.units == ValueUnit::KWh ? sum : sum / perHour;
+      power[static_cast<std::size_t>(h)] =
+          parsed.units == ValueUnit::KWh ? sum.value() : sum.value() / perHour;
     }
     monthDays[m].push_back(power);
     ++c.daysUsed[m];
@@ -730,12 +748,12 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
     const double n = static_cast<double>(list.size());
     double monthSpread = 0, monthMean = 0;
     for (std::size_t h = 1; h <= 24; ++h) {
-      double sum = 0;
-      for (const auto& p : list) sum += p[h];
-      const double mean = sum / n;
-      double squares = 0;
-      for (const auto& p : list) squares += (p[h] - mean) * (p[h] - mean);
-      const double spread = std::sqrt(squares / n);
+      CompensatedSum sum;
+      for (const auto& p : list) sum.add(p[h]);
+      const double mean = sum.value() / n;
+      CompensatedSum squares;
+      for (const auto& p : list) squares.add((p[h] - mean) * (p[h] - mean));
+      const double spread = std::sqrt(squares.value() / n);
       result.table[m][h] = mean;
       monthSpread += spread;
       monthMean += mean;

@@ -146,6 +146,49 @@ TEST(MeasuredLoad, UnitOptionReadsAHeadingWithoutUnit) {
   expectClosedForm(importLoadSeries(pvo::testing::joinLines(lines), "s.csv", o), s);
 }
 
+/// An hourly 2023 series in standard time whose every reading is the text `value`.
+std::string constantSeries(const std::string& heading, const std::string& value) {
+  auto lines = pvo::testing::makeSeriesLines({60, true, FixtureTime::Standard});
+  lines[0] = heading;
+  for (std::size_t i = 1; i < lines.size(); ++i) lines[i] = lines[i].substr(0, 16) + "," + value;
+  return pvo::testing::joinLines(lines);
+}
+
+TEST(MeasuredLoad, ReadingsAreScaledToWattsInDecimalBeforeRounding) {
+  // 0.0041 kWh read as a double and multiplied by 1000 gives 4.1000000000000005 Wh; scaled in
+  // the decimal text it is the double nearest 4.1.
+  struct Case {
+    const char* text;
+    double watts;
+  };
+  const Case cases[] = {
+      {"0.0041", 4.1},    {"4.1e-3", 4.1}, {"+.0041", 4.1}, {"\" 0.0041 \"", 4.1},
+      {"0.0041000", 4.1}, {"41E-4", 4.1},  {"2", 2000},     {"1e-400", 0},
+  };
+  for (const char* heading : {"t,kWh", "t,kW"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(heading) + " " + c.text);
+      if (c.watts == 0) {
+        EXPECT_THROW(importLoadSeries(constantSeries(heading, c.text), "s.csv", {}),
+                     pvo::FileError);  // all zero: no consumption
+        continue;
+      }
+      const MeasuredLoad got = importLoadSeries(constantSeries(heading, c.text), "s.csv", {});
+      EXPECT_EQ(got.table[7][13], c.watts);
+      EXPECT_EQ(got.sigmaPercent, 0);
+    }
+  }
+  for (const char* text : {"nan", "inf", "0x1p3", "1e", "--1", "1e99999", "\"1,5\"", "1 2"}) {
+    SCOPED_TRACE(text);
+    try {
+      importLoadSeries(constantSeries("t,kWh", text), "s.csv", {});
+      ADD_FAILURE() << "accepted";
+    } catch (const pvo::FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("s.csv: line 2: "), std::string::npos) << e.what();
+    }
+  }
+}
+
 // ---- gaps and duplicates ------------------------------------------------------------------
 
 /// Line number (1-based, heading = 1) of hour `hour` (0..23) of day `dayOfYear` (1..365) of the
