@@ -112,7 +112,16 @@ std::optional<double> parseThousandths(const std::string& text) {
   double value = 0;
   const auto [ptr, ec] = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    if (exponent > 0) throw std::invalid_argument("number too large: " + quoted(text));
+    // Too large, or too small for a double (read as 0): the decimal order of magnitude tells.
+    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const long long magnitude =
+        firstNonZero == std::string::npos
+            ? -1
+            : (firstNonZero < point ? static_cast<long long>(point - firstNonZero)
+                                    : -static_cast<long long>(firstNonZero - point - 1)) +
+                  exponent + 3;
+    if (magnitude > 0) throw std::invalid_argument("number too large: " + quoted(text));
     value = 0;
   } else if (ec != std::errc() || ptr != scaled.data() + scaled.size() || !std::isfinite(value)) {
     throw std::invalid_argument("not a number: " + quoted(text));

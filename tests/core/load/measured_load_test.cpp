@@ -178,7 +178,9 @@ TEST(MeasuredLoad, ReadingsAreScaledToWattsInDecimalBeforeRounding) {
       EXPECT_EQ(got.sigmaPercent, 0);
     }
   }
-  for (const char* text : {"nan", "inf", "0x1p3", "1e", "--1", "1e99999", "\"1,5\"", "1 2"}) {
+  const std::string huge(400, '9');  // no exponent, beyond a double all the same
+  for (const char* text :
+       {"nan", "inf", "0x1p3", "1e", "--1", "1e99999", huge.c_str(), "\"1,5\"", "1 2"}) {
     SCOPED_TRACE(text);
     try {
       importLoadSeries(constantSeries("t,kWh", text), "s.csv", {});
