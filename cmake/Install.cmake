@@ -133,6 +133,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PVORVANO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Measured load series are placed in time through the system's time zone database.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
 # Printouts and plots are laid out with these metric-compatible faces.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 # The EPW years are gzip files already: xz would spend a minute gaining nothing on them.

@@ -1,0 +1,183 @@
+// pvorvano-cli load import, run as a user runs it: the table and the spread stored in a copy of
+// a parameter file or written as a load file, the printed report, and refusals that change
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/calc/calc_fixture.h"
+#include "core/input/load_file.h"
+#include "core/load/series_fixture.h"
+#include "core/params/param_file.h"
+#include "support/cli_runner.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using pvo::model::ProgramState;
+using pvo::testing::runCli;
+using pvo::testing::SeriesSpec;
+using pvo::testing::TempDir;
+
+constexpr int kSpreadRow = 8;  // "% standard deviation of load" in the system input window
+
+class LoadImportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramState s = pvo::testing::makeState(2, 1);  // battery storage: row 8 is still the row
+    s.Load[0][5] = 123;                              // the editor's "all months" row
+    design_ = (dir_ / "home.PVO").string();
+    pvo::params::WriteParamFile(s, design_);
+    series_ = writeSeries("series.csv", pvo::testing::makeSeriesLines(spec_));
+  }
+
+  std::string writeSeries(const std::string& name, const std::vector<std::string>& lines) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << pvo::testing::joinLines(lines);
+    return path;
+  }
+
+  TempDir tmp_{"load-import"};
+  const fs::path& dir_ = tmp_.path();
+  SeriesSpec spec_{15, false, pvo::testing::FixtureTime::Offsets};
+  std::string design_, series_;
+};
+
+TEST_F(LoadImportCommandTest, IntoStoresTheTableAndTheSpreadAndNothingElse) {
+  const std::string out = (dir_ / "out.PVO").string();
+  const auto run = runCli({"load", "import", series_, "--into", design_, "--output", out}, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json printed = json::parse(run.out);
+  EXPECT_EQ(printed["interval_minutes"], 15);
+  EXPECT_EQ(printed["units"], "kW");
+  EXPECT_NEAR(printed["sigma_percent"].get<double>(), pvo::testing::fixtureSigma(spec_), 1e-9);
+
+  ProgramState before, after;
+  pvo::params::ReadParamFile(before, design_);
+  pvo::params::ReadParamFile(after, out);
+  for (int m = 1; m <= 12; ++m) {
+    for (int h = 1; h <= 24; ++h) {
+      ASSERT_EQ(after.Load[m][h], pvo::testing::fixtureBase(m, h));
+      EXPECT_EQ(printed["load_w"][m - 1][h - 1].get<double>(), pvo::testing::fixtureBase(m, h));
+    }
+  }
+  EXPECT_EQ(after.Load[0], before.Load[0]);
+  // The spread in row 8 of the file's system kind, as the six-byte store holds it.
+  EXPECT_EQ(after.Params.raw(1, 2, kSpreadRow),
+            pvo::model::Real48::fromDouble(pvo::testing::fixtureSigma(spec_)));
+  after.Params.raw(1, 2, kSpreadRow) = before.Params.raw(1, 2, kSpreadRow);
+  EXPECT_EQ(after.Params, before.Params);
+  EXPECT_EQ(after.WType, before.WType);
+  EXPECT_EQ(after.LocationName, before.LocationName);
+}
+
+TEST_F(LoadImportCommandTest, EldWritesTheTableAndTsvPrintsIt) {
+  const std::string eld = (dir_ / "out.ELD").string();
+  const auto run = runCli({"load", "import", series_, "--eld", eld, "--format", "tsv"}, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  pvo::model::TLoad read{};
+  ASSERT_EQ(pvo::input::readLoadFile(eld, read).rowsRead, 13);
+  for (int m = 1; m <= 12; ++m) {
+    for (int h = 1; h <= 24; ++h) ASSERT_EQ(read[m][h], pvo::testing::fixtureBase(m, h));
+  }
+  // Row 0: the year's average day, months weighted by their days.
+  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  double sum = 0;
+  for (int m = 1; m <= 12; ++m) sum += kDays[m] * pvo::testing::fixtureBase(m, 1);
+  EXPECT_NEAR(read[0][1], sum / 365, 1e-9);
+  EXPECT_EQ(run.out.rfind("month\t0 - 1\t1 - 2\t", 0), 0u);
+  EXPECT_NE(run.out.find("\nJan\t" +
+                         std::to_string(static_cast<int>(pvo::testing::fixtureBase(1, 1))) + "\t"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n% standard deviation of load\t"), std::string::npos);
+}
+
+TEST_F(LoadImportCommandTest, EveryRefusalLeavesTheOutputsAsTheyWere) {
+  // A series whose spread is beyond the row's 0..100: one day in four uses all the energy.
+  std::vector<std::string> spiky = {"time,kWh"};
+  for (int d = 0; d < 365; ++d) {
+    for (int h = 0; h < 24; ++h) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%s,%s",
+                    (pvo::testing::detail::dateText(d * 1440LL + 19358LL * 1440) + "T" +
+                     pvo::testing::detail::timeText(h * 60))
+                        .c_str(),
+                    d % 4 == 0 ? "2.000" : "0.000");
+      spiky.push_back(line);
+    }
+  }
+  auto broken = pvo::testing::makeSeriesLines(spec_);
+  broken[100] = broken[100].substr(0, 22) + ",x";
+  ProgramState monthly = pvo::testing::makeState(1, 1);
+  pvo::testing::setMonthly(monthly, 3, 1, 1, kSpreadRow,
+                           {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20});
+  const std::string monthlyDesign = (dir_ / "monthly.PVO").string();
+  pvo::params::WriteParamFile(monthly, monthlyDesign);
+
+  struct Case {
+    const char* name;
+    std::string series, design;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a reading that is not a number", writeSeries("broken.csv", broken), design_, 2,
+       "broken.csv: line 101: not a number: \"x\""},
+      {"a spread the row refuses", writeSeries("spiky.csv", spiky), design_, 2,
+       "This parameter must be >= 0.00 and <= 100.00"},
+      {"a row holding monthly values", series_, monthlyDesign, 2,
+       "monthly.PVO: row 8 (% standard deviation of load) holds monthly values"},
+      {"a series that cannot be opened", (dir_ / "none.csv").string(), design_, 2, "none.csv"},
+  };
+  const std::string out = (dir_ / "out.PVO").string();
+  const std::string eld = (dir_ / "out.ELD").string();
+  std::ofstream(out) << "old design";
+  std::ofstream(eld) << "old load";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run =
+        runCli({"load", "import", c.series, "--into", c.design, "--output", out}, dir_);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_EQ(pvo::testing::slurp(out), "old design");
+    if (c.name != std::string("a row holding monthly values") &&
+        c.name != std::string("a spread the row refuses")) {
+      const auto eldRun = runCli({"load", "import", c.series, "--eld", eld}, dir_);
+      EXPECT_EQ(eldRun.status, 2);
+      EXPECT_EQ(pvo::testing::slurp(eld), "old load");
+    }
+  }
+  // The design read is never written.
+  ProgramState s;
+  pvo::params::ReadParamFile(s, design_);
+  EXPECT_EQ(s.Load[1][1], 500);
+}
+
+TEST_F(LoadImportCommandTest, UsageErrorsExitWithStatusOne) {
+  const std::string x = (dir_ / "x.ELD").string(), o = (dir_ / "o.PVO").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"load", "import", series_},
+      {"load", "import", series_, "--into", design_},
+      {"load", "import", series_, "--eld", x, "--into", design_, "--output", o},
+      {"load", "import", series_, "--eld", x, "--units", "W"},
+      {"load", "import", series_, "--eld", x, "--stamps", "middle"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const auto run = runCli(args, dir_);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(fs::exists(x));
+    EXPECT_FALSE(fs::exists(o));
+  }
+}
+
+}  // namespace
