@@ -22,6 +22,7 @@ Fixture makeFixture(int kind) {
   const pvo::testing::EpwSite site;
   Fixture f{parseEpwYear(pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.55)),
                          "bench.epw"),
+            {},
             {}};
   pvo::model::ProgramState s = pvo::testing::makeState(kind, 1);
   pvo::results::Calculate(s);
