@@ -29,7 +29,10 @@ struct SystemValues {
   std::array<double, 5> arrayItems = {40, 0, 1, 3, 30};
 };
 
-/// A site at 40° N with monthly radiation [kJ/m² per day], temperature [°C] and reflectance.
+/// A site at 40° N with monthly radiation [kJ/m² per day], temperature [°C] and reflectance;
+/// at another latitude the same climate, with the seasons turned by six months south of the
+/// equator (a southern winter with a northern summer's radiation would be more than reaches the
+/// top of the atmosphere, which the calculation refuses).
 inline model::DataRec testSite(double latitudeDeg = 40) {
   model::DataRec rec;
   rec.setName("Testville");
@@ -37,10 +40,12 @@ inline model::DataRec testSite(double latitudeDeg = 40) {
   constexpr std::array<double, 12> h = {7000,  10000, 14000, 18000, 21000, 23500,
                                         23000, 20500, 16500, 12000, 8000,  6300};
   constexpr std::array<double, 12> t = {-1, 1, 6, 12, 18, 23, 26, 25, 20, 14, 7, 1};
+  const std::size_t turn = latitudeDeg < 0 ? 6 : 0;
   for (std::size_t m = 1; m <= 12; ++m) {
-    rec.H9[m] = model::Real48::fromDouble(h[m - 1]);
-    rec.T9[m] = model::Real48::fromDouble(t[m - 1]);
-    rec.rho[m] = model::Real48::fromDouble(m <= 2 || m == 12 ? 0.5 : 0.2);
+    const std::size_t season = (m - 1 + turn) % 12;
+    rec.H9[m] = model::Real48::fromDouble(h[season]);
+    rec.T9[m] = model::Real48::fromDouble(t[season]);
+    rec.rho[m] = model::Real48::fromDouble(season <= 1 || season == 11 ? 0.5 : 0.2);
   }
   return rec;
 }
