@@ -10,6 +10,7 @@
 
 #include "core/model/errors.h"
 #include "core/model/state.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::testing {
 
@@ -48,6 +49,19 @@ inline model::DataRec testSite(double latitudeDeg = 40) {
     rec.rho[m] = model::Real48::fromDouble(season <= 1 || season == 11 ? 0.5 : 0.2);
   }
   return rec;
+}
+
+/// Moves a site (SI) to `latitudeDeg`, keeping its radiation where the sky there allows it and
+/// lowering it elsewhere to a clearness of 0.6 of the month's extraterrestrial radiation (0 in
+/// a month without sunrise): the calculation refuses more than reaches the top of the
+/// atmosphere.
+inline void moveSite(model::DataRec& rec, double latitudeDeg) {
+  rec.Latitude = model::Real48::fromDouble(latitudeDeg);
+  for (std::size_t m = 1; m <= 12; ++m) {
+    const double possible =
+        0.6 * weather::monthlyExtraterrestrialKJ(latitudeDeg, static_cast<int>(m));
+    if (rec.H9[m].toDouble() > possible) rec.H9[m] = model::Real48::fromDouble(possible);
+  }
 }
 
 /// Writes the system values into slot (1, kind) in SI.

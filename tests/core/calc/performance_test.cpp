@@ -266,10 +266,8 @@ TEST(CalcPerformance, HoursWithoutSunShowNoOutput) {
   ProgramState s = makeState();
   CalcPerformance(s);
   ASSERT_GT(s.PerfResults[12][12].Solar, 0);
-  s.CurrentDataRec.Latitude = model::Real48::fromDouble(80);
-  s.CurrentDataRec.H9[12] = model::Real48::fromDouble(0);
-  s.CurrentDataRec.H9[1] = model::Real48::fromDouble(0);
-  s.CurrentDataRec.H9[11] = model::Real48::fromDouble(0);
+  pvo::testing::moveSite(s.CurrentDataRec, 80);  // no radiation from November to January
+  ASSERT_EQ(s.CurrentDataRec.H9[12].toDouble(), 0);
   CalcPerformance(s);
   for (std::size_t h = 0; h <= 24; ++h) {
     const auto& r = s.PerfResults[12][h];
@@ -404,7 +402,7 @@ TEST(CalcPerformance, BatteryInPolarNightStaysFinite) {
   for (double latitude : {70.0, -70.0}) {
     SCOPED_TRACE(latitude);
     ProgramState s = makeState(2, 1);
-    s.CurrentDataRec.Latitude = model::Real48::fromDouble(latitude);
+    pvo::testing::moveSite(s.CurrentDataRec, latitude);
     CalcPerformance(s);
     const std::size_t dark = latitude > 0 ? 12 : 6;
     const auto& r = s.PerfResults[dark][0];

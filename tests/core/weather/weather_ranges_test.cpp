@@ -31,22 +31,25 @@ TEST(ExtraterrestrialRadiation, WorkedExampleHandCalculationsAndMonthlyMeans) {
   // Polar night: 80° N on December 21, 80° S on June 21.
   EXPECT_EQ(dailyExtraterrestrialKJ(80, 355), 0.0);
   EXPECT_EQ(dailyExtraterrestrialKJ(-80, 172), 0.0);
-  // The equator at the equinox (n = 80, declination -0.4°): 37595 x 1.0006 x cos(0.4°) kJ/m².
-  EXPECT_NEAR(dailyExtraterrestrialKJ(0, 80), 37595 * 1.0006, 30);
+  // The equator at the equinox (n = 80, declination -0.4°, sunset at 90°):
+  // 37595 x (1 + 0.033 cos(78.9°)) x cos(0.4°) = 37595 x 1.00635 x 0.99998 = 37833 kJ/m².
+  EXPECT_NEAR(dailyExtraterrestrialKJ(0, 80), 37833, 30);
 
   // The month's mean is close to the value of the month's mean day (Duffie and Beckman's
-  // Table 1.6.1 chooses those days for it) away from the polar night.
+  // Table 1.6.1 chooses those days for it) away from high latitudes.
   const int meanDay[] = {17, 47, 75, 105, 135, 162, 198, 228, 258, 288, 318, 344};
-  for (const double latitude : {-45.0, 0.0, 25.0, 40.0, 60.0}) {
+  for (const double latitude : {-45.0, 0.0, 25.0, 40.0, 50.0}) {
     for (int m = 1; m <= 12; ++m) {
       SCOPED_TRACE(std::to_string(latitude) + "° month " + std::to_string(m));
       const double mean = monthlyExtraterrestrialKJ(latitude, m);
       EXPECT_NEAR(mean / dailyExtraterrestrialKJ(latitude, meanDay[m - 1]), 1.0, 0.02);
     }
   }
-  // At 68° N the mean day of December has no sunrise, but the first days of the month do.
-  EXPECT_EQ(dailyExtraterrestrialKJ(68, 344), 0.0);
-  EXPECT_GT(monthlyExtraterrestrialKJ(68, 12), 0.0);
+  // At 67.2° N the mean day of December has no sunrise, but the first days of the month do
+  // (December 1: tan(67.2°) tan(22.1°) = 0.97): the month's mean is small, not 0.
+  EXPECT_EQ(dailyExtraterrestrialKJ(67.2, 344), 0.0);
+  EXPECT_GT(monthlyExtraterrestrialKJ(67.2, 12), 5.0);
+  EXPECT_LT(monthlyExtraterrestrialKJ(67.2, 12), 10.0);
 }
 
 TEST(WeatherRanges, BothUnitSystemsWithTheProgramsFactors) {
@@ -197,7 +200,7 @@ TEST(WeatherRanges, TheCalculationRefusesWhatItWouldReadAndLetsAMissingHumidityT
   rec.W9[3] = Real48::fromDouble(kMissingWeatherValue);
   EXPECT_NO_THROW(checkWeatherForCalculation(rec, UnitSystemType::Eng, rec.name()))
       << "the calculation does not read the humidity ratio";
-  for (auto* column : {&DataRec::H9, &DataRec::T9, &DataRec::rho}) {
+  for (model::MonthArray DataRec::*column : {&DataRec::H9, &DataRec::T9, &DataRec::rho}) {
     DataRec missing = soundRecord();
     (missing.*column)[6] = Real48::fromDouble(kMissingWeatherValue);
     EXPECT_THROW(checkWeatherForCalculation(missing, UnitSystemType::Eng, missing.name()),
