@@ -32,8 +32,10 @@ std::string energyJson(const Energy& e) {
 }
 
 std::string barJson(const hourly::ErrorBar& b) {
-  return "{\"minMonthPct\": " + number17(b.minMonthPct) +
+  return "{\"quantity\": " + nlohmann::json(b.quantity).dump() +
+         ", \"minMonthPct\": " + number17(b.minMonthPct) +
          ", \"maxMonthPct\": " + number17(b.maxMonthPct) + ", \"yearPct\": " + number17(b.yearPct) +
+         ", \"methodAlone\": " + (b.methodAlone ? "true" : "false") +
          ", \"line\": " + nlohmann::json(b.line).dump() + "}";
 }
 
@@ -47,6 +49,8 @@ void runCheck(const CheckOptions& o) {
   const bool perez = o.sky == "perez";
   const EnergyTable& h = perez ? check.perez : check.isotropic;
   const hourly::ErrorBar& bar = perez ? check.perezBar : check.isotropicBar;
+  const hourly::ErrorBar& sellBar = perez ? check.perezSellBar : check.isotropicSellBar;
+  const hourly::ErrorBar& buyBar = perez ? check.perezBuyBar : check.isotropicBuyBar;
 
   std::ostringstream out;
   if (o.format == "tsv") {
@@ -62,7 +66,8 @@ void runCheck(const CheckOptions& o) {
           << '\t' << number17(a.sellKWh) << '\t' << number17(b.sellKWh) << '\t'
           << number17(a.buyKWh) << '\t' << number17(b.buyKWh) << '\n';
     }
-    out << "# " << o.sky << " sky: " << bar.line << '\n';
+    for (const hourly::ErrorBar* b : {&bar, &sellBar, &buyBar})
+      out << "# " << o.sky << " sky, " << b->line << '\n';
     if (!check.shiftNote.empty()) out << "# " << check.shiftNote << '\n';
     for (const std::string& w : check.warnings) out << "# " << w << '\n';
   } else {
@@ -76,8 +81,11 @@ void runCheck(const CheckOptions& o) {
         << ", \"shift\": {\"hours\": [";
     for (std::size_t m = 1; m <= 12; ++m) out << (m > 1 ? ", " : "") << check.shiftHours[m];
     out << "], \"note\": " << nlohmann::json(check.shiftNote).dump()
-        << "}, \"errorBar\": " << barJson(bar)
-        << ", \"warnings\": " << nlohmann::json(check.warnings).dump() << "}\n";
+        << "}, \"errorBar\": " << barJson(bar) << ", \"sellErrorBar\": " << barJson(sellBar)
+        << ", \"buyErrorBar\": " << barJson(buyBar) << ", \"weatherMonths\": [";
+    for (std::size_t i = 0; i < check.weatherDifferences.size(); ++i)
+      out << (i > 0 ? ", " : "") << check.weatherDifferences[i].month;
+    out << "], \"warnings\": " << nlohmann::json(check.warnings).dump() << "}\n";
   }
   std::cout << out.str();
 }
@@ -91,8 +99,11 @@ void setup(CLI::App& app) {
       "February is left out), with the isotropic or the Perez 1990 sky. Months whose time "
       "stamps fit the sun clearly better one hour off are simulated shifted. JSON prints 12 "
       "months and the year, each {\"method\": ..., \"hourly\": ...} with Solar, Array, Direct, "
-      "Sell, Buy and Load in kWh (17 significant digits), the sky, the shifts, the error bar of "
-      "the array output and warnings (e.g. a weather file far from the location's latitude). "
+      "Sell, Buy and Load in kWh (17 significant digits), the sky, the shifts, the error bars of "
+      "the array output, the sold (or excess) and the bought energy, the months in which the "
+      "location's weather data differs from the EPW's monthly means by more than 3 % in "
+      "radiation or 1.5 \u00B0C (the error bars are then not the method's alone), and warnings "
+      "(e.g. a weather file far from the location's latitude). "
       "A bad weather file or an input the calculation refuses ends with status 2.");
   static CheckOptions options;
   cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();

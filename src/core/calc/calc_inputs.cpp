@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/model/errors.h"
-#include "core/model/printable.h"
 #include "core/params/definitions.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::calc {
 namespace {
@@ -189,16 +189,7 @@ void checkSystemRow(const ParamVector& p, const MonthlyValuesInStore& monthly, S
 }
 
 void checkLocation(const model::ProgramState& state) {
-  for (int m = 1; m <= 12; ++m) {
-    const double h = state.CurrentDataRec.H9[static_cast<std::size_t>(m)].toDouble();
-    if (h < 0) {
-      throw InputError("The weather data of \"" +
-                       model::printableText(state.LocationName, model::TextEncoding::Windows1252) +
-                       "\" has no valid \"Solar Rad.\" for " +
-                       std::string(kMonthNames[static_cast<std::size_t>(m - 1)]) + " (" +
-                       formatValue(h) + "); the radiation must be 0 or more.");
-    }
-  }
+  weather::checkWeatherForCalculation(state.CurrentDataRec, state.Units, state.LocationName);
 }
 
 ArrayGeometry arrayGeometry(const ParamVector& p, int systemRows, ArrayKind array) {

@@ -89,8 +89,9 @@ ParamVector readSlot(const model::ParamBlock& params, int window, int kind);
 void checkSystemRow(const ParamVector& p, const MonthlyValuesInStore& monthly, SystemKind system,
                     ArrayKind array, int month);
 
-/// Refuses weather data the calculation cannot use: a negative monthly radiation (the weather
-/// editor's mark of a missing value is -999). Throws pvo::InputError.
+/// Refuses weather data the calculation cannot use: a value outside its physical range, or a
+/// missing radiation, temperature or reflectance (the weather editor's mark of a missing value
+/// is -999), as weather::checkWeatherForCalculation() does. Throws pvo::InputError.
 void checkLocation(const model::ProgramState& state);
 
 /// The array rows of a month as ArrayGeometry.

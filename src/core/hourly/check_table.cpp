@@ -62,9 +62,14 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
     }
     t.rows.push_back(std::move(cells));
   }
-  if (!check.isotropicBar.line.empty())
-    t.notes.push_back("Isotropic sky: " + check.isotropicBar.line);
-  if (!check.perezBar.line.empty()) t.notes.push_back("Perez sky: " + check.perezBar.line);
+  // The error bar of the array output, then of the quantities that carry money, each sky.
+  const std::pair<const char*, const ErrorBar*> bars[] = {
+      {"Isotropic sky, ", &check.isotropicBar},     {"Perez sky, ", &check.perezBar},
+      {"Isotropic sky, ", &check.isotropicSellBar}, {"Perez sky, ", &check.perezSellBar},
+      {"Isotropic sky, ", &check.isotropicBuyBar},  {"Perez sky, ", &check.perezBuyBar},
+  };
+  for (const auto& [sky, bar] : bars)
+    if (!bar->line.empty()) t.notes.push_back(sky + bar->line);
   if (!check.shiftNote.empty()) t.notes.push_back("Time stamps: " + check.shiftNote);
   for (const std::string& w : check.warnings) t.notes.push_back("Warning: " + w);
   return t;

@@ -2,9 +2,10 @@
 // The hourly check as text: the comparison table (one row per month and one for the year;
 // for each of solar energy on the array, array output, direct use, sold/excess and bought:
 // the monthly method, the hourly simulation with the isotropic and with the Perez sky, and the
-// method's ratio to each), the notes under it (the two error-bar lines, the time-stamp shift,
-// the warnings), the same as tab-separated text for the clipboard and the command line, and
-// the monthly plot of the array output of the method against the two hourly skies.
+// method's ratio to each), the notes under it (for each sky the error-bar lines of the array
+// output and of the sold and bought energy, the time-stamp shift, the warnings), the same as
+// tab-separated text for the clipboard and the command line, and the monthly plot of the array
+// output of the method against the two hourly skies.
 
 #include <string>
 #include <vector>

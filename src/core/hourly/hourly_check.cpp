@@ -1,5 +1,7 @@
 #include "core/hourly/hourly_check.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -42,27 +44,96 @@ std::string signedPercent(double v) {
   return buf;
 }
 
+constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string monthList(const std::vector<WeatherDifference>& differences) {
+  std::string list;
+  for (const WeatherDifference& d : differences) {
+    if (!list.empty()) list += ", ";
+    list += kMonthNames[static_cast<std::size_t>(d.month - 1)];
+  }
+  return list;
+}
+
+/// "The location's weather data differs from the EPW's own monthly means by more than 3 % in
+/// radiation or 1.5 °C in temperature in Jan (radiation +12.5 %), ...: ...".
+std::string weatherWarning(const std::vector<WeatherDifference>& differences) {
+  std::string months;
+  for (const WeatherDifference& d : differences) {
+    if (!months.empty()) months += ", ";
+    months += kMonthNames[static_cast<std::size_t>(d.month - 1)];
+    months += " (";
+    if (d.radiation) months += "radiation " + signedPercent(d.radiationPct);
+    if (d.radiation && d.temperature) months += ", ";
+    if (d.temperature) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "temperature %+.1f \u00B0C", d.temperatureC);
+      months += buf;
+    }
+    months += ")";
+  }
+  char limits[80];
+  std::snprintf(limits, sizeof limits, "%g %% in radiation or %g \u00B0C in temperature",
+                kRadiationDifferencePct, kTemperatureDifferenceC);
+  return "The location's weather data differs from the EPW file's own monthly means by more "
+         "than " +
+         std::string(limits) + " in " + months +
+         ": the two sides start from different weather, so the error bars are not the method's "
+         "alone.";
+}
+
 }  // namespace
 
-ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly) {
+ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly, double Energy::*quantity,
+                  const std::string& name) {
   ErrorBar bar;
+  bar.quantity = name;
   bool any = false;
   for (std::size_t m = 1; m <= 12; ++m) {
-    if (method[m].arrayKWh <= 0 || hourly[m].arrayKWh <= 0) continue;
-    const double pct = (method[m].arrayKWh / hourly[m].arrayKWh - 1) * 100;
+    if (method[m].*quantity <= 0 || hourly[m].*quantity <= 0) continue;
+    const double pct = (method[m].*quantity / hourly[m].*quantity - 1) * 100;
     bar.minMonthPct = any ? std::min(bar.minMonthPct, pct) : pct;
     bar.maxMonthPct = any ? std::max(bar.maxMonthPct, pct) : pct;
     any = true;
   }
-  if (hourly[0].arrayKWh > 0) bar.yearPct = (method[0].arrayKWh / hourly[0].arrayKWh - 1) * 100;
+  if (hourly[0].*quantity > 0) bar.yearPct = (method[0].*quantity / hourly[0].*quantity - 1) * 100;
   if (any) {
-    bar.line = "monthly method within " + signedPercent(bar.minMonthPct) + " .. " +
+    bar.line = name + ": monthly method within " + signedPercent(bar.minMonthPct) + " .. " +
                signedPercent(bar.maxMonthPct) + " of the hourly simulation per month, " +
                signedPercent(bar.yearPct) + " over the year";
   } else {
-    bar.line = "no month with array output: no error bar";
+    bar.line = name + ": no month in which both sides have some: no error bar";
   }
   return bar;
+}
+
+std::vector<WeatherDifference> compareWeather(const model::DataRec& rec,
+                                              model::UnitSystemType units,
+                                              const model::DataRec& epwMeans) {
+  const bool si = units == model::UnitSystemType::SI;
+  std::vector<WeatherDifference> out;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    // Both in English units with the program's factors, as a weather file holds them.
+    const double h = rec.H9[m].toDouble() * (si ? 0.088 : 1.0);
+    const double hEpw = epwMeans.H9[m].toDouble();
+    const double tC = si ? rec.T9[m].toDouble() : (rec.T9[m].toDouble() - 32) / 1.8;
+    const double tEpwC = (epwMeans.T9[m].toDouble() - 32) / 1.8;
+    WeatherDifference d;
+    d.month = static_cast<int>(m);
+    d.radiationPct = hEpw > 0 ? (h / hEpw - 1) * 100 : (h > 0 ? HUGE_VAL : 0.0);
+    d.temperatureC = tC - tEpwC;
+    d.radiation = std::abs(h - hEpw) > kRadiationDifferencePct / 100 * hEpw;
+    d.temperature = std::abs(d.temperatureC) > kTemperatureDifferenceC;
+    if (d.radiation || d.temperature) out.push_back(d);
+  }
+  return out;
+}
+
+void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& differences) {
+  if (differences.empty()) return;
+  bar.methodAlone = false;
+  bar.line += "; not the method's alone: the weather data differs in " + monthList(differences);
 }
 
 HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year) {
@@ -79,6 +150,21 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   check.perez = SimulateHourly(system, year, sun, SkyModel::Perez, check.shiftHours);
   check.isotropicBar = errorBar(check.method, check.isotropic);
   check.perezBar = errorBar(check.method, check.perez);
+  // The quantities that carry money: the utility pays for what is sold, the load for what is
+  // bought; they depend on how the output meets the load hour by hour and differ more.
+  const std::string sold =
+      system.system == calc::SystemKind::UtilityInterface ? "sold energy" : "excess energy";
+  check.isotropicSellBar = errorBar(check.method, check.isotropic, &Energy::sellKWh, sold);
+  check.perezSellBar = errorBar(check.method, check.perez, &Energy::sellKWh, sold);
+  check.isotropicBuyBar = errorBar(check.method, check.isotropic, &Energy::buyKWh, "bought energy");
+  check.perezBuyBar = errorBar(check.method, check.perez, &Energy::buyKWh, "bought energy");
+
+  // The method runs on the location's monthly means, the hourly side on the EPW's hours: the
+  // comparison shows the method's error only where the two describe the same weather.
+  check.weatherDifferences = compareWeather(state.CurrentDataRec, state.Units, year.monthlyMeans);
+  for (ErrorBar* bar : {&check.isotropicBar, &check.perezBar, &check.isotropicSellBar,
+                        &check.perezSellBar, &check.isotropicBuyBar, &check.perezBuyBar})
+    markWeatherDifference(*bar, check.weatherDifferences);
 
   // The location's latitude is kept in degrees in both unit systems.
   const double latitude = state.CurrentDataRec.Latitude.toDouble();
@@ -90,6 +176,8 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
                   year.location.latitudeDeg, latitude);
     check.warnings.emplace_back(buf);
   }
+  if (!check.weatherDifferences.empty())
+    check.warnings.push_back(weatherWarning(check.weatherDifferences));
   // File names are bytes: quoted printably, so that a warning stays one line of valid UTF-8
   // for the window, the terminal and JSON.
   const std::string file = model::printableText(year.path, model::TextEncoding::Utf8);

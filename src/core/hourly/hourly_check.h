@@ -41,6 +41,9 @@ struct EpwYear {
   std::vector<EpwHour> hours;     // 8760, January 1 hour 1 first
   bool leapDaySkipped = false;
   std::vector<std::string> notes;  // e.g. how many values were missing and filled
+  /// The file's own monthly means as a weather record made from it holds them (English units,
+  /// the importer's rules: weather::parseEpw).
+  model::DataRec monthlyMeans;
 };
 
 /// Reads an EPW file (plain or gzip). Throws pvo::FileError naming the file, the line and the
@@ -63,26 +66,57 @@ struct Energy {
 /// [0] the year, [1..12] the months.
 using EnergyTable = std::array<Energy, 13>;
 
-/// The ratio of the monthly method's array output to the hourly simulation's, as percentages
-/// (method / hourly - 1) x 100: the lowest and highest over the months that have output, and
-/// the year's.
+/// The ratio of the monthly method's value of one quantity to the hourly simulation's, as
+/// percentages (method / hourly - 1) x 100: the lowest and highest over the months in which both
+/// sides have some, and the year's.
 struct ErrorBar {
+  std::string quantity;  // "array output", "sold energy" (or "excess energy"), "bought energy"
   double minMonthPct = 0;
   double maxMonthPct = 0;
   double yearPct = 0;
-  std::string line;  // "monthly method within -x % .. +y % of the hourly simulation per month,
-                     //  z % over the year"
+  /// False when the location's weather data differs from the EPW's own monthly means (see
+  /// compareWeather): the bar then holds the weather data's difference besides the method's.
+  bool methodAlone = true;
+  std::string line;  // "array output: monthly method within -x % .. +y % of the hourly
+                     //  simulation per month, z % over the year", and when !methodAlone
+                     //  "; not the method's alone: the weather data differs in Jan, Mar"
 };
+
+/// A month in which the location's weather data (the monthly method's input) and the EPW's own
+/// monthly means differ by more than kRadiationDifferencePct or kTemperatureDifferenceC.
+struct WeatherDifference {
+  int month = 0;             // 1..12
+  double radiationPct = 0;   // (location / EPW - 1) x 100 of the daily horizontal radiation
+  double temperatureC = 0;   // location - EPW of the mean ambient temperature [K]
+  bool radiation = false;    // |radiationPct| > kRadiationDifferencePct
+  bool temperature = false;  // |temperatureC| > kTemperatureDifferenceC
+};
+/// Differences beyond these are the weather data's, not the method's: the monthly radiation of
+/// typical years of one site made from overlapping periods agrees within a few per cent.
+inline constexpr double kRadiationDifferencePct = 3.0;
+inline constexpr double kTemperatureDifferenceC = 1.5;
+
+/// The months in which `rec` (in `units`) and the EPW's means `epwMeans` (English units) differ
+/// by more than the limits above, in month order. Radiation is compared in Btu/ft² (the SI
+/// value times the program's 0.088), temperature in °C.
+std::vector<WeatherDifference> compareWeather(const model::DataRec& rec,
+                                              model::UnitSystemType units,
+                                              const model::DataRec& epwMeans);
 
 /// The whole comparison.
 struct HourlyCheck {
   EnergyTable method;     // the monthly method (Calculate on a copy of the state)
   EnergyTable isotropic;  // hourly, isotropic sky
   EnergyTable perez;      // hourly, Perez 1990 sky
-  ErrorBar isotropicBar;
+  ErrorBar isotropicBar;  // array output
   ErrorBar perezBar;
-  std::array<int, 13> shiftHours{};  // [1..12]: the shift applied to the month's time stamps
-  std::string shiftNote;             // "months 1, 4, 5 shifted by +1 h", or empty
+  ErrorBar isotropicSellBar;  // sold (or excess) energy: what the utility pays for
+  ErrorBar perezSellBar;
+  ErrorBar isotropicBuyBar;  // bought energy: what the load pays for
+  ErrorBar perezBuyBar;
+  std::vector<WeatherDifference> weatherDifferences;  // empty: the weather data agree
+  std::array<int, 13> shiftHours{};   // [1..12]: the shift applied to the month's time stamps
+  std::string shiftNote;              // "months 1, 4, 5 shifted by +1 h", or empty
   std::vector<std::string> warnings;  // e.g. the EPW's latitude differs from the location's
 };
 

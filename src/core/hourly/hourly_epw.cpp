@@ -68,7 +68,11 @@ void note(std::vector<std::string>& notes, int count, const std::string& what) {
 
 EpwYear parseEpwYear(std::string_view text, const std::string& path) {
   EpwYear year;
-  year.location = weather::parseEpw(text, path).location;  // validates the whole file
+  {
+    weather::EpwImport imported = weather::parseEpw(text, path);  // validates the whole file
+    year.location = imported.location;
+    year.monthlyMeans = imported.record;
+  }
   year.path = path;
   year.hours.reserve(8760);
 

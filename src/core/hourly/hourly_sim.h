@@ -78,8 +78,15 @@ std::array<std::array<double, 3>, 13> closureErrors(const EpwYear& year, const Y
 std::array<int, 13> detectShifts(const EpwYear& year);
 std::array<int, 13> detectShifts(const EpwYear& year, const YearSun& sun);
 
-/// The error bar of the method's array output against an hourly simulation's.
-ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly);
+/// The error bar of the method's `quantity` (by default the array output) against an hourly
+/// simulation's, named `name` in its line.
+ErrorBar errorBar(const EnergyTable& method, const EnergyTable& hourly,
+                  double Energy::*quantity = &Energy::arrayKWh,
+                  const std::string& name = "array output");
+
+/// Marks an error bar as not the method's alone: the weather data of the two sides differs in
+/// `differences`' months.
+void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& differences);
 
 /// "months 1, 4, 5 shifted by +1 h" (and the same for -1 h, joined by "; "), empty when none.
 std::string describeShifts(const std::array<int, 13>& shifts);

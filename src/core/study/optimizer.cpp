@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/calc/calc_inputs.h"
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/real48.h"
@@ -501,6 +502,9 @@ void CheckOptimizeRequest(const input::InputWindow& window, const OptimizeReques
 OptimizeOutcome RunOptimizer(const ProgramState& state, const input::InputWindow& window,
                              const OptimizeRequest& request) {
   CheckOptimizeRequest(window, request);
+  // The varied rows never touch the weather: a record the calculation refuses is refused once,
+  // with its own message, not at the first point of the search.
+  calc::checkLocation(state);
   const auto start = std::chrono::steady_clock::now();
   Evaluator eval(state, window, request);
   OptimizeOutcome out;

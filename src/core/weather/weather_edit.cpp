@@ -143,6 +143,7 @@ std::string weatherCopyText(const DataRec& rec, CellRange range) {
 
 std::string WeatherPaste::message() const {
   if (!badRow) return "";
+  if (!rangeMessage.empty()) return rangeMessage;
   return "Unexpected character in row " + std::to_string(*badRow) + " column " +
          std::to_string(*badColumn);
 }
@@ -261,26 +262,59 @@ std::string WeatherDataEdit::unitLabel(int column) const {
   return weatherUnitLabel(column, state_.Units);
 }
 
+WeatherDataEdit::TypedValue WeatherDataEdit::typedValue(int row, int column,
+                                                        std::string_view text) const {
+  const std::string trimmed = model::TrimStr(text, std::string::npos);
+  if (trimmed.empty()) return {Real48::fromDouble(kMissingWeatherValue), std::nullopt};
+  const std::optional<Real48> value = storableNumber(trimmed);
+  if (!value) return {};
+  if (auto problem = checkWeatherValue(row, column, value->toDouble(),
+                                       state_.CurrentDataRec.Latitude.toDouble(), state_.Units))
+    return {std::nullopt, problem};
+  return {value, std::nullopt};
+}
+
+void WeatherDataEdit::beginCellEdit(int row, int column) {
+  if (!isMonthRow(row) || !isDataColumn(column)) return;
+  cellEdit_ = CellEditStart{
+      row, column, columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)]};
+}
+
 bool WeatherDataEdit::editCell(int row, int column, std::string_view text) {
   if (!isMonthRow(row) || !isDataColumn(column)) return false;
-  const std::string trimmed = model::TrimStr(text, std::string::npos);
-  std::optional<Real48> value;
-  if (trimmed.empty())
-    value = Real48::fromDouble(kMissingWeatherValue);
-  else
-    value = storableNumber(trimmed);
+  const TypedValue typed = typedValue(row, column, text);
+  std::optional<Real48> value = typed.value;
+  if (typed.problem && cellEdit_ && cellEdit_->row == row && cellEdit_->column == column)
+    value = cellEdit_->value;  // the digits typed on the way to an impossible value do not stay
   if (!value) return false;
   Real48& stored = columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)];
   if (!(stored == *value)) {
     stored = *value;
     changed();
   }
-  return true;
+  return !typed.problem;
+}
+
+std::string WeatherDataEdit::endCellEdit(int row, int column, std::string_view text) {
+  if (!isMonthRow(row) || !isDataColumn(column)) return "";
+  const TypedValue typed = typedValue(row, column, text);
+  if (typed.problem) editCell(row, column, text);  // puts back the value from before the edit
+  cellEdit_.reset();
+  return typed.problem ? typed.problem->message(state_.CurrentDataRec.name(), state_.Units) : "";
 }
 
 WeatherPaste WeatherDataEdit::paste(std::string_view text, int row0, int column0) {
   WeatherPaste result = parseWeatherPaste(text, row0, column0);
   if (result.badRow) return result;
+  const double latitude = state_.CurrentDataRec.Latitude.toDouble();
+  for (const auto& v : result.values) {
+    if (const auto problem = checkWeatherValue(v.row, v.column, v.value, latitude, state_.Units)) {
+      result.badRow = v.row;
+      result.badColumn = v.column;
+      result.rangeMessage = problem->message(state_.CurrentDataRec.name(), state_.Units);
+      return result;
+    }
+  }
   for (const auto& v : result.values) {
     Real48& stored = columnArray(state_.CurrentDataRec, v.column)[static_cast<std::size_t>(v.row)];
     const Real48 value = Real48::fromDouble(v.value);
@@ -290,6 +324,14 @@ WeatherPaste WeatherDataEdit::paste(std::string_view text, int row0, int column0
     }
   }
   return result;
+}
+
+std::string WeatherDataEdit::rangeProblem(std::string_view name, std::string_view latitude) const {
+  DataRec rec = state_.CurrentDataRec;
+  if (const std::optional<Real48> lat = latitudeValue(latitude)) rec.Latitude = *lat;
+  if (name != activationName_) rec.setName(model::utf8ToWindows1252(name));
+  const auto problem = findWeatherProblem(rec, state_.Units, true);
+  return problem ? problem->message(rec.name(), state_.Units) : "";
 }
 
 std::optional<Real48> WeatherDataEdit::latitudeValue(std::string_view latitude) const {
@@ -341,6 +383,9 @@ std::string WeatherDataEdit::archiveQuestion() const {
 WeatherDataEdit::ArchiveResult WeatherDataEdit::archive(std::string_view name,
                                                         std::string_view latitude) {
   ArchiveResult result;
+  // Impossible weather is not written into a file, where every later calculation would meet it.
+  result.error = rangeProblem(name, latitude);
+  if (!result.error.empty()) return result;
   const std::optional<Real48> lat = latitudeValue(latitude);
   result.latitudeRefused = !lat;
   const DataRec before = state_.CurrentDataRec;

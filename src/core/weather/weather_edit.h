@@ -18,6 +18,7 @@
 
 #include "core/model/datarec.h"
 #include "core/model/state.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::weather {
 
@@ -25,8 +26,7 @@ namespace pvo::weather {
 inline constexpr int kWeatherColumns = 4;
 /// Rows of months (1..12).
 inline constexpr int kWeatherRows = 12;
-/// The value an emptied cell stores: no data.
-inline constexpr double kMissingWeatherValue = -999;
+// kMissingWeatherValue, the value an emptied cell stores (no data): weather_ranges.h.
 
 /// Heading of data column 1..4 ("Solar Rad.", "Temp.", "Humidity", "Reflect."); "" otherwise.
 std::string weatherHeading(int column);
@@ -71,10 +71,12 @@ struct WeatherPaste {
     int column = 0;  // 1..4
     double value = 0;
   };
-  std::vector<Value> values;  // in the order read; empty when the text held nothing
-  std::optional<int> badRow;  // the cell of the first token that is not a number
-  std::optional<int> badColumn;
-  /// "Unexpected character in row R column C" when a token is not a number, else "".
+  std::vector<Value> values;     // in the order read; empty when the text held nothing
+  std::optional<int> badRow;     // the cell of the first token that is not a number, or of the
+  std::optional<int> badColumn;  // first value outside its range (see rangeMessage)
+  std::string rangeMessage;      // the first value outside its range (weather_ranges.h)
+  /// "Unexpected character in row R column C" when a token is not a number, the range message
+  /// when a value is no possible weather, else "".
   std::string message() const;
 };
 
@@ -115,16 +117,35 @@ class WeatherDataEdit {
   /// Unit line of a column in the current unit system.
   std::string unitLabel(int column) const;
 
+  /// The cell editor opens on a cell (row 1..12, column 1..4): its value is remembered for an
+  /// edit that ends outside the quantity's range.
+  void beginCellEdit(int row, int column);
+
   /// The cell editor's text changed (row 1..12, column 1..4): blanks at both ends removed, an
-  /// empty text stores kMissingWeatherValue, a number stores its value, anything else is
-  /// ignored. Modified is set, and ResultsValid cleared, when a stored value changes. Returns
+  /// empty text stores kMissingWeatherValue, a number within the quantity's range (see
+  /// weather_ranges.h) stores its value, anything else is ignored; a number outside the range
+  /// puts back the value the cell had when its editing began (beginCellEdit), so that the digits
+  /// typed on the way there do not stay. Modified is set, and ResultsValid cleared, when a
+  /// stored value changes. Returns
   /// whether the text was taken.
   bool editCell(int row, int column, std::string_view text);
 
-  /// Pastes clipboard text at (row0, column0). When a token is not a number nothing is changed
-  /// and the result says where; otherwise every value is stored and Modified is set when one
-  /// changed.
+  /// The cell editor closes with `text`: when that is a number outside the quantity's range the
+  /// cell holds its value from before the edit and the message names the month, the quantity,
+  /// the value and the range; otherwise "".
+  std::string endCellEdit(int row, int column, std::string_view text);
+
+  /// Pastes clipboard text at (row0, column0). When a token is not a number, or a value lies
+  /// outside its quantity's range, nothing is changed and the result says where; otherwise every
+  /// value is stored and Modified is set when one changed.
   WeatherPaste paste(std::string_view text, int row0, int column0);
+
+  /// What OK and Archive refuse: the record as it would be stored with the name and latitude
+  /// fields (an unparsable latitude is left to accept() and archive(): the stored one is
+  /// checked) holds a value outside its range, or the latitude lies outside -90..90. The
+  /// message names the month and the quantity; "" when the record is sound. Empty cells (-999)
+  /// are kept: they mark values the user does not have.
+  std::string rangeProblem(std::string_view name, std::string_view latitude) const;
 
   /// OK with the name field (UTF-8) and the latitude field. When the latitude is not a number
   /// (or beyond the six-byte real range) nothing changes and false is returned (the dialog
@@ -149,8 +170,10 @@ class WeatherDataEdit {
     bool latitudeRefused = false;  // the latitude was not a number: kept, with a beep
     std::string error;             // the message to show when nothing was written
   };
-  /// Archive (after the user confirmed archiveQuestion()): applies the fields as accept() does,
-  /// except that a latitude that is not a number keeps the old one; writes CurrentDataRec in
+  /// Archive (after the user confirmed archiveQuestion()): refuses, with rangeProblem()'s message
+  /// as the error and nothing changed, a record that holds impossible weather; applies the
+  /// fields as accept() does, except that a latitude that is not a number keeps the old one;
+  /// writes CurrentDataRec in
   /// English units as record CurrentCityNo of WDFile (appending it in add-new mode). The data
   /// in memory keeps its current units and values. When the file cannot be opened for writing
   /// the error is "Unexpected file I/O error #N while attempting to open file PATH"; other
@@ -172,6 +195,12 @@ class WeatherDataEdit {
   void applyName(std::string_view name);
   /// A value of the record changed: Modified set, the results no longer the design's.
   void changed();
+  /// A number typed into a cell, or nothing when the text is no number or not in range.
+  struct TypedValue {
+    std::optional<model::Real48> value;
+    std::optional<WeatherProblem> problem;  // a number outside the quantity's range
+  };
+  TypedValue typedValue(int row, int column, std::string_view text) const;
 
   model::ProgramState& state_;
   model::DataRec backup_;
@@ -183,6 +212,11 @@ class WeatherDataEdit {
   std::string openError_;
   std::string activationName_;      // name field text at activation
   std::string activationLatitude_;  // latitude field text at activation
+  struct CellEditStart {
+    int row = 0, column = 0;
+    model::Real48 value;
+  };
+  std::optional<CellEditStart> cellEdit_;  // the cell being edited and its value before
 };
 
 /// "Unexpected file I/O error #" + code + " while attempting to open file " + path.

@@ -12,6 +12,7 @@
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
 #include "core/model/real48.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::weather {
 namespace {
@@ -57,11 +58,15 @@ std::string recordPlace(int k) {
 void convertLocation(DataRec& rec, Real48& mean, Real48& stdDev, UnitSystemType from,
                      UnitSystemType to) {
   const auto apply = [](Real48& v, auto f) { v = Real48::fromDouble(f(v.toDouble())); };
+  // An emptied cell of the weather editor holds no value in any unit: it stays empty.
+  const auto applyCell = [&apply](Real48& v, auto f) {
+    if (v.toDouble() != kMissingWeatherValue) apply(v, f);
+  };
   if (from == UnitSystemType::Eng && to == UnitSystemType::SI) {
     const auto toC = [](double f) { return (f - kTemperatureOffset) / kTemperatureFactor; };
     for (std::size_t m = 1; m <= 12; ++m) {
-      apply(rec.H9[m], [](double h) { return h / kRadiationFactor; });
-      apply(rec.T9[m], toC);
+      applyCell(rec.H9[m], [](double h) { return h / kRadiationFactor; });
+      applyCell(rec.T9[m], toC);
       apply(rec.T8[m], toC);
     }
     apply(stdDev, [](double s) { return s / kTemperatureFactor; });
@@ -70,8 +75,8 @@ void convertLocation(DataRec& rec, Real48& mean, Real48& stdDev, UnitSystemType 
   } else if (from == UnitSystemType::SI && to == UnitSystemType::Eng) {
     const auto toF = [](double c) { return c * kTemperatureFactor + kTemperatureOffset; };
     for (std::size_t m = 1; m <= 12; ++m) {
-      apply(rec.H9[m], [](double h) { return h * kRadiationFactor; });
-      apply(rec.T9[m], toF);
+      applyCell(rec.H9[m], [](double h) { return h * kRadiationFactor; });
+      applyCell(rec.T9[m], toF);
       apply(rec.T8[m], toF);
     }
     apply(stdDev, [](double s) { return s * kTemperatureFactor; });

@@ -41,7 +41,9 @@ void LoadLocation(model::ProgramState& state, std::string_view name, int k);
 /// Converts CurrentDataRec, AnnualTempMean and AnnualTempStdDev from unit system `from` to
 /// `to`: radiation H9 by the factor 0.088 (kJ/m² = Btu/ft² / 0.088), temperatures T9, T8,
 /// BaseTemp and the mean by 1.8 and 32, the standard deviation by 1.8. Element 0 of the
-/// arrays, Latitude, W9, rho and the design values are never converted. Nothing happens when
+/// arrays, Latitude, W9, rho and the design values are never converted, nor is a radiation or
+/// temperature of the weather editor's empty cell (kMissingWeatherValue, -999: no value in any
+/// unit), so that Archive in SI writes it as the empty cell it is. Nothing happens when
 /// no system kind is selected (WType[1] < 1) or when the systems are equal.
 void ConvertWeatherUnits(model::ProgramState& state, model::UnitSystemType from,
                          model::UnitSystemType to);

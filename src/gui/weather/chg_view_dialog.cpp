@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/weather/location_list.h"
 #include "gui/app/msg_box.h"
@@ -47,7 +48,8 @@ bool clipboardHasText() {
 }  // namespace
 
 /// The cell editor: every change of its text goes to the weather data at once; when editing
-/// ends the cell shows the stored value again (a text that is no number leaves it unchanged).
+/// ends the cell shows the stored value again (a text that is no number leaves it unchanged, a
+/// number outside the quantity's range puts back the value from before and says why).
 class WeatherCellDelegate : public QStyledItemDelegate {
  public:
   explicit WeatherCellDelegate(TChgViewDlg* dialog)
@@ -58,13 +60,14 @@ class WeatherCellDelegate : public QStyledItemDelegate {
     auto* editor = new QLineEdit(parent);
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int row = index.row(), column = index.column();
+    if (dialog_->edit_) dialog_->edit_->beginCellEdit(row + 1, column + 1);
     QObject::connect(
         editor, &QLineEdit::textEdited, dialog_,
         [this, row, column](const QString& t) { dialog_->cellTextEdited(row, column, t); });
     return editor;
   }
-  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {
-    dialog_->refreshGrid();
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    dialog_->cellEditEnded(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
   }
 
  private:
@@ -226,6 +229,28 @@ void TChgViewDlg::cellTextEdited(int row, int column, const QString& text) {
   if (edit_) edit_->editCell(row + 1, column + 1, text.toStdString());
 }
 
+void TChgViewDlg::cellEditEnded(int row, int column, const QString& text) {
+  if (!edit_) return;
+  const std::string refusal = edit_->endCellEdit(row + 1, column + 1, text.toStdString());
+  refreshGrid();
+  if (refusal.empty()) return;
+  // Shown once the editor has closed: a message box that takes the focus from an editor still
+  // closing would end its editing a second time. A click on OK or Archive that closed the
+  // editor shows it instead of going on.
+  refusal_ = {fromUtf8(refusal), row, column};
+  QMetaObject::invokeMethod(
+      this, [this] { showCellRefusal(); }, Qt::QueuedConnection);
+}
+
+bool TChgViewDlg::showCellRefusal() {
+  if (refusal_.message.isEmpty()) return false;
+  const CellRefusal refusal = std::exchange(refusal_, {});
+  MsgBox(refusal.message, 0, true);
+  grid_->setCurrentCell(refusal.row, refusal.column);
+  grid_->setFocus();
+  return true;
+}
+
 weather::CellRange TChgViewDlg::selectedRange() const {
   const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
   if (ranges.isEmpty()) {
@@ -328,6 +353,7 @@ void TChgViewDlg::OKBtnClick() {
     reject();
     return;
   }
+  if (refuseImpossibleWeather()) return;
   if (!edit_->accept(name_->text().toStdString(), latitude_->text().toStdString())) {
     MsgBox(tr("The latitude must be a number of degrees (north positive, south negative)."), 0,
            true);
@@ -340,8 +366,18 @@ void TChgViewDlg::OKBtnClick() {
   accept();
 }
 
+bool TChgViewDlg::refuseImpossibleWeather() {
+  if (showCellRefusal()) return true;
+  const std::string problem =
+      edit_->rangeProblem(name_->text().toStdString(), latitude_->text().toStdString());
+  if (problem.empty()) return false;
+  MsgBox(fromUtf8(problem), 0, true);
+  return true;
+}
+
 void TChgViewDlg::ArchiveBtnClick() {
   if (!edit_) return;
+  if (refuseImpossibleWeather()) return;
   if (MsgBox(fromUtf8(edit_->archiveQuestion()), 2, false) != 1) return;
   const auto result = edit_->archive(name_->text().toStdString(), latitude_->text().toStdString());
   if (result.latitudeRefused) {
@@ -364,6 +400,7 @@ void TChgViewDlg::CancelBtnClick() {
 }
 
 void TChgViewDlg::reject() {
+  refusal_ = {};
   if (edit_) {
     edit_->cancel();
     edit_.reset();

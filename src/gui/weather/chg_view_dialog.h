@@ -70,6 +70,13 @@ class TChgViewDlg : public QDialog {
   void refreshGrid();
   /// The cell editor's text changed (grid row and column, 0-based).
   void cellTextEdited(int row, int column, const QString& text);
+  /// The cell editor closed with `text`: a value outside its range is refused with a message.
+  void cellEditEnded(int row, int column, const QString& text);
+  /// Shows the refusal of the last cell edit, if one is pending; returns whether it did.
+  bool showCellRefusal();
+  /// OK and Archive: shows why a cell edit was refused, or why the record is no possible
+  /// weather, and returns true; false when there is nothing to refuse.
+  bool refuseImpossibleWeather();
   /// The selected cells as a range of data cells (1-based).
   weather::CellRange selectedRange() const;
   void updateButtons();
@@ -80,6 +87,11 @@ class TChgViewDlg : public QDialog {
   std::string previousWDFile_;
   std::int16_t previousCityNo_ = 0;
   bool shiftDown_ = false;  // Shift held over the grid: range selection instead of editing
+  struct CellRefusal {
+    QString message;  // empty: none pending
+    int row = 0, column = 0;
+  };
+  CellRefusal refusal_;  // a cell edit refused, its message not shown yet
 
   QLabel* notice_ = nullptr;  // add-new mode: where the new location goes
   QLineEdit* name_ = nullptr;

@@ -8,8 +8,10 @@
 #include "core/calc/calc_fixture.h"
 #include "core/hourly/epw_fixture.h"
 #include "core/hourly/hourly_check.h"
+#include "core/input/input_rows.h"
 #include "core/input/window_setup.h"
 #include "core/params/param_file.h"
+#include "core/weather/epw_import.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -26,12 +28,19 @@ class CheckCommandTest : public ::testing::Test {
   void SetUp() override {
     ProgramState s = pvo::testing::makeState(1, 1);
     s.WType[2] = 0;
-    file_ = (dir_ / "site.PVO").string();
-    pvo::params::WriteParamFile(s, file_);
     epw_ = (dir_ / "site.epw").string();
     const pvo::testing::EpwSite site;
-    std::ofstream(epw_, std::ios::binary)
-        << pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.5));
+    const std::string text = pvo::testing::makeEpw(site, pvo::testing::averageDayYear(site, 0.5));
+    std::ofstream(epw_, std::ios::binary) << text;
+    // The location holds the EPW year's own monthly means (in SI, as the state), so that the
+    // two sides of the check start from the same weather.
+    const pvo::model::DataRec means = pvo::weather::parseEpw(text, epw_).record;
+    for (std::size_t m = 1; m <= 12; ++m) {
+      s.CurrentDataRec.H9[m] = pvo::model::Real48::fromDouble(means.H9[m].toDouble() / 0.088);
+      s.CurrentDataRec.T9[m] = pvo::model::Real48::fromDouble((means.T9[m].toDouble() - 32) / 1.8);
+    }
+    file_ = (dir_ / "site.PVO").string();
+    pvo::params::WriteParamFile(s, file_);
   }
 
   /// The check run in this process on the file opened as the command opens it.
@@ -74,6 +83,15 @@ TEST_F(CheckCommandTest, JsonGivesTheSameNumbersAsTheCheckInProcess) {
     expectEnergy(j["year"]["hourly"], hourly[0], sky + " hourly year");
     EXPECT_EQ(j["sky"], sky);
     EXPECT_EQ(j["errorBar"]["line"], (sky == "perez" ? check.perezBar : check.isotropicBar).line);
+    EXPECT_EQ(j["sellErrorBar"]["line"],
+              (sky == "perez" ? check.perezSellBar : check.isotropicSellBar).line);
+    EXPECT_EQ(j["buyErrorBar"]["line"],
+              (sky == "perez" ? check.perezBuyBar : check.isotropicBuyBar).line);
+    EXPECT_EQ(j["errorBar"]["quantity"], "array output");
+    EXPECT_EQ(j["sellErrorBar"]["quantity"], "sold energy");
+    EXPECT_EQ(j["buyErrorBar"]["quantity"], "bought energy");
+    EXPECT_EQ(j["errorBar"]["methodAlone"], true);
+    EXPECT_TRUE(j["weatherMonths"].empty());
     EXPECT_EQ(j["shift"]["note"], "");
     EXPECT_EQ(j["shift"]["hours"].size(), 12u);
     EXPECT_TRUE(j["warnings"].empty());
@@ -92,7 +110,77 @@ TEST_F(CheckCommandTest, TsvHasAHeadingTwelveMonthsTheYearAndTheErrorBar) {
   EXPECT_EQ(lines[1].rfind("1\t", 0), 0u);
   EXPECT_EQ(lines[13].rfind("Year\t", 0), 0u);
   EXPECT_EQ(std::count(lines[13].begin(), lines[13].end(), '\t'), 10);
-  EXPECT_EQ(lines[14], "# isotropic sky: " + inProcess().isotropicBar.line);
+  ASSERT_GE(lines.size(), 17u);
+  const auto check = inProcess();
+  EXPECT_EQ(lines[14], "# isotropic sky, " + check.isotropicBar.line);
+  EXPECT_EQ(lines[15], "# isotropic sky, " + check.isotropicSellBar.line);
+  EXPECT_EQ(lines[16], "# isotropic sky, " + check.isotropicBuyBar.line);
+  EXPECT_EQ(lines[15].rfind("# isotropic sky, sold energy: monthly method within ", 0), 0u);
+}
+
+// A location whose weather data is not the EPW year's: the check says so in its warnings,
+// names the months and marks the error bars as not the method's alone.
+TEST_F(CheckCommandTest, WeatherDataThatDiffersFromTheEpwIsNamedInTheJson) {
+  ProgramState s;
+  pvo::params::ReadParamFile(s, file_);
+  s.CurrentDataRec.T9[2] = pvo::model::Real48::fromDouble(s.CurrentDataRec.T9[2].toDouble() + 3);
+  s.CurrentDataRec.H9[11] =
+      pvo::model::Real48::fromDouble(s.CurrentDataRec.H9[11].toDouble() * 0.8);
+  const std::string edited = (dir_ / "edited.PVO").string();
+  pvo::params::WriteParamFile(s, edited);
+  const auto run = runCli({"check", edited, "--epw", epw_}, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  EXPECT_EQ(j["weatherMonths"], json::array({2, 11}));
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  const std::string warning = j["warnings"][0];
+  EXPECT_NE(warning.find("in Feb (temperature +3.0 °C), Nov (radiation -20.0 %)"),
+            std::string::npos)
+      << warning;
+  for (const char* bar : {"errorBar", "sellErrorBar", "buyErrorBar"}) {
+    SCOPED_TRACE(bar);
+    EXPECT_EQ(j[bar]["methodAlone"], false);
+    const std::string line = j[bar]["line"];
+    EXPECT_NE(line.find("; not the method's alone: the weather data differs in Feb, Nov"),
+              std::string::npos)
+        << line;
+  }
+}
+
+// A record with impossible weather (a file written elsewhere can hold one) is refused by every
+// command that calculates, with the weather editor's message, instead of giving zeros.
+TEST_F(CheckCommandTest, ImpossibleWeatherIsRefusedWithTheEditorsMessage) {
+  ProgramState s;
+  pvo::params::ReadParamFile(s, file_);
+  s.CurrentDataRec.T9[4] = pvo::model::Real48::fromDouble(20000);
+  const std::string bad = (dir_ / "hot.PVO").string();
+  pvo::params::WriteParamFile(s, bad);
+  const std::string message =
+      "has no valid \"Temp.\" for April (20000.0 °C); it must lie between -90.0 and "
+      "60.0 °C.";
+  ProgramState opened = s;
+  opened.ArrayType = 1;
+  pvo::input::SetupInputSlots(opened);
+  const auto window = pvo::input::BuildInputWindow(opened, 1);
+  std::string slope;
+  for (int r = 1; r <= window.rowCount(); ++r)
+    if (window.row(r).Label.rfind("Array slope", 0) == 0) slope = std::to_string(r);
+  ASSERT_NE(slope, "");
+  const std::vector<std::vector<std::string>> commands = {
+      {"calc", bad},
+      {"check", bad, "--epw", epw_},
+      {"study", bad, "--row", slope, "--low", "10", "--high", "50", "--result", "efficiency"},
+      {"optimize", bad, "--vary", slope + ":10:50", "--maximize", "efficiency"},
+      {"monthly", bad, "--vars", "solar"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const auto run = runCli(args, dir_);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 TEST_F(CheckCommandTest, BadWeatherFileEndsWithOneLineAndStatusTwo) {
@@ -122,8 +210,10 @@ TEST_F(CheckCommandTest, WeatherFileForAnotherLatitudeWarns) {
   const auto run = runCli({"check", file_, "--epw", far}, dir_);
   ASSERT_EQ(run.status, 0) << run.err;
   const json j = json::parse(run.out);
-  ASSERT_EQ(j["warnings"].size(), 1u);
+  // The latitude first; the EPW's weather is also another than the location's.
+  ASSERT_EQ(j["warnings"].size(), 2u);
   EXPECT_NE(j["warnings"][0].get<std::string>().find("latitude (47.00°)"), std::string::npos);
+  EXPECT_NE(j["warnings"][1].get<std::string>().find("weather data differs"), std::string::npos);
 }
 
 // A warning that quotes the weather file's name: a name that is not UTF-8 (Latin-1 "é") is

@@ -10,6 +10,7 @@
 
 #include "core/model/errors.h"
 #include "core/model/state.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::testing {
 
@@ -29,7 +30,10 @@ struct SystemValues {
   std::array<double, 5> arrayItems = {40, 0, 1, 3, 30};
 };
 
-/// A site at 40° N with monthly radiation [kJ/m² per day], temperature [°C] and reflectance.
+/// A site at 40° N with monthly radiation [kJ/m² per day], temperature [°C] and reflectance;
+/// at another latitude the same climate, with the seasons turned by six months south of the
+/// equator (a southern winter with a northern summer's radiation would be more than reaches the
+/// top of the atmosphere, which the calculation refuses).
 inline model::DataRec testSite(double latitudeDeg = 40) {
   model::DataRec rec;
   rec.setName("Testville");
@@ -37,12 +41,27 @@ inline model::DataRec testSite(double latitudeDeg = 40) {
   constexpr std::array<double, 12> h = {7000,  10000, 14000, 18000, 21000, 23500,
                                         23000, 20500, 16500, 12000, 8000,  6300};
   constexpr std::array<double, 12> t = {-1, 1, 6, 12, 18, 23, 26, 25, 20, 14, 7, 1};
+  const std::size_t turn = latitudeDeg < 0 ? 6 : 0;
   for (std::size_t m = 1; m <= 12; ++m) {
-    rec.H9[m] = model::Real48::fromDouble(h[m - 1]);
-    rec.T9[m] = model::Real48::fromDouble(t[m - 1]);
-    rec.rho[m] = model::Real48::fromDouble(m <= 2 || m == 12 ? 0.5 : 0.2);
+    const std::size_t season = (m - 1 + turn) % 12;
+    rec.H9[m] = model::Real48::fromDouble(h[season]);
+    rec.T9[m] = model::Real48::fromDouble(t[season]);
+    rec.rho[m] = model::Real48::fromDouble(season <= 1 || season == 11 ? 0.5 : 0.2);
   }
   return rec;
+}
+
+/// Moves a site (SI) to `latitudeDeg`, keeping its radiation where the sky there allows it and
+/// lowering it elsewhere to a clearness of 0.6 of the month's extraterrestrial radiation (0 in
+/// a month without sunrise): the calculation refuses more than reaches the top of the
+/// atmosphere.
+inline void moveSite(model::DataRec& rec, double latitudeDeg) {
+  rec.Latitude = model::Real48::fromDouble(latitudeDeg);
+  for (std::size_t m = 1; m <= 12; ++m) {
+    const double possible =
+        0.6 * weather::monthlyExtraterrestrialKJ(latitudeDeg, static_cast<int>(m));
+    if (rec.H9[m].toDouble() > possible) rec.H9[m] = model::Real48::fromDouble(possible);
+  }
 }
 
 /// Writes the system values into slot (1, kind) in SI.

@@ -266,10 +266,8 @@ TEST(CalcPerformance, HoursWithoutSunShowNoOutput) {
   ProgramState s = makeState();
   CalcPerformance(s);
   ASSERT_GT(s.PerfResults[12][12].Solar, 0);
-  s.CurrentDataRec.Latitude = model::Real48::fromDouble(80);
-  s.CurrentDataRec.H9[12] = model::Real48::fromDouble(0);
-  s.CurrentDataRec.H9[1] = model::Real48::fromDouble(0);
-  s.CurrentDataRec.H9[11] = model::Real48::fromDouble(0);
+  pvo::testing::moveSite(s.CurrentDataRec, 80);  // no radiation from November to January
+  ASSERT_EQ(s.CurrentDataRec.H9[12].toDouble(), 0);
   CalcPerformance(s);
   for (std::size_t h = 0; h <= 24; ++h) {
     const auto& r = s.PerfResults[12][h];
@@ -404,7 +402,7 @@ TEST(CalcPerformance, BatteryInPolarNightStaysFinite) {
   for (double latitude : {70.0, -70.0}) {
     SCOPED_TRACE(latitude);
     ProgramState s = makeState(2, 1);
-    s.CurrentDataRec.Latitude = model::Real48::fromDouble(latitude);
+    pvo::testing::moveSite(s.CurrentDataRec, latitude);
     CalcPerformance(s);
     const std::size_t dark = latitude > 0 ? 12 : 6;
     const auto& r = s.PerfResults[dark][0];
@@ -459,6 +457,24 @@ TEST(CalcPerformance, RefusedInputs) {
        },
        "The weather data of \"PORT\\x0AVILLE \xC2\xB2\\x1B[2J\" has no valid"},
       {"no array kind", 1, 0, [](ProgramState&) {}, "array kind 0"},
+      // Impossible weather was calculated: 20000 °C in April gave that month's solar energy,
+      // efficiency and fraction as 0 without a word.
+      {"an April temperature of 20000 °C", 1, 1,
+       [](ProgramState& s) { s.CurrentDataRec.T9[4] = model::Real48::fromDouble(20000); },
+       "has no valid \"Temp.\" for April (20000.0 \u00B0C); it must lie between -90.0 and 60.0 "
+       "\u00B0C."},
+      {"a negative humidity ratio", 2, 1,
+       [](ProgramState& s) { s.CurrentDataRec.W9[4] = model::Real48::fromDouble(-0.01); },
+       "\"Humidity\" for April (-0.0100 kg/kg)"},
+      {"more radiation than reaches the top of the atmosphere", 3, 4,
+       [](ProgramState& s) { s.CurrentDataRec.H9[12] = model::Real48::fromDouble(23500); },
+       "\"Solar Rad.\" for December (23500 kJ/m^2)"},
+      {"a reflectance above 1", 1, 2,
+       [](ProgramState& s) { s.CurrentDataRec.rho[1] = model::Real48::fromDouble(1.5); },
+       "\"Reflect.\" for January (1.50)"},
+      {"a missing temperature", 1, 1,
+       [](ProgramState& s) { s.CurrentDataRec.T9[2] = model::Real48::fromDouble(-999); },
+       "\"Temp.\" for February (-999, an empty cell)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

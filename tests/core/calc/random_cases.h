@@ -17,6 +17,7 @@
 #include "core/calc/calc_fixture.h"
 #include "core/calc/solar.h"
 #include "core/model/state.h"
+#include "core/weather/weather_ranges.h"
 
 namespace pvo::calc::random_cases {
 
@@ -107,8 +108,8 @@ inline Built buildCase(std::uint64_t seed, int forcedKind = 0, int forcedArray =
   s.Units = english ? UnitSystemType::Eng : UnitSystemType::SI;
   const int n = kind == 2 ? 10 : 8;
 
-  // Weather: radiation from a clearness index (or, now and then, any radiation), valid in the
-  // current unit system.
+  // Weather: radiation from a clearness index (or, now and then, any radiation the top of the
+  // atmosphere allows: the calculation refuses more), valid in the current unit system.
   const double latitude = r.uniform(-66, 70);
   s.CurrentDataRec.Latitude = model::Real48::fromDouble(latitude);
   const Site site = makeSite(latitude);
@@ -119,7 +120,9 @@ inline Built buildCase(std::uint64_t seed, int forcedKind = 0, int forcedArray =
     in.sinDeclination = s.SinDecl[m];
     const MonthSolar sun = solarMonthStep(site, in);
     double h = sun.sunRises ? r.uniform(0, 0.85) * sun.extraterrestrialDaily : 0;
-    if (r.chance(0.1)) h = r.uniform(0, 35000);
+    if (r.chance(0.1))
+      h = r.uniform(
+          0, weather::weatherRange(1, static_cast<int>(m), latitude, UnitSystemType::SI).high);
     if (r.chance(0.03)) h = 0;
     double t = r.uniform(-40, 45);
     if (english) {

@@ -208,8 +208,152 @@ TEST(HourlyCheckTest, ErrorBarLine) {
   EXPECT_NEAR(bar.maxMonthPct, 10, 1e-9);
   EXPECT_NEAR(bar.yearPct, 0.75, 1e-9);
   EXPECT_EQ(bar.line,
-            "monthly method within -3.0 % .. +10.0 % of the hourly simulation per month, +0.8 % "
-            "over the year");
+            "array output: monthly method within -3.0 % .. +10.0 % of the hourly simulation per "
+            "month, +0.8 % over the year");
+}
+
+// The error bar named no quantity and covered only the array output, while the quantities that
+// carry money differ much more (a site where the array output was within 1.2 % over the year
+// sold 5.9 % more by the method, 16.1 % more in January).
+TEST(HourlyCheckTest, SoldAndBoughtEnergyGetTheirOwnErrorBars) {
+  EnergyTable method{}, hourly{};
+  for (std::size_t m = 1; m <= 12; ++m) {
+    hourly[m] = {200, 100, 50, 40, 60, 110};
+    method[m] = {200, 100, 50, 40, 60, 110};
+  }
+  method[1].sellKWh = 40 * 1.161;
+  method[2].buyKWh = 60 * 0.9;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    for (double Energy::*q : {&Energy::arrayKWh, &Energy::sellKWh, &Energy::buyKWh}) {
+      method[0].*q += method[m].*q;
+      hourly[0].*q += hourly[m].*q;
+    }
+  }
+  const ErrorBar array = errorBar(method, hourly);
+  const ErrorBar sold = errorBar(method, hourly, &Energy::sellKWh, "sold energy");
+  const ErrorBar bought = errorBar(method, hourly, &Energy::buyKWh, "bought energy");
+  EXPECT_EQ(array.line,
+            "array output: monthly method within +0.0 % .. +0.0 % of the hourly simulation per "
+            "month, +0.0 % over the year");
+  EXPECT_EQ(sold.quantity, "sold energy");
+  EXPECT_EQ(sold.line,
+            "sold energy: monthly method within +0.0 % .. +16.1 % of the hourly simulation per "
+            "month, +1.3 % over the year");
+  EXPECT_EQ(bought.line,
+            "bought energy: monthly method within -10.0 % .. +0.0 % of the hourly simulation per "
+            "month, -0.8 % over the year");
+  EnergyTable none{};
+  EXPECT_EQ(errorBar(none, none, &Energy::sellKWh, "sold energy").line,
+            "sold energy: no month in which both sides have some: no error bar");
+
+  // The check gives each sky the three bars; a stand-alone system's excess is not sold.
+  for (const int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    const AverageDayCase c = averageDayCase(kind);
+    const HourlyCheck check = RunHourlyCheck(c.state, c.year);
+    const std::string excess = kind == 1 ? "sold energy" : "excess energy";
+    const struct {
+      const ErrorBar& bar;
+      const EnergyTable& hourly;
+      double Energy::*quantity;
+      std::string name;
+    } bars[] = {
+        {check.isotropicBar, check.isotropic, &Energy::arrayKWh, "array output"},
+        {check.perezBar, check.perez, &Energy::arrayKWh, "array output"},
+        {check.isotropicSellBar, check.isotropic, &Energy::sellKWh, excess},
+        {check.perezSellBar, check.perez, &Energy::sellKWh, excess},
+        {check.isotropicBuyBar, check.isotropic, &Energy::buyKWh, "bought energy"},
+        {check.perezBuyBar, check.perez, &Energy::buyKWh, "bought energy"},
+    };
+    for (const auto& b : bars) {
+      SCOPED_TRACE(b.name);
+      EXPECT_EQ(b.bar.line, errorBar(check.method, b.hourly, b.quantity, b.name).line);
+      EXPECT_TRUE(b.bar.methodAlone);
+    }
+  }
+}
+
+TEST(HourlyCheckTest, CompareWeatherAtItsLimitsInBothUnitSystems) {
+  pvo::model::DataRec epw;  // English units, as the importer gives them
+  for (std::size_t m = 1; m <= 12; ++m) {
+    epw.H9[m] = Real48::fromDouble(1000);  // Btu/ft²
+    epw.T9[m] = Real48::fromDouble(50);    // 10 °C
+  }
+  epw.H9[12] = Real48::fromDouble(0);  // a polar night
+  const struct {
+    const char* name;
+    pvo::model::UnitSystemType units;
+    std::size_t month;
+    double h, t;
+    bool radiation, temperature;
+  } cases[] = {
+      {"2.9 % more radiation", pvo::model::UnitSystemType::Eng, 3, 1029, 50, false, false},
+      {"3.1 % more radiation", pvo::model::UnitSystemType::Eng, 3, 1031, 50, true, false},
+      {"3.1 % less radiation", pvo::model::UnitSystemType::Eng, 3, 969, 50, true, false},
+      {"1.4 °C warmer", pvo::model::UnitSystemType::Eng, 3, 1000, 52.52, false, false},
+      {"1.6 °C colder", pvo::model::UnitSystemType::Eng, 3, 1000, 47.12, false, true},
+      {"both, in SI", pvo::model::UnitSystemType::SI, 5, 1031 / 0.088, 11.6, true, true},
+      {"neither, in SI", pvo::model::UnitSystemType::SI, 5, 1029 / 0.088, 11.4, false, false},
+      {"sun where the EPW has none", pvo::model::UnitSystemType::Eng, 12, 5, 50, true, false},
+      {"none where the EPW has none", pvo::model::UnitSystemType::Eng, 12, 0, 50, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pvo::model::DataRec rec = epw;
+    if (c.units == pvo::model::UnitSystemType::SI) {
+      for (std::size_t m = 1; m <= 12; ++m) {
+        rec.H9[m] = Real48::fromDouble(epw.H9[m].toDouble() / 0.088);
+        rec.T9[m] = Real48::fromDouble(10);
+      }
+    }
+    rec.H9[c.month] = Real48::fromDouble(c.h);
+    rec.T9[c.month] = Real48::fromDouble(c.t);
+    const std::vector<WeatherDifference> d = compareWeather(rec, c.units, epw);
+    if (!c.radiation && !c.temperature) {
+      EXPECT_TRUE(d.empty()) << d.size();
+      continue;
+    }
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].month, static_cast<int>(c.month));
+    EXPECT_EQ(d[0].radiation, c.radiation);
+    EXPECT_EQ(d[0].temperature, c.temperature);
+  }
+}
+
+// The method was blamed for differences in the weather data: the record of a location edited
+// (or made from another station) and the EPW year described different weather, and the error
+// bar showed their difference as the method's, without a word.
+TEST(HourlyCheckTest, WeatherDataThatDiffersFromTheEpwIsNamedAndMarksEveryErrorBar) {
+  AverageDayCase c = averageDayCase();
+  const HourlyCheck same = RunHourlyCheck(c.state, c.year);
+  EXPECT_TRUE(same.weatherDifferences.empty());
+  EXPECT_EQ(same.isotropicBar.line.find("not the method's alone"), std::string::npos);
+
+  auto& rec = c.state.CurrentDataRec;  // SI: kJ/m² per day, °C
+  rec.H9[1] = Real48::fromDouble(rec.H9[1].toDouble() * 1.5);
+  rec.T9[4] = Real48::fromDouble(rec.T9[4].toDouble() + 2);
+  rec.H9[7] = Real48::fromDouble(rec.H9[7].toDouble() * 1.02);  // within 3 %
+  rec.T9[9] = Real48::fromDouble(rec.T9[9].toDouble() - 1.4);   // within 1.5 °C
+  const HourlyCheck check = RunHourlyCheck(c.state, c.year);
+  ASSERT_EQ(check.weatherDifferences.size(), 2u);
+  EXPECT_EQ(check.weatherDifferences[0].month, 1);
+  EXPECT_EQ(check.weatherDifferences[1].month, 4);
+  ASSERT_EQ(check.warnings.size(), 1u);
+  // The record's radiation is 0.06 % below the EPW's before the change: the program's factor
+  // 0.088 against the importer's 1 / 3.15459075 Btu/ft² per Wh/m².
+  EXPECT_EQ(check.warnings[0],
+            "The location's weather data differs from the EPW file's own monthly means by more "
+            "than 3 % in radiation or 1.5 °C in temperature in Jan (radiation +49.9 %), Apr "
+            "(temperature +2.0 °C): the two sides start from different weather, so the "
+            "error bars are not the method's alone.");
+  for (const ErrorBar* bar : {&check.isotropicBar, &check.perezBar, &check.isotropicSellBar,
+                              &check.perezSellBar, &check.isotropicBuyBar, &check.perezBuyBar}) {
+    SCOPED_TRACE(bar->quantity);
+    EXPECT_FALSE(bar->methodAlone);
+    const std::string mark = "; not the method's alone: the weather data differs in Jan, Apr";
+    ASSERT_GE(bar->line.size(), mark.size());
+    EXPECT_EQ(bar->line.substr(bar->line.size() - mark.size()), mark);
+  }
 }
 
 TEST(HourlyCheckTest, EnglishUnitsGiveTheSameEnergies) {

@@ -32,8 +32,12 @@ HourlyCheck sampleCheck() {
   }
   c.method[7].sellKWh = 12.5;
   c.isotropic[7].sellKWh = 0;  // no ratio
-  c.isotropicBar.line = "monthly method within -1.0 % .. +3.0 % of the hourly simulation";
-  c.perezBar.line = "monthly method within -2.0 % .. +4.0 % of the hourly simulation";
+  c.isotropicBar.line = "array output: monthly method within -1.0 % .. +3.0 %";
+  c.perezBar.line = "array output: monthly method within -2.0 % .. +4.0 %";
+  c.isotropicSellBar.line = "sold energy: monthly method within -5.0 % .. +16.1 %";
+  c.perezSellBar.line = "sold energy: monthly method within -6.0 % .. +17.0 %";
+  c.isotropicBuyBar.line = "bought energy: monthly method within -1.5 % .. +2.5 %";
+  c.perezBuyBar.line = "bought energy: monthly method within -2.5 % .. +3.5 %";
   c.shiftNote = "months 1, 4 shifted by +1 h";
   c.warnings = {"the EPW's latitude differs"};
   return c;
@@ -64,11 +68,14 @@ TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
   EXPECT_EQ(t.rows[6][16], "12.5");
   EXPECT_EQ(t.rows[6][17], "0.0");
   EXPECT_EQ(t.rows[6][19], "");
+  // Each closing line names its quantity: the array output, then what carries money.
   EXPECT_EQ(t.notes, (std::vector<std::string>{
-                         "Isotropic sky: monthly method within -1.0 % .. +3.0 % of the hourly "
-                         "simulation",
-                         "Perez sky: monthly method within -2.0 % .. +4.0 % of the hourly "
-                         "simulation",
+                         "Isotropic sky, array output: monthly method within -1.0 % .. +3.0 %",
+                         "Perez sky, array output: monthly method within -2.0 % .. +4.0 %",
+                         "Isotropic sky, sold energy: monthly method within -5.0 % .. +16.1 %",
+                         "Perez sky, sold energy: monthly method within -6.0 % .. +17.0 %",
+                         "Isotropic sky, bought energy: monthly method within -1.5 % .. +2.5 %",
+                         "Perez sky, bought energy: monthly method within -2.5 % .. +3.5 %",
                          "Time stamps: months 1, 4 shifted by +1 h",
                          "Warning: the EPW's latitude differs"}));
 }
@@ -89,8 +96,9 @@ TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) 
   EXPECT_EQ(lines.back(), t.notes.back());
 
   HourlyCheck quiet = sampleCheck();
-  quiet.isotropicBar.line.clear();
-  quiet.perezBar.line.clear();
+  for (ErrorBar* bar : {&quiet.isotropicBar, &quiet.perezBar, &quiet.isotropicSellBar,
+                        &quiet.perezSellBar, &quiet.isotropicBuyBar, &quiet.perezBuyBar})
+    bar->line.clear();
   quiet.shiftNote.clear();
   quiet.warnings.clear();
   const std::string tsv = CheckTableTsv(MakeCheckTable(quiet));

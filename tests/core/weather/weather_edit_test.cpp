@@ -29,12 +29,13 @@ Real48 r(double v) {
 }
 
 /// A location whose every month differs, with values that need all the decimals shown, and a
-/// latitude that one decimal cannot show.
+/// latitude that one decimal cannot show, near enough to the equator that its radiation (which
+/// grows through the year) is possible in every month.
 DataRec sampleRecord(const std::string& name) {
   DataRec rec;
   rec.CityNo = 12;
   rec.setName(name);
-  rec.Latitude = r(43.126);
+  rec.Latitude = r(13.126);
   rec.BaseTemp = r(65);
   for (std::size_t m = 0; m <= 12; ++m) {
     const double k = static_cast<double>(m);
@@ -99,7 +100,7 @@ TEST_F(WeatherEditTest, ShowsTheLocationInTheCurrentUnits) {
   load("TWO.WEA", 2, UnitSystemType::SI);
   WeatherDataEdit edit(state_);
   EXPECT_EQ(edit.nameText(), "BRAVO");
-  EXPECT_EQ(edit.latitudeFieldText(), "43.1");
+  EXPECT_EQ(edit.latitudeFieldText(), "13.1");
   EXPECT_EQ(edit.unitLabel(1), "[kJ/m^2]");
   // January: 1100 Btu/ft² = 12500 kJ/m²; 35.25 °F = 1.8 °C; humidity and reflectance as stored.
   EXPECT_EQ(edit.cell(1, 1).text, "12500");
@@ -144,19 +145,19 @@ TEST_F(WeatherEditTest, CellEditsChangeTheCurrentDataAndCancelRestoresEveryBit) 
 }
 
 // Pins two faults: OK re-reading the latitude field's one-decimal text rounded the stored
-// latitude (43.126 became 43.1) on every OK, and a refused latitude still renamed the location.
+// latitude (13.126 became 13.1) on every OK, and a refused latitude still renamed the location.
 TEST_F(WeatherEditTest, OkKeepsUnchangedFieldsBitForBitAndRefusesABadLatitude) {
   load("TWO.WEA", 1, UnitSystemType::Eng);
   state_.Modified = false;
   const DataRec original = state_.CurrentDataRec;
   WeatherDataEdit edit(state_);
-  // The field shows 43.1; accepting it unchanged must not round the stored 43.126.
+  // The field shows 13.1; accepting it unchanged must not round the stored 13.126.
   EXPECT_TRUE(edit.accept(edit.nameText(), edit.latitudeFieldText()));
   EXPECT_EQ(state_.CurrentDataRec, original);
   EXPECT_FALSE(state_.Modified);
 
   state_.LocationName = "SOMEWHERE";
-  EXPECT_FALSE(edit.accept("NEW NAME", "43.1x"));
+  EXPECT_FALSE(edit.accept("NEW NAME", "13.1x"));
   EXPECT_EQ(state_.CurrentDataRec, original) << "a refused latitude changes nothing";
   EXPECT_EQ(state_.LocationName, "SOMEWHERE");
 
@@ -252,6 +253,96 @@ TEST_F(WeatherEditTest, CopyThenPasteBackLeavesTheShownDataUnchanged) {
   std::size_t i = 0;
   for (int row = 1; row <= 12; ++row)
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(edit.cell(c, row).text, shown[i++]);
+}
+
+// Impossible weather was stored as typed or pasted (20000 as an April temperature, a negative
+// humidity ratio) and the calculation then gave zeros. Each way into the record refuses it and
+// names the month and the quantity; the empty cell (-999, no value) is kept as before.
+TEST_F(WeatherEditTest, ImpossibleValuesAreRefusedOnEditPasteOkAndArchive) {
+  load("TWO.WEA", 1, UnitSystemType::SI);
+  state_.Modified = false;
+  const DataRec original = state_.CurrentDataRec;
+  WeatherDataEdit edit(state_);
+
+  // Typing 20000 passes through 2 and 20, which are possible; where it ends, the cell holds
+  // its value from before the edit again.
+  edit.beginCellEdit(4, 2);
+  EXPECT_TRUE(edit.editCell(4, 2, "2"));
+  EXPECT_TRUE(edit.editCell(4, 2, "20"));
+  EXPECT_EQ(state_.CurrentDataRec.T9[4], r(20));
+  EXPECT_FALSE(edit.editCell(4, 2, "200"));
+  EXPECT_EQ(state_.CurrentDataRec.T9[4], original.T9[4]) << "no impossible value, no 20 either";
+  EXPECT_FALSE(edit.editCell(4, 2, "20000"));
+  EXPECT_EQ(edit.endCellEdit(4, 2, "20000"),
+            "The weather data of \"ALPHA\" has no valid \"Temp.\" for April (20000.0 \u00B0C); it "
+            "must lie between -90.0 and 60.0 \u00B0C.");
+  EXPECT_EQ(state_.CurrentDataRec.T9[4], original.T9[4]);
+  // A possible value ends the edit without a word; so does emptying a cell.
+  edit.beginCellEdit(4, 2);
+  EXPECT_TRUE(edit.editCell(4, 2, "-45"));
+  EXPECT_EQ(edit.endCellEdit(4, 2, "-45"), "");
+  edit.beginCellEdit(4, 3);
+  EXPECT_TRUE(edit.editCell(4, 3, ""));
+  EXPECT_EQ(edit.endCellEdit(4, 3, ""), "");
+  EXPECT_EQ(state_.CurrentDataRec.W9[4], r(kMissingWeatherValue));
+  EXPECT_FALSE(edit.editCell(4, 3, "-0.01")) << "negative humidity ratio, also without begin";
+  EXPECT_EQ(state_.CurrentDataRec.W9[4], r(kMissingWeatherValue));
+
+  // A paste with one impossible value pastes nothing and names that cell.
+  const DataRec beforePaste = state_.CurrentDataRec;
+  const WeatherPaste bad = edit.paste("0.01\t1.5\r\n", 5, 3);
+  EXPECT_EQ(bad.badRow, 5);
+  EXPECT_EQ(bad.badColumn, 4);
+  EXPECT_NE(bad.message().find("\"Reflect.\" for May (1.50); it must lie between 0.00 and 1.00."),
+            std::string::npos)
+      << bad.message();
+  EXPECT_EQ(state_.CurrentDataRec, beforePaste);
+  // The copy of an empty cell pastes back.
+  EXPECT_EQ(edit.paste("-999", 6, 1).message(), "");
+  EXPECT_EQ(state_.CurrentDataRec.H9[6], r(kMissingWeatherValue));
+
+  // OK and Archive check the record with the latitude as typed: moved to 80° N, January's
+  // radiation is more than reaches the top of the atmosphere there.
+  EXPECT_EQ(edit.rangeProblem(edit.nameText(), edit.latitudeFieldText()), "");
+  const std::string polar = edit.rangeProblem("NORTH", "80");
+  EXPECT_EQ(
+      polar.rfind("The weather data of \"NORTH\" has no valid \"Solar Rad.\" for January (", 0), 0u)
+      << polar;
+  const Bytes file = readBytes(dir_ / "TWO.WEA");
+  const DataRec inMemory = state_.CurrentDataRec;
+  const auto refused = edit.archive("NORTH", "80");
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.error, polar);
+  EXPECT_EQ(readBytes(dir_ / "TWO.WEA"), file);
+  EXPECT_EQ(state_.CurrentDataRec, inMemory) << "nothing applied";
+  // The empty cells are archived as they are, also the radiation converted to English units
+  // (it was written as -87.9 Btu/ft², a value instead of none).
+  const auto written = edit.archive(edit.nameText(), edit.latitudeFieldText());
+  ASSERT_TRUE(written.written) << written.error;
+  EXPECT_EQ(readRecord(dir_ / "TWO.WEA", 1).W9[4], r(kMissingWeatherValue));
+  EXPECT_EQ(readRecord(dir_ / "TWO.WEA", 1).H9[6], r(kMissingWeatherValue));
+  EXPECT_EQ(state_.CurrentDataRec.H9[6], r(kMissingWeatherValue));
+}
+
+// A record written elsewhere may already hold impossible weather: Archive does not write it
+// back until it is mended.
+TEST_F(WeatherEditTest, ArchiveRefusesARecordThatCameWithImpossibleWeather) {
+  DataRec damaged = sampleRecord("DAMAGED");
+  damaged.T9[8] = r(500);  // °F
+  createWeatherFile(dir_ / "BAD.WEA", {damaged});
+  load("BAD.WEA", 1, UnitSystemType::Eng);
+  const Bytes before = readBytes(dir_ / "BAD.WEA");
+  WeatherDataEdit edit(state_);
+  const auto result = edit.archive(edit.nameText(), edit.latitudeFieldText());
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.error,
+            "The weather data of \"DAMAGED\" has no valid \"Temp.\" for August (500.0 \u00B0F); it "
+            "must lie between -130.0 and 140.0 \u00B0F.");
+  EXPECT_EQ(readBytes(dir_ / "BAD.WEA"), before);
+  edit.beginCellEdit(8, 2);
+  ASSERT_TRUE(edit.editCell(8, 2, "77"));
+  EXPECT_EQ(edit.endCellEdit(8, 2, "77"), "");
+  EXPECT_TRUE(edit.archive(edit.nameText(), edit.latitudeFieldText()).written);
 }
 
 // Archive must replace exactly the location's 455 bytes with the record in English units and

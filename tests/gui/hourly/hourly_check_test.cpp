@@ -171,6 +171,34 @@ TEST_F(HourlyCheckTest, ABadEpwFileIsReportedAndShowsNoWindowAndNoPlot) {
   EXPECT_EQ(commands->form(), nullptr);
 }
 
+// An edited January in the location's weather data showed as the method's error without a
+// word, and the error bar named no quantity. The window shows every note of the
+// core: the bars of the array output, the sold and the bought energy for each sky, marked as
+// not the method's alone, and the warning that names the month.
+TEST_F(HourlyCheckTest, AnEditedMonthIsNamedAndEveryErrorBarNamesItsQuantity) {
+  model::DataRec& rec = state().CurrentDataRec;
+  rec.H9[1] = model::Real48::fromDouble(rec.H9[1].toDouble() * 1.3);  // still possible
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
+  THourlyCheckForm* form = commands->form();
+  ASSERT_NE(form, nullptr);
+  const QString notes = form->notes()->text();
+  for (const char* sky : {"Isotropic sky, ", "Perez sky, "}) {
+    for (const char* quantity : {"array output: ", "sold energy: ", "bought energy: "}) {
+      SCOPED_TRACE(std::string(sky) + quantity);
+      EXPECT_TRUE(notes.contains(QString::fromLatin1(sky) + QString::fromLatin1(quantity) +
+                                 QStringLiteral("monthly method within ")))
+          << notes.toStdString();
+    }
+  }
+  EXPECT_EQ(
+      notes.count(QStringLiteral("; not the method's alone: the weather data differs in Jan")), 6)
+      << notes.toStdString();
+  EXPECT_TRUE(notes.contains(QStringLiteral(" in Jan (radiation +"))) << notes.toStdString();
+}
+
 TEST_F(HourlyCheckTest, TheNumberBeingTypedIsStoredBeforeTheCheck) {
   const input::InputWindow& rows = input(1)->rows();
   int slope = 0;

@@ -78,6 +78,7 @@ class WeatherDialogs : public ::testing::Test {
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();  // the editor closes once the key is handled
+    QApplication::processEvents();  // then a refusal of its value is shown
   }
 
   pvo::testing::TempDir folder{"pvo-gui-chg"};
@@ -176,6 +177,63 @@ TEST_F(WeatherDialogs, OkRefusesABadLatitudeAndArchiveWritesTheRecord) {
   EXPECT_EQ(written.H9[1], Real48::fromDouble(999));
   const auto after = pvo::testing::readBytes(folder.path() / "EAST.WEA");
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + 455, after.begin()));
+}
+
+// Pasting or typing 20000 as an April temperature was taken, and Calculate then gave April's
+// results as zeros without a word. Typed, pasted or left for OK, an impossible value is refused
+// with a message that names the month and the quantity; the cell keeps its value.
+TEST_F(WeatherDialogs, ImpossibleWeatherIsRefusedWithAMessageOnEditPasteOkAndArchive) {
+  const Real48 april = state.CurrentDataRec.T9[4];
+  whenModal(&dialog, [&] {
+    QTableWidget* grid = dialog.grid();
+    typeIntoCell(3, 1, "20000");
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].caption, "Error");
+    EXPECT_EQ(boxes.messages[0].text.toStdString(),
+              "The weather data of \"ALBANY NY\" has no valid \"Temp.\" for April (20000.0 "
+              "\u00B0F); it must lie between -130.0 and 140.0 \u00B0F.");
+    EXPECT_EQ(grid->item(3, 1)->text(), "50.0") << "the value from before the edit";
+    EXPECT_EQ(state.CurrentDataRec.T9[4], april);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), 1);
+
+    // An emptied cell is no value, and is kept.
+    focusTo(grid);
+    grid->setCurrentCell(5, 3);
+    QTest::keyClicks(grid, "1");
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(grid->item(5, 3)->text(), "-999.00");
+
+    QGuiApplication::clipboard()->setText("0.004\t0.2\r\n-0.01\t0.3");
+    grid->setCurrentCell(6, 2);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_NE(boxes.messages[1].text.indexOf("\"Humidity\" for August (-0.0100 lb/lb)"), -1)
+        << boxes.messages[1].text.toStdString();
+    EXPECT_EQ(grid->item(6, 2)->text(), "0.0050") << "nothing pasted";
+
+    // Moved to 85° N, January's radiation is more than reaches the top of the atmosphere.
+    dialog.latitudeEdit()->setText("85");
+    dialog.okButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(boxes.messages.size(), 3u);
+    EXPECT_NE(boxes.messages[2].text.indexOf("\"Solar Rad.\" for January (1100 Btu/ft^2)"), -1)
+        << boxes.messages[2].text.toStdString();
+    dialog.archiveButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 4u) << "refused before the question";
+    EXPECT_EQ(boxes.messages[3].text, boxes.messages[2].text);
+    dialog.latitudeEdit()->setText("40.3");
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
+  EXPECT_EQ(state.CurrentDataRec.T9[4], april);
+  EXPECT_EQ(state.CurrentDataRec.rho[6], Real48::fromDouble(-999));
+  EXPECT_EQ(state.CurrentDataRec.Latitude, Real48::fromDouble(40.25));
 }
 
 TEST_F(WeatherDialogs, CreateNewFileFromThreeLocationsOfTwoFiles) {
