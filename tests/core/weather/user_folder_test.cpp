@@ -30,7 +30,7 @@ DataRec place(const std::string& name, double latitude) {
   rec.Latitude = Real48::fromDouble(latitude);
   rec.BaseTemp = Real48::fromDouble(65);
   for (std::size_t m = 0; m <= 12; ++m) {
-    rec.H9[m] = Real48::fromDouble(1000 + 50.0 * static_cast<double>(m));
+    rec.H9[m] = Real48::fromDouble(400 + 20.0 * static_cast<double>(m));
     rec.T9[m] = Real48::fromDouble(40 + static_cast<double>(m));
     rec.T8[m] = Real48::fromDouble(30);
     rec.W9[m] = Real48::fromDouble(0.005);
