@@ -14,6 +14,9 @@ namespace {
 // Right or Bottom of a text box: centre the text on its anchor at the next drawing.
 constexpr std::int32_t kCentre = 999;
 
+// An opaque text hides what lies under its box behind the plot's own background, white.
+constexpr Rgb kTextBackground{255, 255, 255};
+
 // Style bits of a font.
 constexpr int kUnderlineBit = 4;
 constexpr int kItalicBit = 2;
@@ -108,6 +111,7 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
     if (r.Bottom == kCentre) r.Top = r.Top - ht / 2 - 1;
     r.Right = r.Left + w + 2;
     r.Bottom = r.Top + ht + 2;
+    if (text.Opaque) s.canvas.FillRect(r, kTextBackground);
     s.DrawTextAt(r.Left, r.Top, shown, 1, 1);
     if (text.LegendPlotNo > 0) drawLegendSample(s, text);
   } else {
@@ -118,6 +122,7 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
     if (r.Bottom == kCentre) r.Top = r.Top - along / 2 - 1;
     r.Bottom = r.Top + along + 2;
     r.Right = r.Left + across + 2;
+    if (text.Opaque) s.canvas.FillRect(r, kTextBackground);
     s.canvas.Text({r.Left, r.Bottom}, shown);
   }
   s.FillPlotMinMax(r.Left, r.Top);

@@ -25,7 +25,8 @@ inline constexpr std::int32_t kLegendMeasureHeight = 16;
 int LegendTextWidth(Canvas& canvas, const std::string& text);
 
 /// Draws one text of the plot: centres it on its anchor when Right or Bottom is 999, then
-/// records its box in Right and Bottom; a horizontal legend entry gets the line and symbol
+/// records its box in Right and Bottom; an opaque text first fills its box white, so it stays
+/// readable over curves and grid lines; a horizontal legend entry gets the line and symbol
 /// sample of its curve left of it.
 void DrawPlotText(DrawSession& session, PlotTextRec& text);
 

@@ -111,6 +111,40 @@ TEST(DrawPlotText, LegendWithoutLineOrSymbolIsTheTextAlone) {
   EXPECT_TRUE(canvas.Of(Kind::Polygon).empty());
 }
 
+// Regression: "Opaque background" had no effect; an opaque text now covers what lies under its
+// box, a transparent one does not.
+TEST(DrawPlotText, OpaqueTextFillsItsBoxWhiteFirst) {
+  for (const OrientationType orientation : {OrientationType::Horiz, OrientationType::Vert}) {
+    for (const bool opaque : {true, false}) {
+      SCOPED_TRACE(std::string(opaque ? "opaque " : "transparent ") +
+                   (orientation == OrientationType::Horiz ? "horizontal" : "vertical"));
+      TPlotWInfo plot;
+      PlotTextRec text = MakePlotText("Note", orientation, 0, 1, 12, 0, 0);
+      text.Opaque = opaque;
+      text.theRect = {200, 100, 999, 999};
+      DrawContext context;
+      FakeCanvas canvas;
+      DrawSession session{plot, canvas, context, 0, std::nullopt};
+      DrawPlotText(session, text);
+      const auto fills = canvas.Of(Kind::FillRect);
+      if (!opaque) {
+        EXPECT_TRUE(fills.empty());
+        continue;
+      }
+      ASSERT_EQ(fills.size(), 1u);
+      EXPECT_EQ(fills[0].rect, text.theRect);  // the box as drawn: 28 x 14 plus 2
+      EXPECT_EQ(fills[0].fill, (Rgb{255, 255, 255}));
+      // Before the text, so the text stays on top.
+      std::size_t fill = 0, drawn = 0;
+      for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
+        if (canvas.calls[i].kind == Kind::FillRect) fill = i;
+        if (canvas.calls[i].kind == Kind::Text) drawn = i;
+      }
+      EXPECT_LT(fill, drawn);
+    }
+  }
+}
+
 TEST(DrawPlotTexts, PrintingANeverDrawnPlotMapsTheCentringMarks) {
   // The 999 marks are mapped to the page like any coordinate, so the text is not centred;
   // the box is restored after the drawing.
