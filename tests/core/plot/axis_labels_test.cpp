@@ -153,7 +153,8 @@ TEST(ReadableTicks, DrawingWidensWithoutStoringAndGridsTheLogAxis) {
   plot.MajorTickSize = 4;
   plot.GridLineColorNo = 9;
   PlotInfoRec c;
-  c.XYData = {{0.1, 0.3, 0.5}, {36.8552, 36.857, 36.8584}};
+  c.XYData[kX] = {0.1, 0.3, 0.5};
+  c.XYData[kY] = {36.8552, 36.857, 36.8584};
   c.MinV = {0.1, 31};
   c.MaxV = {0.5, 37};
   c.MajorTicks = {9, 5};
