@@ -24,8 +24,8 @@
 #include <QPainter>
 #include <iostream>
 
-#include "render/plot_picture.h"
 #include "render/print_device.h"
+#include "render/qpainter_canvas.h"
 #endif
 
 namespace pvo::cli {
@@ -166,20 +166,18 @@ void runReport(const ReportOptions& o) {
   static char* argv[] = {name, nullptr};
   const QGuiApplication app(argc, argv);
 
-  // A plot prints as the plot window last showed it: each is drawn once in the window's size.
-  std::vector<plot::TPlotWInfo> plots;
-  for (const plot::TPlotWInfo& plot : state.PlotList) {
-    const QSize size(print::kPlotClientWidth, print::kPlotClientHeight);
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    plots.push_back(render::DrawPlotPicture(painter, plot, size));
-  }
   if (has("plots")) {
-    for (int n = 1; n <= static_cast<int>(plots.size()); ++n) choice.Plots.push_back(n);
+    for (int n = 1; n <= static_cast<int>(state.PlotList.size()); ++n) choice.Plots.push_back(n);
   }
+  // The print run draws each plot as the plot window would before printing it: on an image of
+  // the window's size, which measures texts as the window does.
+  QImage screenImage(QSize(print::kPlotClientWidth, print::kPlotClientHeight),
+                     QImage::Format_RGB32);
+  QPainter screenPainter(&screenImage);
+  render::QPainterCanvas screen(screenPainter);
 
-  print::StatePrintRoutines routines(state, std::move(system), std::move(economics),
-                                     std::move(plots));
+  print::StatePrintRoutines routines(state, std::move(system), std::move(economics), state.PlotList,
+                                     screen);
   const std::string fileName = std::filesystem::absolute(o.path).lexically_normal().string();
   render::WriteReportPdf(o.output,
                          o.paper == "a4" ? render::ReportPaper::A4 : render::ReportPaper::Letter,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/plot/axis.h"
+#include "core/plot/axis_labels.h"
 #include "core/plot/draw_session.h"
 #include "core/plot/line_style.h"
 #include "core/plot/number_label.h"
@@ -79,7 +80,7 @@ void drawXAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   const std::int32_t offset = roundPx(1.5 * s.canvas.MeasureText("TEST").Height);
   const std::int32_t minorLength = roundPx(p.MinorTickSize * s.context.PlotScale);
   std::int32_t previous = p.H0;
-  for (const Tick& tick : AxisTicks(axisOf(curve, p, kX))) {
+  for (const Tick& tick : ReadableTicks(axisOf(curve, p, kX))) {
     const std::int32_t x = tick.Position;
     if (tick.ShowLabel) drawLabel(s, LabelKind::X, x, p.V0 + offset, tick.Label, kXAxisFont, state);
     if (!curve.GridLines[kX]) {
@@ -108,7 +109,7 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   const bool first = curve.PlotNo <= 1;
   const std::int32_t minorLength = roundPx(p.MinorTickSize * scale);
   std::int32_t previous = p.V0;
-  for (const Tick& tick : AxisTicks(axisOf(curve, p, kY))) {
+  for (const Tick& tick : ReadableTicks(axisOf(curve, p, kY))) {
     const std::int32_t y = tick.Position;
     if (tick.ShowLabel) {
       // The first curve labels the left axis; a second curve with its own scale the right one.

@@ -53,6 +53,17 @@ void makeLegendTexts(TPlotWInfo& p, const LegendWidthFn& legendWidth) {
 
 }  // namespace
 
+std::string NewPlotTitle(const std::vector<TPlotWInfo>& plots) {
+  // Counting from the number of plots keeps the familiar numbering; after a deletion that
+  // number may still be in use, and two tabs of one name cannot be told apart.
+  for (std::size_t n = plots.size() + 1;; ++n) {
+    std::string title = "Plot " + std::to_string(n);
+    const bool used = std::any_of(plots.begin(), plots.end(),
+                                  [&](const TPlotWInfo& p) { return p.Title == title; });
+    if (!used) return title;
+  }
+}
+
 PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, int legendPlotNo,
                          int fontNo, int sizeNo, int styleNo, int colorNo) {
   PlotTextRec t;
@@ -75,7 +86,7 @@ TPlotWInfo& MakeNewPlot(std::vector<TPlotWInfo>& plots, int plotType,
                         std::vector<PlotInfoRec> curves, const LegendWidthFn& legendWidth) {
   if (curves.empty()) throw std::invalid_argument("MakeNewPlot: a plot needs a curve");
   TPlotWInfo p;
-  p.Title = "Plot " + std::to_string(plots.size() + 1);
+  p.Title = NewPlotTitle(plots);
   p.PlotType = plotType;
   p.H0 = 100;
   p.HMax = 600;

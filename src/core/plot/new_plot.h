@@ -23,13 +23,16 @@ PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, i
 /// window can measure it.
 using LegendWidthFn = std::function<int(const std::string&)>;
 
-/// Appends a new plot to `plots` holding `curves` (at least one), titled "Plot " and the
-/// number of plots before it plus 1, with the plot window's defaults for a plot of kind
-/// `plotType` (kMonthlyPlot or kParametricPlot): plot rectangle (100, 50)..(600, 400), axis
-/// fonts Arial 12, ticks 4 and 3 px, grid colour 9, and the default texts: the first curve's
-/// X and Y titles, the second curve's Y title when it has its own axis, and, when there is
-/// more than one curve, one legend entry per curve laid out with `legendWidth` (required then).
-/// Returns the new plot.
+/// The title of a new plot: "Plot " and the number of plots plus 1, or the next number up
+/// that no plot of `plots` is titled with.
+std::string NewPlotTitle(const std::vector<TPlotWInfo>& plots);
+
+/// Appends a new plot to `plots` holding `curves` (at least one), titled by NewPlotTitle, with the
+/// plot window's defaults for a plot of kind `plotType` (kMonthlyPlot or kParametricPlot): plot
+/// rectangle (100, 50)..(600, 400), axis fonts Arial 12, ticks 4 and 3 px, grid colour 9, and the
+/// default texts: the first curve's X and Y titles, the second curve's Y title when it has its own
+/// axis, and, when there is more than one curve, one legend entry per curve laid out with
+/// `legendWidth` (required then). Returns the new plot.
 TPlotWInfo& MakeNewPlot(std::vector<TPlotWInfo>& plots, int plotType,
                         std::vector<PlotInfoRec> curves, const LegendWidthFn& legendWidth = {});
 

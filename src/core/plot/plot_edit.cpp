@@ -9,6 +9,8 @@
 
 #include "core/model/format.h"
 #include "core/plot/axis.h"
+#include "core/plot/curve_axes.h"
+#include "core/plot/text_edit.h"
 
 namespace pvo::plot {
 
@@ -61,14 +63,21 @@ void storeListIndex(std::int16_t& field, int index, int items) {
 
 // One axis limit read from its field. The maximum must lie above `minimum`, compared as the
 // values are stored (two texts that differ only beyond double precision give an empty range).
+// A text left as shown stands for `shownValue`, the exact value it was formatted from.
 std::optional<RefusalReason> readLimit(const std::string& text, bool isMaximum, double minimum,
-                                       bool log, double& value) {
-  const model::ParsedNumber read = model::ReadNumber(text, isMaximum ? 1 : 0, minimum, 0);
-  if (!read.ok) {
-    return model::ParseNumber(text).ok ? RefusalReason::NotAboveMinimum : RefusalReason::NotANumber;
+                                       bool log, double& value, const std::string& shownText,
+                                       double shownValue) {
+  if (text == shownText) {
+    value = shownValue;
+  } else {
+    const model::ParsedNumber read = model::ReadNumber(text, isMaximum ? 1 : 0, minimum, 0);
+    if (!read.ok) {
+      return model::ParseNumber(text).ok ? RefusalReason::NotAboveMinimum
+                                         : RefusalReason::NotANumber;
+    }
+    if (std::fabs(read.value) > DBL_MAX) return RefusalReason::NotANumber;
+    value = static_cast<double>(read.value);
   }
-  if (std::fabs(read.value) > DBL_MAX) return RefusalReason::NotANumber;
-  value = static_cast<double>(read.value);
   if (isMaximum && !(value > minimum)) return RefusalReason::NotAboveMinimum;
   if (log && value <= 0) return RefusalReason::NotPositiveOnLog;
   return std::nullopt;
@@ -90,7 +99,41 @@ std::int16_t majorTicksFrom(const std::string& intervalText, double minV, double
   return static_cast<std::int16_t>(count);
 }
 
+std::string axisName(EditField field) {
+  switch (field) {
+    case EditField::MinX:
+    case EditField::MaxX:
+    case EditField::SizeX:
+      return "X-axis";
+    default:
+      return "Y-axis";
+  }
+}
+
 }  // namespace
+
+std::string RefusalMessage(const FieldRefusal& refusal) {
+  const EditField f = refusal.Field;
+  if (f == EditField::TextSize) {
+    return "The size must be a whole number from " + std::to_string(kMinTextSize) + " to " +
+           std::to_string(kMaxTextSize) + ".";
+  }
+  const std::string axis = axisName(f);
+  if (f == EditField::SizeX || f == EditField::SizeY) {
+    return "The " + axis + " scale font size must be a whole number from " +
+           std::to_string(kMinAxisSize) + " to " + std::to_string(kMaxAxisSize) + ".";
+  }
+  const bool isMaximum = f == EditField::MaxX || f == EditField::MaxY;
+  const std::string limit = "The " + axis + (isMaximum ? " maximum" : " minimum");
+  switch (refusal.Reason) {
+    case RefusalReason::NotAboveMinimum:
+      return limit + " must be greater than the minimum.";
+    case RefusalReason::NotPositiveOnLog:
+      return limit + " must be greater than 0 on a logarithmic axis.";
+    default:
+      return limit + " must be a number.";
+  }
+}
 
 std::optional<int> ParseWholeNumber(std::string_view text) {
   std::size_t i = 0;
@@ -127,6 +170,7 @@ ModPlotEdit::ModPlotEdit(TPlotWInfo& plot) : plot_(plot) {
     showAxis(curve, a);
   }
   showSelected();
+  opened_ = plot_;
 }
 
 void ModPlotEdit::renumber() {
@@ -142,6 +186,11 @@ void ModPlotEdit::renumber() {
 void ModPlotEdit::showLimits(const PlotInfoRec& curve, std::size_t axis) {
   fields_.Axis[axis].Minimum = model::FormatNum(curve.Form[axis], curve.MinV[axis]);
   fields_.Axis[axis].Maximum = model::FormatNum(curve.Form[axis], curve.MaxV[axis]);
+  ShownAxis& shown = shown_[axis];
+  shown.Minimum = fields_.Axis[axis].Minimum;
+  shown.Maximum = fields_.Axis[axis].Maximum;
+  shown.MinV = curve.MinV[axis];
+  shown.MaxV = curve.MaxV[axis];
 }
 
 void ModPlotEdit::showAxis(const PlotInfoRec& curve, std::size_t axis) {
@@ -155,12 +204,13 @@ void ModPlotEdit::showAxis(const PlotInfoRec& curve, std::size_t axis) {
   model::DecForm finer = curve.Form[axis];
   finer.Digits = static_cast<std::int16_t>(finer.Digits + 1);
   f.Interval = model::FormatNum(finer, interval);
+  shown_[axis].Interval = f.Interval;
+  shown_[axis].MajorTicks = curve.MajorTicks[axis];
   f.StyleIndex = styleIndexOf(curve.Form[axis].Style);
   f.DigitIndex = listIndexOf(curve.Form[axis].Digits, kDigitItems);
 }
 
 void ModPlotEdit::showSelected() {
-  backupFirstPlotInfo_ = plot_.Curves.front();
   backupPlotInfo_ = selected();
   const PlotInfoRec& curve = selected();
   fields_.LineIndex = listIndexOf(curve.LineNo, kLineItems);
@@ -206,11 +256,13 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
     }
     sizes[a] = *size;
   }
+  const TPlotWInfo before = plot_;
   plot_.AxisSizeNo[1] = sizes[kX];
   plot_.AxisSizeNo[2] = sizes[kY];
 
   // The first curve draws the axes, unless the second curve (with its own scale) is edited.
-  PlotInfoRec& target = plot_.Curves[plotNo_ == 2 ? 1 : 0];
+  const std::size_t targetIndex = plotNo_ == 2 ? 1 : 0;
+  PlotInfoRec& target = plot_.Curves[targetIndex];
   for (std::size_t a : {kX, kY}) {
     target.GridLines[a] = fields_.Axis[a].Gridlines;
     target.LogLinear[a] = fields_.Axis[a].Log;
@@ -220,13 +272,15 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
   std::optional<FieldRefusal> refusal;
   for (std::size_t a : {kX, kY}) {
     const AxisFields& f = fields_.Axis[a];
+    const ShownAxis& shown = shown_[a];
     double value = 0;
-    if (auto reason = readLimit(f.Minimum, false, 0, f.Log, value)) {
+    if (auto reason = readLimit(f.Minimum, false, 0, f.Log, value, shown.Minimum, shown.MinV)) {
       refusal = FieldRefusal{a == kX ? EditField::MinX : EditField::MinY, *reason};
       break;
     }
     target.MinV[a] = value;
-    if (auto reason = readLimit(f.Maximum, true, target.MinV[a], f.Log, value)) {
+    if (auto reason =
+            readLimit(f.Maximum, true, target.MinV[a], f.Log, value, shown.Maximum, shown.MaxV)) {
       refusal = FieldRefusal{a == kX ? EditField::MaxX : EditField::MaxY, *reason};
       break;
     }
@@ -234,7 +288,16 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
   }
 
   for (std::size_t a : {kX, kY}) {
-    target.MajorTicks[a] = majorTicksFrom(fields_.Axis[a].Interval, target.MinV[a], target.MaxV[a]);
+    const ShownAxis& shown = shown_[a];
+    // An interval left as shown over the range it was shown for keeps its count: the text is
+    // rounded and would give another count when read back.
+    if (fields_.Axis[a].Interval == shown.Interval && target.MinV[a] == shown.MinV &&
+        target.MaxV[a] == shown.MaxV) {
+      target.MajorTicks[a] = shown.MajorTicks;
+    } else {
+      target.MajorTicks[a] =
+          majorTicksFrom(fields_.Axis[a].Interval, target.MinV[a], target.MaxV[a]);
+    }
   }
   for (std::size_t a : {kX, kY}) {
     target.Form[a] =
@@ -257,18 +320,39 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
     first.GridLines[kX] = target.GridLines[kX];
     first.LogLinear[kX] = target.LogLinear[kX];
   }
+
+  // The curves drawn on the axis the target draws follow its new scale.
+  if (targetIndex == 0 || DrawsRightAxis(before, targetIndex)) {
+    for (std::size_t i = 1; i < plot_.Curves.size(); ++i) {
+      if (i == targetIndex || DrawsRightAxis(before, i)) continue;
+      if (SameYScale(before.Curves[i], before.Curves[targetIndex]))
+        CopyYScale(plot_.Curves[targetIndex], plot_.Curves[i]);
+    }
+  }
+  KeepCurvesOnShownAxes(plot_);
+  FollowAxisTitles(plot_, before);
   return refusal;
 }
 
 void ModPlotEdit::cancel() {
-  plot_.Curves.front() = backupFirstPlotInfo_;
-  selected() = backupPlotInfo_;
+  plot_.Curves = opened_.Curves;
+  plot_.PlotText = opened_.PlotText;
+  plot_.AxisSizeNo = opened_.AxisSizeNo;
+}
+
+bool ModPlotEdit::changed() const {
+  return plot_.Curves != opened_.Curves || plot_.PlotText != opened_.PlotText ||
+         plot_.AxisSizeNo != opened_.AxisSizeNo;
 }
 
 CurveDeletion ModPlotEdit::deleteSelected() {
   if (plot_.Curves.size() == 1) return CurveDeletion::DisposePlot;
+  const TPlotWInfo before = plot_;
   plot_.Curves.erase(plot_.Curves.begin() + (plotNo_ - 1));
   renumber();
+  FollowLegendAfterDeletion(plot_, plotNo_);
+  KeepCurvesOnShownAxes(plot_);
+  FollowAxisTitles(plot_, before);
   plotNo_ = std::min(plotNo_, static_cast<int>(plot_.Curves.size()));
   return CurveDeletion::Removed;
 }

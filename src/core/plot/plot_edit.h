@@ -6,7 +6,13 @@
 // The X axis is drawn by the first curve and the left Y axis by the first curve too; a second
 // curve with its own Y scale draws the right-hand axis. OK therefore writes the axis settings
 // into the first curve, or into the second when the second is selected; in that case the X
-// settings are copied to the first curve as well, which draws the X axis.
+// settings are copied to the first curve as well, which draws the X axis. Curves drawn on the
+// axis that was edited follow it, and a second curve given a Y scale of its own gets the
+// right-hand axis and its title (curve_axes.h), so that no curve is drawn against a scale that
+// no axis shows.
+//
+// A field whose text the user left as shown keeps the exact value behind it: the texts show
+// the limits rounded to the axis format, and OK must not move an axis the user did not touch.
 
 #include <array>
 #include <cstddef>
@@ -31,12 +37,16 @@ enum class RefusalReason : std::uint8_t {
   NotPositiveOnLog,  // a limit of zero or below on a logarithmic axis
 };
 
-/// The first field OK refused: the dialog focuses and selects it, beeps and stays open.
+/// The first field OK refused: the dialog says why, focuses and selects it, beeps and stays
+/// open.
 struct FieldRefusal {
   EditField Field;
   RefusalReason Reason;
   friend bool operator==(const FieldRefusal&, const FieldRefusal&) = default;
 };
+
+/// The message a refusal shows: which field, and what it accepts.
+std::string RefusalMessage(const FieldRefusal& refusal);
 
 /// A whole number typed in a size field: optional blanks around an optional sign and decimal
 /// digits; nothing when the text is anything else or beyond the 32-bit range.
@@ -83,7 +93,8 @@ enum class CurveDeletion : std::uint8_t {
 class ModPlotEdit {
  public:
   /// Opening: numbers the curves 1, 2, ... in list order, selects the last curve and fills
-  /// the fields from it (both axis groups, sizes from the plot) and takes both backups.
+  /// the fields from it (both axis groups, sizes from the plot) and keeps the plot as opened for
+  /// Cancel.
   explicit ModPlotEdit(TPlotWInfo& plot);
 
   /// The curve list lines: "k. " + Y title + " vs. " + X title, texts as stored.
@@ -116,18 +127,24 @@ class ModPlotEdit {
   /// curve's line, symbol, colour and smoothing are still stored.
   std::optional<FieldRefusal> accept();
 
-  /// Cancel: the first curve is restored from its backup, then the selected curve from its
-  /// own. Repaint the plot.
+  /// Cancel: everything the dialog wrote into the plot since it opened (format changes, and
+  /// what a refused OK stored: axis font sizes, limits, curves and titles) is undone. Repaint
+  /// the plot.
   void cancel();
 
+  /// Whether the plot differs from the plot as the dialog opened it: its curves, texts or axis
+  /// font sizes. OK with nothing changed leaves the file unmodified.
+  bool changed() const;
+
   /// Delete: removes the selected curve, unless it is the plot's only curve (then the caller
-  /// disposes of the whole plot). The remaining curves are renumbered; the plot's texts are
-  /// kept as they are. The dialog closes; the object must not be used afterwards.
+  /// disposes of the whole plot). The remaining curves are renumbered; the curve's legend
+  /// entry goes, the other entries keep their curves, and the axis titles name the curves that
+  /// draw the axes now. The dialog closes; the object must not be used afterwards.
   CurveDeletion deleteSelected();
 
  private:
   PlotInfoRec& selected() { return plot_.Curves[static_cast<std::size_t>(plotNo_ - 1)]; }
-  /// Shows the selected curve (SetPlotLineInfo): takes both backups, fills the line, symbol,
+  /// Shows the selected curve (SetPlotLineInfo): backs the curve up, fills the line, symbol,
   /// colour and smoothing, and the Y limits, interval and format.
   void showSelected();
   /// Fills the format lists, limits and interval of `axis` from `curve`.
@@ -135,10 +152,18 @@ class ModPlotEdit {
   void showLimits(const PlotInfoRec& curve, std::size_t axis);
   void renumber();
 
+  /// The text each limit and interval field shows and the exact value behind it.
+  struct ShownAxis {
+    std::string Minimum, Maximum, Interval;
+    double MinV = 0, MaxV = 0;
+    std::int16_t MajorTicks = 0;
+  };
+
   TPlotWInfo& plot_;
+  TPlotWInfo opened_;  // the plot as the dialog opened it
+  std::array<ShownAxis, 2> shown_;
   int plotNo_ = 1;
   PlotInfoRec backupPlotInfo_;
-  PlotInfoRec backupFirstPlotInfo_;
   std::vector<std::string> lines_;
   ModPlotFields fields_;
 };

@@ -127,6 +127,7 @@ std::optional<DialogRequest> PlotWindowModel::MouseDown(MouseButton button, Poin
     return dialog;
   }
   if (button == MouseButton::Left && !IsDblClick) {
+    press_ = pt;
     p->oldRight = p->PlotClipRect.Right;
     p->oldBottom = p->PlotClipRect.Bottom;
     p->SelectedTextNo = InTextRect(*p, pt);
@@ -193,8 +194,13 @@ PlotCursor PlotWindowModel::MouseMove(Point pt) {
 }
 
 bool PlotWindowModel::MouseUp(Point pt) {
+  lastReleaseChanged_ = false;
   TPlotWInfo* p = MPtr();
   if (p == nullptr) return false;
+  // A press and release without a move in between is a plain click: it starts a drag but
+  // must not resize the plot to wherever in the grip square it fell.
+  if (Resizeit && pt == press_) Resizeit = false;
+  const TPlotWInfo before = *p;
   // The rubber band first follows the mouse to where the button came up, so that the plot, its
   // texts and the dragged text all land where the mouse let go even when no move event reported
   // the last stretch of the drag.
@@ -220,6 +226,9 @@ bool PlotWindowModel::MouseUp(Point pt) {
       p->PlotText[static_cast<std::size_t>(p->SelectedTextNo)].theRect = p->PlotTextRect;
   }
   Moveit = Resizeit = MoveText = false;
+  lastReleaseChanged_ = p->H0 != before.H0 || p->HMax != before.HMax || p->V0 != before.V0 ||
+                        p->VMax != before.VMax || p->PlotText != before.PlotText ||
+                        p->AxisSizeNo != before.AxisSizeNo;
   return true;
 }
 

@@ -101,8 +101,12 @@ class PlotWindowModel {
   /// The mouse moved to `pt` (any button state): updates the rubber band; returns the cursor.
   PlotCursor MouseMove(Point pt);
   /// The button was released at `pt`: applies the move, resize or text drag. Returns true
-  /// when the window must repaint (always, once a plot is shown).
+  /// when the window must repaint (always, once a plot is shown). A resize released where it
+  /// was pressed is a plain click on the grip and changes nothing.
   bool MouseUp(Point pt);
+  /// Whether the last release moved or resized the plot or moved a text: only then is the
+  /// file modified.
+  bool LastReleaseChanged() const { return lastReleaseChanged_; }
   /// Forgets a move, resize or text drag without applying it.
   void CancelDrag() { Moveit = Resizeit = MoveText = false; }
   /// A double click (the press that follows it starts nothing): the text dialog for the text
@@ -118,6 +122,8 @@ class PlotWindowModel {
   void updateRubberBand(Point pt);
 
   std::vector<TPlotWInfo>* plots_;
+  Point press_;                      // where the last left press started a drag
+  bool lastReleaseChanged_ = false;  // the last release changed the plot
 };
 
 }  // namespace pvo::plot

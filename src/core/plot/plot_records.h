@@ -92,7 +92,7 @@ struct PlotTextRec {
   std::int16_t FontNo = 0;        // 1 Arial, 2 Times, 3 fixed pitch, 4 Symbol
   std::int16_t LeftJ = 0;         // stored only
   std::int16_t StyleNo = 0;       // bit sum: 1 bold, 2 italic, 4 underline; 8 symbol font
-  bool Opaque = false;            // stored only
+  bool Opaque = false;            // the text box is filled white before the text
   bool Box = false;               // stored only
   OrientationType Orientation = OrientationType::Horiz;
   std::int16_t Extra1 = 0, Extra2 = 0, Extra3 = 0;  // stored only

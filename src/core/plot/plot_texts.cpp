@@ -14,6 +14,19 @@ namespace {
 // Right or Bottom of a text box: centre the text on its anchor at the next drawing.
 constexpr std::int32_t kCentre = 999;
 
+// An opaque text hides what lies under its box behind the plot's own background, white.
+constexpr Rgb kTextBackground{255, 255, 255};
+
+// The background of an opaque text: the part of its box over the plot rectangle, where curves
+// and grid lines run. Outside it the window is white already; filling there would only cut
+// into axis labels that a title placed beside the axis overlaps.
+void fillTextBackground(DrawSession& s, const Rect& box) {
+  const Rect& plot = s.plot.PlotClipRect;
+  const Rect r{std::max(box.Left, plot.Left), std::max(box.Top, plot.Top),
+               std::min(box.Right, plot.Right), std::min(box.Bottom, plot.Bottom)};
+  if (r.Left < r.Right && r.Top < r.Bottom) s.canvas.FillRect(r, kTextBackground);
+}
+
 // Style bits of a font.
 constexpr int kUnderlineBit = 4;
 constexpr int kItalicBit = 2;
@@ -108,6 +121,7 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
     if (r.Bottom == kCentre) r.Top = r.Top - ht / 2 - 1;
     r.Right = r.Left + w + 2;
     r.Bottom = r.Top + ht + 2;
+    if (text.Opaque) fillTextBackground(s, r);
     s.DrawTextAt(r.Left, r.Top, shown, 1, 1);
     if (text.LegendPlotNo > 0) drawLegendSample(s, text);
   } else {
@@ -118,6 +132,7 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
     if (r.Bottom == kCentre) r.Top = r.Top - along / 2 - 1;
     r.Bottom = r.Top + along + 2;
     r.Right = r.Left + across + 2;
+    if (text.Opaque) fillTextBackground(s, r);
     s.canvas.Text({r.Left, r.Bottom}, shown);
   }
   s.FillPlotMinMax(r.Left, r.Top);

@@ -25,8 +25,9 @@ inline constexpr std::int32_t kLegendMeasureHeight = 16;
 int LegendTextWidth(Canvas& canvas, const std::string& text);
 
 /// Draws one text of the plot: centres it on its anchor when Right or Bottom is 999, then
-/// records its box in Right and Bottom; a horizontal legend entry gets the line and symbol
-/// sample of its curve left of it.
+/// records its box in Right and Bottom; an opaque text first fills the part of its box over
+/// the plot rectangle white, so it stays readable over curves and grid lines; a horizontal
+/// legend entry gets the line and symbol sample of its curve left of it.
 void DrawPlotText(DrawSession& session, PlotTextRec& text);
 
 /// Draws every text of the plot in list order. While printing, each box is mapped to the page

@@ -32,6 +32,8 @@ TextEdit::TextEdit(TPlotWInfo& plot, int textNo) : plot_(plot), textNo_(textNo) 
   fields_.Opaque = text.Opaque;
   fields_.Frame = text.Box;
   fields_.Horizontal = text.Orientation == OrientationType::Horiz;
+  shown_ = fields_;
+  opened_ = text;
 }
 
 std::optional<FieldRefusal> TextEdit::accept() {
@@ -53,10 +55,18 @@ std::optional<FieldRefusal> TextEdit::accept() {
   text.Orientation = fields_.Horizontal ? OrientationType::Horiz : OrientationType::Vert;
   text.Opaque = fields_.Opaque;
   text.Box = fields_.Frame;
-  text.StyleNo =
-      static_cast<std::int16_t>((fields_.Bold ? kBold : 0) + (fields_.Italic ? kItalic : 0) +
-                                (fields_.Underline ? kUnderline : 0));
+  if (fields_.Bold != shown_.Bold || fields_.Italic != shown_.Italic ||
+      fields_.Underline != shown_.Underline) {
+    text.StyleNo =
+        static_cast<std::int16_t>((fields_.Bold ? kBold : 0) + (fields_.Italic ? kItalic : 0) +
+                                  (fields_.Underline ? kUnderline : 0));
+  }
   return std::nullopt;
+}
+
+bool TextEdit::changed() const {
+  if (textNo_ > static_cast<int>(plot_.PlotText.size())) return true;
+  return plot_.PlotText[static_cast<std::size_t>(textNo_ - 1)] != opened_;
 }
 
 void TextEdit::deleteText() {

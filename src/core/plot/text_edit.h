@@ -55,8 +55,13 @@ class TextEdit {
   /// dialog focuses the size, beeps and stays open). Otherwise stores the size, the text cut
   /// to 80 characters, colour, font, orientation, opaque, frame and the style
   /// bold + 2 italic + 4 underline, and returns nothing. A list with nothing chosen keeps
-  /// the stored number.
+  /// the stored number; style boxes left as shown keep the stored style (the symbol face 8
+  /// has no box).
   std::optional<FieldRefusal> accept();
+
+  /// Whether the text differs from the text as the dialog opened it. OK with nothing changed
+  /// leaves the file unmodified.
+  bool changed() const;
 
   /// Delete: removes the text from the plot's text list; the dialog closes as with OK. The
   /// object must not be used afterwards.
@@ -66,6 +71,8 @@ class TextEdit {
   TPlotWInfo& plot_;
   int textNo_;
   TextFields fields_;
+  TextFields shown_;    // the fields as the dialog opened
+  PlotTextRec opened_;  // the text as the dialog opened it
 };
 
 }  // namespace pvo::plot

@@ -260,7 +260,14 @@ double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clien
                   static_cast<double>(pageWidth - a) / clientWidth);
 }
 
-void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, int clientWidth, int clientHeight) {
+void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& shownPlot, plot::Canvas& screen,
+               int clientWidth, int clientHeight) {
+  // The screen drawing that fixes the plot's extent and centres texts still waiting for it.
+  plot::TPlotWInfo plot = shownPlot;
+  plot::DrawContext onScreen;
+  onScreen.ClipRgn = {0, 0, clientWidth, clientHeight};
+  plot::DisplayPlot(plot, screen, onScreen);
+
   PrintDevice& canvas = frame.Canvas();
   plot::DrawContext context;
   context.Target = plot::DrawTarget::Printer;
@@ -272,9 +279,8 @@ void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, int clientWidth,
   context.ClipRgn = {0, 0, canvas.PageWidth(), canvas.PageHeight()};
   context.Page = {canvas.PageWidth(), canvas.PageHeight(), frame.LeftMargin,
                   (frame.CurrentLine - n + 2) * frame.LineHeight};
-  plot::TPlotWInfo drawn = plot;
   canvas.SetClip(context.ClipRgn);
-  plot::DisplayPlot(drawn, canvas, context);
+  plot::DisplayPlot(plot, canvas, context);
   canvas.SetClip(std::nullopt);
   canvas.SetPen(plot::Rgb{0, 0, 0}, plot::PenSpec{plot::PenStyle::Solid, 1});
   canvas.SetBrush(std::nullopt);
@@ -284,11 +290,12 @@ void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, int clientWidth,
 StatePrintRoutines::StatePrintRoutines(const model::ProgramState& state,
                                        std::optional<input::InputWindow> systemWindow,
                                        std::optional<input::InputWindow> economicsWindow,
-                                       std::vector<plot::TPlotWInfo> plots)
+                                       std::vector<plot::TPlotWInfo> plots, plot::Canvas& screen)
     : state_(state),
       systemWindow_(std::move(systemWindow)),
       economicsWindow_(std::move(economicsWindow)),
-      plots_(std::move(plots)) {}
+      plots_(std::move(plots)),
+      screen_(screen) {}
 
 void StatePrintRoutines::SystemParameters(PrintFrame& frame) {
   if (systemWindow_) PrintInputWindow(frame, state_, *systemWindow_);
@@ -320,7 +327,7 @@ void StatePrintRoutines::CashFlow(PrintFrame& frame) {
 
 void StatePrintRoutines::Plot(PrintFrame& frame, int plotNo) {
   if (plotNo >= 1 && plotNo <= static_cast<int>(plots_.size())) {
-    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)], plotClientWidth_,
+    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)], screen_, plotClientWidth_,
               plotClientHeight_);
   }
 }

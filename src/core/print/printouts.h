@@ -7,6 +7,7 @@
 
 #include "core/input/input_rows.h"
 #include "core/model/state.h"
+#include "core/plot/canvas.h"
 #include "core/plot/plot_records.h"
 #include "core/print/print_frame.h"
 #include "core/print/print_run.h"
@@ -43,19 +44,25 @@ void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state);
 double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clientWidth,
                         int clientHeight);
 
-/// A plot below the current line, centred on the page, at the printer's scale. The plot's
-/// extent is the one of its last screen drawing (PlotMinMax); the plot itself is not changed.
-void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, int clientWidth = kPlotClientWidth,
-               int clientHeight = kPlotClientHeight);
+/// A plot below the current line, centred on the page, at the printer's scale. The page
+/// placement needs the plot's extent and its texts' boxes as a screen drawing leaves them, and
+/// a plot made by the command-line tool or read from a file may never have been shown: a copy
+/// of the plot is therefore drawn first on `screen`, a canvas that measures texts as the plot
+/// window does, in a client area of `clientWidth` x `clientHeight` pixels (a plot shown on
+/// screen comes out of that drawing as it was shown), and that copy is printed. The plot
+/// itself is not changed.
+void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, plot::Canvas& screen,
+               int clientWidth = kPlotClientWidth, int clientHeight = kPlotClientHeight);
 
 /// The printouts of the program's state: the input windows given (nullopt: the window is not
-/// printed), the results windows' tables, and the plots as last drawn on screen.
+/// printed), the results windows' tables, and the plots, each drawn on `screen` before it is
+/// printed (see PrintPlot). `screen` must outlive the routines.
 class StatePrintRoutines : public PrintRoutines {
  public:
   StatePrintRoutines(const model::ProgramState& state,
                      std::optional<input::InputWindow> systemWindow,
                      std::optional<input::InputWindow> economicsWindow,
-                     std::vector<plot::TPlotWInfo> plots);
+                     std::vector<plot::TPlotWInfo> plots, plot::Canvas& screen);
 
   void SystemParameters(PrintFrame& frame) override;
   void EconomicsParameters(PrintFrame& frame) override;
@@ -78,6 +85,7 @@ class StatePrintRoutines : public PrintRoutines {
   std::optional<input::InputWindow> systemWindow_;
   std::optional<input::InputWindow> economicsWindow_;
   std::vector<plot::TPlotWInfo> plots_;
+  plot::Canvas& screen_;
   int plotClientWidth_ = kPlotClientWidth;
   int plotClientHeight_ = kPlotClientHeight;
 };

@@ -18,6 +18,11 @@ long double roundEven(long double x) {
   return std::nearbyint(x);
 }
 
+// A limit of a logarithmic axis refused: `limit` is "minimum" or "maximum".
+std::string logLimitMessage(const std::string& limit) {
+  return "On a logarithmic scale the " + limit + " must be greater than 0.";
+}
+
 }  // namespace
 
 std::vector<MonthlyVariable> MonthlyVariables(const model::ProgramState& state,
@@ -151,11 +156,18 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     c.LogLinear[plot::kY] = request.logScale;
     if (out.curves.empty()) {
       const model::ParsedNumber mn = model::ParseNumber(request.minimumText);
-      if (!mn.ok) return {{}, MonthlyField::Minimum, ""};
+      if (!mn.ok) return {{}, MonthlyField::Minimum, "", "The minimum must be a number."};
       const model::ParsedNumber mx = model::ParseNumber(request.maximumText);
-      if (!mx.ok || mx.value == mn.value) return {{}, MonthlyField::Maximum, ""};
-      if (request.logScale && mn.value <= 0) return {{}, MonthlyField::Minimum, ""};
-      if (request.logScale && mx.value <= 0) return {{}, MonthlyField::Maximum, ""};
+      if (!mx.ok) return {{}, MonthlyField::Maximum, "", "The maximum must be a number."};
+      if (mx.value == mn.value) {
+        return {{}, MonthlyField::Maximum, "", "The maximum must differ from the minimum."};
+      }
+      if (request.logScale && mn.value <= 0) {
+        return {{}, MonthlyField::Minimum, "", logLimitMessage("minimum")};
+      }
+      if (request.logScale && mx.value <= 0) {
+        return {{}, MonthlyField::Maximum, "", logLimitMessage("maximum")};
+      }
       c.MinV[plot::kY] = static_cast<double>(mn.value);
       c.MaxV[plot::kY] = static_cast<double>(mx.value);
     } else {
@@ -165,7 +177,9 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     c.GridLines = {request.gridLines, request.gridLines};
     if (!request.logScale) {
       const model::ParsedNumber interval = model::ParseNumber(request.intervalText);
-      if (!interval.ok || interval.value == 0) return {{}, MonthlyField::Interval, ""};
+      if (!interval.ok || interval.value == 0) {
+        return {{}, MonthlyField::Interval, "", "The interval must be a number other than 0."};
+      }
       c.MajorTicks[plot::kY] = static_cast<std::int16_t>(
           roundEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value));
     }
@@ -181,7 +195,8 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
         if (c.XYData[static_cast<std::size_t>(axis)][static_cast<std::size_t>(i - 1)] <= 0) {
           return {{},
                   MonthlyField::None,
-                  "Log of zero or negative number in point " + std::to_string(i)};
+                  "Log of zero or negative number in point " + std::to_string(i),
+                  ""};
         }
       }
     }

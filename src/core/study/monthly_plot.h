@@ -65,13 +65,15 @@ struct MonthlyPlotRequest {
   bool smoothing = false;
 };
 
-/// The field OK refuses (focus, selected text and a beep, no message), or a message to show.
+/// The field OK refuses (a message that says what the field accepts, then focus, selected text
+/// and a beep), or a message to show.
 enum class MonthlyField { None, Minimum, Maximum, Interval };
 
 struct MonthlyPlotOutcome {
   std::vector<plot::PlotInfoRec> curves;  // empty when refused
   MonthlyField refusedField = MonthlyField::None;
   std::string message;  // "Log of zero or negative number in point " + month, else ""
+  std::string refusal;  // with a refused field: what the field accepts
   bool ok() const { return refusedField == MonthlyField::None && message.empty(); }
 };
 

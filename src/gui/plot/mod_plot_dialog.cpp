@@ -13,11 +13,15 @@
 #include <QVBoxLayout>
 
 #include "core/model/bytes.h"
+#include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
 #include "gui/plot/plot_list_items.h"
 
 namespace pvo::gui {
 namespace {
+
+// A refused entry is reported in a "Parameter Input Error" box.
+constexpr int kRefusalKind = 4;
 
 using plot::kX;
 using plot::kY;
@@ -273,16 +277,17 @@ void TModPlot::OKBtnClick() {
   if (!edit_) return;
   gatherFields();
   if (const auto refusal = edit_->accept()) {
-    // The refused field takes the focus with its text selected; the dialog stays open.
-    QApplication::beep();
+    // The message says what the field accepts; then the refused field takes the focus with
+    // its text selected, and the dialog stays open.
+    MsgBox(QString::fromStdString(plot::RefusalMessage(*refusal)), kRefusalKind, true);
     if (QLineEdit* box = fieldOf(refusal->Field)) {
       box->setFocus();
       box->selectAll();
     }
     return;
   }
+  outcome_ = edit_->changed() ? ModPlotResult::Changed : ModPlotResult::Unchanged;
   edit_.reset();
-  outcome_ = ModPlotResult::Changed;
   accept();
 }
 

@@ -21,9 +21,9 @@ namespace pvo::gui {
 class PlotListCombo;
 
 /// How "Modify Plot" ended. The window repaints the plot after every result (Cancel undoes
-/// the format changes made while the dialog was open); PlotDisposed asks it to dispose of the
-/// whole plot, whose only curve the user deleted.
-enum class ModPlotResult { Cancelled, Changed, PlotDisposed };
+/// everything the dialog changed); Unchanged is an OK that changed nothing; PlotDisposed asks
+/// it to dispose of the whole plot, whose only curve the user deleted.
+enum class ModPlotResult { Cancelled, Changed, PlotDisposed, Unchanged };
 
 class TModPlot : public QDialog {
   Q_OBJECT

@@ -126,11 +126,10 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
 void PlotView::mouseReleaseEvent(QMouseEvent* event) {
   const bool dragging = form_->model_.RubberBand().has_value();
   if (form_->model_.MouseUp(pointOf(event))) {
-    if (dragging) {
-      // A moved or resized plot, or a moved text, is part of the saved file.
-      form_->state_.Modified = true;
-      form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
-    }
+    // A moved or resized plot, or a moved text, is part of the saved file; a click that moved
+    // nothing is not a change.
+    if (form_->model_.LastReleaseChanged()) form_->state_.Modified = true;
+    if (dragging) form_->applyCursor(form_->model_.MouseMove(pointOf(event)));
     update();
   }
 }
@@ -276,14 +275,15 @@ void TPlotForm::showDialog(const std::optional<plot::DialogRequest>& dialog) {
   if (!dialog || shownPlot == nullptr) return;
   if (dialog->kind == plot::DialogRequest::Kind::Text) {
     emit textDialogRequested(dialog->TextNo);
-    if (ShowTextDlg(this, *shownPlot, dialog->TextNo) != TextDlgResult::Cancelled)
+    const TextDlgResult result = ShowTextDlg(this, *shownPlot, dialog->TextNo);
+    if (result == TextDlgResult::Changed || result == TextDlgResult::Deleted)
       state_.Modified = true;
   } else {
     emit plotDialogRequested();
     const ModPlotResult result = ShowModPlot(this, *shownPlot);
-    // "Modify Plot" writes format changes at once and a refused OK keeps what it accepted, so
-    // only a Cancel with nothing accepted leaves the plot as it was.
-    if (result != ModPlotResult::Cancelled) state_.Modified = true;
+    // Cancel undoes everything and OK may change nothing: only a real change modifies the file.
+    if (result == ModPlotResult::Changed || result == ModPlotResult::PlotDisposed)
+      state_.Modified = true;
     if (result == ModPlotResult::PlotDisposed) {
       DisposePlot(model_.CurrentPlot - 1);
       return;

@@ -13,11 +13,16 @@
 #include <QVBoxLayout>
 
 #include "core/model/bytes.h"
+#include "core/plot/plot_edit.h"
+#include "gui/app/msg_box.h"
 #include "gui/app/ui_metrics.h"
 #include "gui/plot/plot_list_items.h"
 
 namespace pvo::gui {
 namespace {
+
+// A refused entry is reported in a "Parameter Input Error" box.
+constexpr int kRefusalKind = 4;
 
 constexpr int kColorCount = 16;
 
@@ -144,15 +149,16 @@ void TTextDlg::OKBtnClick() {
   f.Opaque = OpaqueBox->isChecked();
   f.Frame = FrameBox->isChecked();
   f.Horizontal = HorizontalB->isChecked();
-  if (edit_->accept()) {
-    // The only field OK can refuse is the size.
-    QApplication::beep();
+  if (const auto refusal = edit_->accept()) {
+    // The only field OK can refuse is the size: the message says what it accepts, then the
+    // size takes the focus with its text selected.
+    MsgBox(QString::fromStdString(plot::RefusalMessage(*refusal)), kRefusalKind, true);
     SizeV->setFocus();
     SizeV->selectAll();
     return;
   }
+  outcome_ = edit_->changed() ? TextDlgResult::Changed : TextDlgResult::Unchanged;
   edit_.reset();
-  outcome_ = TextDlgResult::Changed;
   accept();
 }
 

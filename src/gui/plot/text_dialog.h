@@ -18,8 +18,9 @@ namespace pvo::gui {
 
 class PlotListCombo;
 
-/// How the text dialog ended. Changed and Deleted ask the window to repaint.
-enum class TextDlgResult { Cancelled, Changed, Deleted };
+/// How the text dialog ended. Changed and Deleted ask the window to repaint; Unchanged is an
+/// OK that changed nothing.
+enum class TextDlgResult { Cancelled, Changed, Deleted, Unchanged };
 
 class TTextDlg : public QDialog {
   Q_OBJECT

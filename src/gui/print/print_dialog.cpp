@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -25,6 +27,7 @@
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
 #include "render/print_device.h"
+#include "render/qpainter_canvas.h"
 
 namespace pvo::gui {
 namespace {
@@ -250,14 +253,19 @@ print::PrintOutcome TPrintDlg::printTo(QPrinter& printer, const print::PrintChoi
   std::optional<input::InputWindow> system, economics;
   if (const TInputForm* f = app_.inputForm(1)) system = f->rows();
   if (const TInputForm* f = app_.inputForm(2)) economics = f->rows();
-  print::StatePrintRoutines routines(app_.state(), std::move(system), std::move(economics),
-                                     app_.state().PlotList);
+  QSize client(print::kPlotClientWidth, print::kPlotClientHeight);
   if (const TPlotForm* plots = app_.plotForm()) {
-    const QSize client = plots->clientSize();
-    if (client.width() > 0 && client.height() > 0) {
-      routines.setPlotClientSize(client.width(), client.height());
-    }
+    const QSize shown = plots->clientSize();
+    if (shown.width() > 0 && shown.height() > 0) client = shown;
   }
+  // The print run draws each plot as the plot window would before printing it (a plot read
+  // from a file may never have been shown): on an image of the window's client size.
+  QImage screenImage(client, QImage::Format_RGB32);
+  QPainter screenPainter(&screenImage);
+  render::QPainterCanvas screen(screenPainter);
+  print::StatePrintRoutines routines(app_.state(), std::move(system), std::move(economics),
+                                     app_.state().PlotList, screen);
+  routines.setPlotClientSize(client.width(), client.height());
   render::PagedPrintDevice device(
       printer, [&printer] { printer.abort(); }, [] { QApplication::processEvents(); });
   print::PrintFrame frame(device, app_.FileName.toStdString(), render::PrintDateTime());

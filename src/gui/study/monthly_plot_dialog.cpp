@@ -27,6 +27,8 @@ namespace pvo::gui {
 namespace {
 /// "Minimum" and "Maximum" show at most this many characters.
 constexpr int kRangeFieldLength = 60;
+// A refused entry is reported in a "Parameter Input Error" box.
+constexpr int kRefusalKind = 4;
 }  // namespace
 
 TPlotMonthlyDlg::TPlotMonthlyDlg(model::ProgramState& state, QWidget* parent)
@@ -251,11 +253,13 @@ bool TPlotMonthlyDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TPlotMonthlyDlg::refuseField(QLineEdit* field) {
+void TPlotMonthlyDlg::refuseField(QLineEdit* field, const std::string& message) {
+  // The message says what the field accepts (with the beep); then the field takes the focus
+  // with its text selected.
+  ++beeps_;
+  MsgBox(QString::fromStdString(message), kRefusalKind, true);
   field->setFocus();
   field->selectAll();
-  ++beeps_;
-  QApplication::beep();
 }
 
 void TPlotMonthlyDlg::OKBtnClick() {
@@ -276,13 +280,13 @@ void TPlotMonthlyDlg::OKBtnClick() {
   study::MonthlyPlotOutcome outcome = study::MakeMonthlyCurves(state_, request);
   switch (outcome.refusedField) {
     case study::MonthlyField::Minimum:
-      refuseField(MinXV);
+      refuseField(MinXV, outcome.refusal);
       return;
     case study::MonthlyField::Maximum:
-      refuseField(MaxXV);
+      refuseField(MaxXV, outcome.refusal);
       return;
     case study::MonthlyField::Interval:
-      refuseField(IntervalVX);
+      refuseField(IntervalVX, outcome.refusal);
       return;
     case study::MonthlyField::None:
       break;

@@ -82,7 +82,7 @@ class TPlotMonthlyDlg : public QDialog {
   model::DecForm chosenForm() const;
   void formatChanged();
   void scaleChanged();
-  void refuseField(QLineEdit* field);
+  void refuseField(QLineEdit* field, const std::string& message);
 
   model::ProgramState& state_;
   std::vector<plot::PlotInfoRec> curves_;

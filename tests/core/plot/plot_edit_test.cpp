@@ -326,7 +326,11 @@ TEST(ModPlotEditAccept, ThirdCurveSelectedAxesGoToTheFirst) {
   edit.fields().ColorIndex = 7;
   ASSERT_EQ(edit.accept(), std::nullopt);
   EXPECT_EQ(plot.Curves[0].MaxV[kY], 4000);  // shown from curve 3, written to curve 1
-  EXPECT_EQ(plot.Curves[2].MaxV[kY], 3000);
+  // Curve 2's range differs from the left axis: it is shown on the right one. Curve 3's own
+  // range 0..3000 no axis shows: it is drawn on the left axis.
+  EXPECT_TRUE(plot.Curves[1].DoYScale);
+  EXPECT_EQ(plot.Curves[1].MaxV[kY], 2000);
+  EXPECT_EQ(plot.Curves[2].MaxV[kY], 4000);
   EXPECT_EQ(plot.Curves[2].ColorNo, 7);
   EXPECT_EQ(plot.Curves[0].ColorNo, 1);
 }
@@ -343,7 +347,14 @@ TEST(ModPlotEditDelete, FirstOfThreeHandsTheAxesToTheSecond) {
   EXPECT_EQ(plot.Curves[0].PlotNo, 1);
   EXPECT_EQ(plot.Curves[1].AxisName[kY], "Sold kWh");
   EXPECT_EQ(plot.Curves[1].PlotNo, 2);
-  EXPECT_EQ(plot.PlotText, original.PlotText);  // the legend texts stay as they are
+  // The legend entry keeps its curve, now number 1. Sold's range differs from Load's: it
+  // takes the right-hand axis, with its title.
+  ASSERT_EQ(plot.PlotText.size(), original.PlotText.size() + 1);
+  EXPECT_EQ(plot.PlotText[0].theText, "Load kWh");
+  EXPECT_EQ(plot.PlotText[0].LegendPlotNo, 1);
+  EXPECT_TRUE(plot.Curves[1].DoYScale);
+  EXPECT_EQ(plot.PlotText[1].theText, "Sold kWh");
+  EXPECT_EQ(plot.PlotText[1].Orientation, OrientationType::Vert);
 }
 
 TEST(ModPlotEditDelete, OnlyCurveAsksToDisposeOfThePlot) {

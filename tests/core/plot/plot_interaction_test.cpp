@@ -126,6 +126,36 @@ TEST_F(PlotMouse, RubberBandFollowsTheMouseWhileTheRecordStays) {
   EXPECT_EQ(plot().PlotText[2].theRect, (Rect{200, 30, 260, 46}));
 }
 
+// Regression: a plain click in the plot set Modified, and a click on the grip square moved the
+// corner to wherever in the square it fell. Only a move, resize or text drag changes the plot.
+TEST_F(PlotMouse, OnlyAMouseThatMovesSomethingChangesThePlot) {
+  const struct {
+    const char* name;
+    Point press, release;
+    bool changed;
+  } cases[] = {
+      {"click in the plot", {300, 200}, {300, 200}, false},
+      {"click on the grip off its centre", {604, 397}, {604, 397}, false},
+      {"click on a text", {230, 38}, {230, 38}, false},
+      {"click outside everything", {650, 450}, {660, 460}, false},
+      {"drag the plot", {300, 200}, {305, 200}, true},
+      {"resize", {604, 397}, {580, 380}, true},
+      {"drag a text", {230, 38}, {240, 38}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const TPlotWInfo before = plot();
+    model.MouseDown(MouseButton::Left, c.press, cursor);
+    EXPECT_TRUE(model.MouseUp(c.release));
+    EXPECT_EQ(model.LastReleaseChanged(), c.changed);
+    if (!c.changed) {
+      EXPECT_EQ(plot().PlotClipRect, before.PlotClipRect);
+      EXPECT_EQ(plot().PlotText, before.PlotText);
+    }
+  }
+}
+
 TEST_F(PlotMouse, ResizeKeepsTopLeftAndRescalesTextAnchors) {
   // 500 x 350 -> 250 x 350 by dragging the grip from (600, 400) to (350, 400).
   const TPlotWInfo before = plot();

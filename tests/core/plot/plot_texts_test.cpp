@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,52 @@ TEST(DrawPlotText, LegendWithoutLineOrSymbolIsTheTextAlone) {
   EXPECT_TRUE(canvas.Of(Kind::Line).empty());
   EXPECT_TRUE(canvas.Of(Kind::Ellipse).empty());
   EXPECT_TRUE(canvas.Of(Kind::Polygon).empty());
+}
+
+// Regression: "Opaque background" had no effect. An opaque text covers the curves and grid
+// lines under its box; beside the plot, where the window is white, it fills nothing (a title
+// overlapping the axis labels must not cut into them).
+TEST(DrawPlotText, OpaqueTextFillsItsBoxOverThePlotWhiteFirst) {
+  const struct {
+    const char* name;
+    OrientationType orientation;
+    bool opaque;
+    Point anchor;                // top-left of the box
+    std::optional<Rect> filled;  // with 12 px Arial "Note" is 28 x 14: the box 30 x 16
+  } cases[] = {
+      {"inside, horizontal", OrientationType::Horiz, true, {200, 100}, Rect{200, 100, 230, 116}},
+      {"inside, vertical", OrientationType::Vert, true, {200, 100}, Rect{200, 100, 216, 130}},
+      {"inside, transparent", OrientationType::Horiz, false, {200, 100}, std::nullopt},
+      {"across the left edge", OrientationType::Horiz, true, {90, 100}, Rect{100, 100, 120, 116}},
+      {"beside the plot", OrientationType::Vert, true, {40, 200}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPlotWInfo plot;
+    plot.PlotClipRect = {100, 50, 600, 400};
+    PlotTextRec text = MakePlotText("Note", c.orientation, 0, 1, 12, 0, 0);
+    text.Opaque = c.opaque;
+    text.theRect = {c.anchor.X, c.anchor.Y, 0, 0};  // drawn before: not centred again
+    DrawContext context;
+    FakeCanvas canvas;
+    DrawSession session{plot, canvas, context, 0, std::nullopt};
+    DrawPlotText(session, text);
+    const auto fills = canvas.Of(Kind::FillRect);
+    if (!c.filled) {
+      EXPECT_TRUE(fills.empty());
+      continue;
+    }
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect, *c.filled);
+    EXPECT_EQ(fills[0].fill, (Rgb{255, 255, 255}));
+    // Before the text, so the text stays on top.
+    std::size_t fill = 0, drawn = 0;
+    for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
+      if (canvas.calls[i].kind == Kind::FillRect) fill = i;
+      if (canvas.calls[i].kind == Kind::Text) drawn = i;
+    }
+    EXPECT_LT(fill, drawn);
+  }
 }
 
 TEST(DrawPlotTexts, PrintingANeverDrawnPlotMapsTheCentringMarks) {

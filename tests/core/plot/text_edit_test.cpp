@@ -121,6 +121,34 @@ TEST(TextEditAccept, UnchangedFieldsGiveTheSameRecord) {
   EXPECT_EQ(plot, original);
 }
 
+// Regression: OK in the text dialog marked the file modified whatever it changed; and a text
+// in the symbol face (style 8, which no box shows) lost its face on an OK that changed nothing.
+TEST(TextEditAccept, ChangedOnlyByARealChange) {
+  TPlotWInfo plot = plotWithTexts();
+  plot.PlotText[2].StyleNo = 8;
+  const TPlotWInfo original = plot;
+  const struct {
+    const char* name;
+    void (*edit)(TextFields&);
+    bool changed;
+  } cases[] = {
+      {"nothing", [](TextFields&) {}, false},
+      {"size typed as it was", [](TextFields& f) { f.Size = "16"; }, false},
+      {"size", [](TextFields& f) { f.Size = "18"; }, true},
+      {"opaque", [](TextFields& f) { f.Opaque = false; }, true},
+      {"bold", [](TextFields& f) { f.Bold = true; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plot = original;
+    TextEdit edit(plot, 3);
+    c.edit(edit.fields());
+    ASSERT_EQ(edit.accept(), std::nullopt);
+    EXPECT_EQ(edit.changed(), c.changed);
+    EXPECT_EQ(plot == original, !c.changed);
+  }
+}
+
 TEST(TextEditDelete, RemovesOnlyThatText) {
   TPlotWInfo plot = plotWithTexts();
   const TPlotWInfo original = plot;

@@ -187,7 +187,7 @@ TEST_F(PrintoutsTest, APlotIsPlacedBelowTheCurrentLineAtThePrintersScale) {
   const double scale = pvo::print::PrinterPlotScale(850, 1100, false, 700, 500);
   EXPECT_DOUBLE_EQ(scale, 750.0 / 700);
   const int n = px((plot.PlotMinMax.Bottom - plot.PlotMinMax.Top) * scale / 20 + 2);
-  pvo::print::PrintPlot(frame_, plot);
+  pvo::print::PrintPlot(frame_, plot, screen);
   EXPECT_EQ(frame_.CurrentLine, 5 + n);
   EXPECT_GT(device_.polylines, 0);
   // Nothing of the plot above its top margin (CurrentLine - n + 2 lines), the page's header
@@ -199,6 +199,41 @@ TEST_F(PrintoutsTest, APlotIsPlacedBelowTheCurrentLineAtThePrintersScale) {
   // Landscape: the smaller of the two fits, with a = page width / 11.
   EXPECT_DOUBLE_EQ(pvo::print::PrinterPlotScale(1100, 850, true, 700, 500),
                    std::min((850.0 - 100) / 500, (1100.0 - 100) / 700));
+}
+
+// Regression: a plot never shown on screen (made by the command-line tool, or not yet viewed
+// after Open) has no extent and texts still waiting to be centred; it was printed from
+// mid-page and ran off the right edge. It prints as the same plot shown on screen does.
+TEST_F(PrintoutsTest, APlotNeverShownPrintsAsItWouldOnceShown) {
+  pvo::plot::TPlotWInfo fresh = pvo::testdata::twoSamplePlots()[0];
+  fresh.PlotMinMax = {};
+  for (pvo::plot::PlotTextRec& t : fresh.PlotText) t.theRect.Right = t.theRect.Bottom = 999;
+  pvo::plot::TPlotWInfo shown = fresh;
+  pvo::testing::FakeCanvas window;
+  pvo::plot::DrawContext context;
+  context.ClipRgn = {0, 0, 700, 500};
+  pvo::plot::DisplayPlot(shown, window, context);
+
+  const auto print = [](const pvo::plot::TPlotWInfo& plot) {
+    FakePrintDevice device;
+    PrintFrame frame{device, "F.PVO", "today"};
+    frame.BeginPrintJob();
+    device.texts.clear();
+    pvo::testing::FakeCanvas screen;
+    pvo::print::PrintPlot(frame, plot, screen);
+    return device;
+  };
+  const FakePrintDevice fromFresh = print(fresh);
+  const FakePrintDevice fromShown = print(shown);
+  ASSERT_FALSE(fromShown.texts.empty());
+  ASSERT_EQ(fromFresh.texts.size(), fromShown.texts.size());
+  for (std::size_t i = 0; i < fromShown.texts.size(); ++i) {
+    EXPECT_EQ(fromFresh.texts[i].text, fromShown.texts[i].text);
+    EXPECT_EQ(fromFresh.texts[i].at, fromShown.texts[i].at) << fromShown.texts[i].text;
+  }
+  EXPECT_EQ(fromFresh.polygons, fromShown.polygons);
+  // On the page: nothing starts beyond its right edge.
+  for (const PrintedText& t : fromFresh.texts) EXPECT_LT(t.at.X, 850) << t.text;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class ModPlotDialog : public ::testing::Test {
   const TModPlot::AxisControls& x() const { return dialog.axis(kX); }
   const TModPlot::AxisControls& y() const { return dialog.axis(kY); }
 
+  MsgBoxRecorder boxes;
   plot::TPlotWInfo plot;
   plot::TPlotWInfo before;
   TModPlot dialog;
@@ -145,6 +146,12 @@ TEST_F(ModPlotDialog, RefusedLimitTakesTheFocusSelectedAndKeepsTheDialogOpen) {
   EXPECT_EQ(QApplication::focusWidget(), x().MinV);
   EXPECT_EQ(x().MinV->selectedText(), "0");
   EXPECT_TRUE(plot.Curves[0].LogLinear[kX]);
+  // The refusal says what the field accepts (the beep alone showed nothing without sound).
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text,
+            "The X-axis minimum must be greater than 0 on a logarithmic axis.");
+  EXPECT_EQ(boxes.requests[0].caption, "Parameter Input Error");
+  EXPECT_TRUE(boxes.requests[0].beep);
 
   // A maximum below the minimum is refused the same way; the minimum is already stored.
   x().MinV->setText(QStringLiteral("1"));
@@ -153,6 +160,8 @@ TEST_F(ModPlotDialog, RefusedLimitTakesTheFocusSelectedAndKeepsTheDialogOpen) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(QApplication::focusWidget(), y().MaxV);
   EXPECT_EQ(y().MaxV->selectedText(), "-5");
+  ASSERT_EQ(boxes.requests.size(), 2u);
+  EXPECT_EQ(boxes.requests[1].text, "The Y-axis maximum must be greater than the minimum.");
 
   y().MaxV->setText(QStringLiteral("1500"));
   dialog.okButton()->click();
@@ -166,6 +175,39 @@ TEST_F(ModPlotDialog, RefusedLimitTakesTheFocusSelectedAndKeepsTheDialogOpen) {
   EXPECT_FALSE(x().IntervalV->isHidden());
 }
 
+// Regression: Cancel after a refused OK left the axis font sizes (and limits) the refused OK
+// had stored.
+TEST_F(ModPlotDialog, CancelAfterARefusedOkRestoresEverything) {
+  open(2);
+  const plot::TPlotWInfo opened = plot;  // as the dialog numbered it
+  x().Size->setFocus();
+  x().Size->selectAll();
+  QTest::keyClicks(x().Size, "20");
+  y().Size->selectAll();
+  QTest::keyClicks(y().Size, "8");
+  x().MaxV->selectAll();
+  QTest::keyClicks(x().MaxV, "24");
+  y().MaxV->selectAll();
+  QTest::keyClicks(y().MaxV, "-5");
+  QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  ASSERT_TRUE(dialog.isVisible());
+  ASSERT_EQ(plot.AxisSizeNo[1], 20);  // stored before the refused limit
+  QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.outcome(), ModPlotResult::Cancelled);
+  EXPECT_EQ(plot, opened);
+}
+
+// Regression: OK with nothing changed reported a change (and the window set Modified).
+TEST_F(ModPlotDialog, OkWithNothingChangedReportsNoChange) {
+  open(1);
+  const plot::TPlotWInfo opened = plot;
+  QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.outcome(), ModPlotResult::Unchanged);
+  EXPECT_EQ(plot, opened);
+}
+
 TEST_F(ModPlotDialog, DeleteRemovesTheCurveOrAsksForThePlotsDisposal) {
   open(2);
   choose(dialog.plotLineBox(), 0);
@@ -175,7 +217,11 @@ TEST_F(ModPlotDialog, DeleteRemovesTheCurveOrAsksForThePlotsDisposal) {
   ASSERT_EQ(plot.Curves.size(), 1u);
   EXPECT_EQ(plot.Curves[0].AxisName[kY], "Load kWh");
   EXPECT_EQ(plot.Curves[0].PlotNo, 1);
-  EXPECT_EQ(plot.PlotText, before.PlotText);
+  // The Y title and the legend name the curve that remains.
+  ASSERT_EQ(plot.PlotText.size(), before.PlotText.size() - 1);
+  EXPECT_EQ(plot.PlotText[1].theText, "Load kWh");
+  EXPECT_EQ(plot.PlotText[2].theText, "Load kWh");
+  EXPECT_EQ(plot.PlotText[2].LegendPlotNo, 1);
 
   // The only curve: the plot is left to the window to dispose of.
   const plot::TPlotWInfo single = plot;

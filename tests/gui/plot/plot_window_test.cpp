@@ -20,6 +20,7 @@
 
 #include "core/plot/new_plot.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/plot/mod_plot_dialog.h"
 #include "gui/plot/plot_form.h"
 #include "gui/plot/tab_info_dialog.h"
 
@@ -214,6 +215,40 @@ TEST_F(PlotWindowTest, DoubleAndRightClicksAskForTheirDialog) {
   EXPECT_EQ(textDialog.at(0).at(0).toInt(), 4);
   EXPECT_EQ(plotDialog.count(), 1);
   EXPECT_EQ(opened, (QStringList{"pvo::gui::TModPlot", "pvo::gui::TTextDlg"}));
+}
+
+// Regression: a plain click in the plot, and OK in "Modify Plot" with nothing changed, set
+// Modified; only a real change does.
+TEST_F(PlotWindowTest, ClicksAndDialogsThatChangeNothingLeaveTheFileUnmodified) {
+  addPlot();
+  state().Modified = false;
+  QTest::mouseClick(view(), Qt::LeftButton, {}, {300, 200});  // in the plot
+  QTest::mouseClick(view(), Qt::LeftButton, {}, {604, 397});  // on the grip, off its centre
+  QTest::mouseClick(view(), Qt::LeftButton, {}, centre(shown().PlotText[3].theRect));
+  EXPECT_FALSE(state().Modified);
+  EXPECT_EQ(shown().PlotClipRect, (plot::Rect{100, 50, 600, 400}));
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TModPlot*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+  });
+  QTest::mouseDClick(view(), Qt::LeftButton, {}, {300, 200});
+  EXPECT_FALSE(state().Modified);
+
+  drag({300, 200}, {310, 200});
+  EXPECT_TRUE(state().Modified);
+}
+
+// Regression: deleting a plot and making a new one gave two tabs named "Plot 4".
+TEST_F(PlotWindowTest, NewPlotNamesAreUnique) {
+  for (int k = 0; k < 4; ++k) addPlot();
+  plots()->DisposePlot(1);
+  addPlot();
+  QStringList tabs;
+  for (int i = 0; i < plots()->PlotTabControl->count(); ++i)
+    tabs << plots()->PlotTabControl->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"Plot 1", "Plot 3", "Plot 4", "Plot 5"}));
 }
 
 TEST_F(PlotWindowTest, DeletingEveryCurveInModifyPlotRemovesThePlot) {

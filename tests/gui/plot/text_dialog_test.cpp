@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include "gui/app/gui_fixture.h"
 #include "gui/plot/plot_dialog_support.h"
 #include "gui/plot/plot_list_items.h"
 
@@ -39,6 +41,7 @@ class TextDialog : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  MsgBoxRecorder boxes;
   plot::TPlotWInfo plot = monthlyPlot(2);
   plot::TPlotWInfo before;
   TTextDlg dialog;
@@ -134,6 +137,10 @@ TEST_F(TextDialog, SizeOutsideSixToNinetyNineIsRefusedWithTheFieldSelected) {
     EXPECT_EQ(plot, before);
     EXPECT_EQ(QApplication::focusWidget(), dialog.sizeEdit());
     EXPECT_EQ(dialog.sizeEdit()->selectedText(), dialog.sizeEdit()->text());
+    // The refusal says what the size accepts (the beep alone showed nothing without sound).
+    ASSERT_FALSE(boxes.requests.empty());
+    EXPECT_EQ(boxes.requests.back().text, "The size must be a whole number from 6 to 99.");
+    EXPECT_TRUE(boxes.requests.back().beep);
     // Corrected, the same dialog accepts.
     dialog.sizeEdit()->setText(QStringLiteral("30"));
     dialog.okButton()->click();
@@ -141,6 +148,15 @@ TEST_F(TextDialog, SizeOutsideSixToNinetyNineIsRefusedWithTheFieldSelected) {
     EXPECT_EQ(plot.PlotText[0].SizeNo, 30);
     EXPECT_EQ(plot.PlotText[0].theText, "changed");
   }
+}
+
+// Regression: OK with nothing changed reported a change (and the window set Modified).
+TEST_F(TextDialog, OkWithNothingChangedReportsNoChange) {
+  open(2);
+  QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.outcome(), TextDlgResult::Unchanged);
+  EXPECT_EQ(plot, before);
 }
 
 TEST_F(TextDialog, DeleteRemovesTheTextAndClosesWithOk) {

@@ -232,14 +232,19 @@ TEST_F(StudyDialogsTest, MonthlyPlotLogAxisWithAZeroMonthNamesTheMonth) {
     ASSERT_EQ(boxes.requests.size(), messages + 1);
     EXPECT_EQ(boxes.requests.back().text, "Log of zero or negative number in point 7");
 
-    // A minimum of 0 on a log axis is refused on its field, without a message.
+    // A minimum of 0 on a log axis is refused on its field, with a message that says what it
+    // accepts (a beep alone showed nothing on a machine without sound).
     d->MinXV->selectAll();
     QTest::keyClicks(d->MinXV, "0");
     const int beeps = d->beepCount();
     QTest::mouseClick(d->OKBtn, Qt::LeftButton);
     EXPECT_EQ(d->beepCount(), beeps + 1);
     EXPECT_EQ(QApplication::focusWidget(), d->MinXV);
-    EXPECT_EQ(boxes.requests.size(), messages + 1);
+    EXPECT_EQ(d->MinXV->selectedText(), "0");
+    ASSERT_EQ(boxes.requests.size(), messages + 2);
+    EXPECT_EQ(boxes.requests.back().text,
+              "On a logarithmic scale the minimum must be greater than 0.");
+    EXPECT_TRUE(boxes.requests.back().beep);
     QTest::mouseClick(d->LinearX, Qt::LeftButton);
     d->CancelBtn->click();
   });
