@@ -203,7 +203,10 @@ TEST_F(DamagedInputTest, ListingsQuoteFileNamesPrintably) {
   const auto expectPrintable = [](const std::string& text) {
     for (const char ch : text) {
       const auto c = static_cast<unsigned char>(ch);
-      EXPECT_TRUE(c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F && c < 0x80) || c >= 0xC2)
+      // No control character but the line ends and tabs of the listing, and no byte that
+      // UTF-8 never holds (the raw 0xFF of the name).
+      EXPECT_TRUE(c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F && c < 0xC0) ||
+                  (c >= 0xC2 && c <= 0xF4))
           << "byte " << static_cast<int>(c) << " in " << text;
     }
   };
@@ -322,7 +325,9 @@ TEST_F(DamagedInputTest, VaryReadsNumbersAsTheProgramsFieldsDo) {
     const CliResult r = run({"optimize", plots_, "--vary", c.vary, "--maximize", "solar"});
     const bool notANumber = r.err.find("is not a number") != std::string::npos;
     EXPECT_EQ(notANumber, !c.number) << r.err;
-    if (!c.number) EXPECT_EQ(r.status, 1);
+    if (!c.number) {
+      EXPECT_EQ(r.status, 1);
+    }
   }
 }
 
