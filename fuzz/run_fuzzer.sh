@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzz target with the limits that define a fault: a run over 1 s, more than 256 MB.
 #   fuzz/run_fuzzer.sh <fuzz build dir> <target> [seconds, default 600] [more libFuzzer options]
-# Targets: param_file weather_file epw_import epw_gzip load_file recent_files load_series.
+# Targets: param_file weather_file epw_import epw_gzip load_file recent_files load_series
+# plot_block epw_hourly weather_paste.
 # New inputs go to fuzz-out/<target>/corpus (the committed seeds in fuzz/corpus/<target> are
 # only read); a crashing input is saved as fuzz-out/<target>/crash-*, timeout-* or oom-*, and
 # the whole output to fuzz-out/<target>/log. Runs at the lowest priority.
@@ -13,7 +14,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 2 ]; then
-  sed -n '2,8p' "$0"
+  sed -n '2,9p' "$0"
   exit 1
 fi
 build="$(cd "$1" && pwd)"

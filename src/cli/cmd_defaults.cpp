@@ -71,7 +71,7 @@ void makeDefaults(const std::string& sourcePath, const std::string& outPath) {
   }
   params::WriteParamFile(state, outPath);
   static const char* const kKinds[] = {"", "utility interface", "battery storage", "stand-alone"};
-  std::cout << "wrote " << outPath << ": "
+  std::cout << "wrote " << model::printableText(outPath, model::TextEncoding::Utf8) << ": "
             << (state.Units == model::UnitSystemType::SI ? "SI" : "English") << " units, "
             << kKinds[state.WType[1]] << " system, economics "
             << (state.WType[2] == 1 ? "on" : "off") << ", location "

@@ -186,7 +186,8 @@ std::string number(double value) {
 /// One line per plot and per curve; a plot block that could not be read is said so.
 void printPlots(std::ostream& out, const ProgramState& state, const params::ReadReport& report) {
   if (!report.plotsLeftOut.empty()) {
-    out << "Plots:      none read (" << report.plotsLeftOut << ")\n";
+    out << "Plots:      none read ("
+        << model::printableText(report.plotsLeftOut, model::TextEncoding::Utf8) << ")\n";
     return;
   }
   if (state.PlotList.empty()) {
@@ -222,7 +223,7 @@ void showInfo(const std::string& path, int arrayType) {
   ProgramState state;
   const params::ReadReport report = params::ReadParamFile(state, path);
   std::ostringstream out;
-  out << "Parameter file " << path << '\n';
+  out << "Parameter file " << model::printableText(path, model::TextEncoding::Utf8) << '\n';
   out << "Units:      " << unitSystemName(state.Units) << '\n';
   out << "System:     " << params::windowCaption(1, state.WType[1]) << " (kind " << state.WType[1]
       << ")\n";

@@ -112,12 +112,14 @@ std::string refusalText(study::MonthlyField field, const study::MonthlyPlotReque
     case study::MonthlyField::Minimum:
       return r.logScale ? "the minimum \"" + r.minimumText +
                               "\" is not a number above 0 (the Y axis is logarithmic)"
-                        : "the minimum \"" + r.minimumText + "\" is not a number";
+                        : "the minimum \"" + r.minimumText + "\" is not a finite number";
     case study::MonthlyField::Maximum:
-      return "the maximum \"" + r.maximumText + "\" is not a number" +
+      return "the maximum \"" + r.maximumText + "\" is not a finite number" +
              (r.logScale ? " above 0" : "") + " different from the minimum";
     case study::MonthlyField::Interval:
-      return "the interval \"" + r.intervalText + "\" is not a number other than 0";
+      return "the interval \"" + r.intervalText +
+             "\" is not a number other than 0 that divides the range from the minimum to the "
+             "maximum into 0 to 32767 intervals";
     case study::MonthlyField::None:
       break;
   }
@@ -126,7 +128,8 @@ std::string refusalText(study::MonthlyField field, const study::MonthlyPlotReque
 
 void runMonthly(const MonthlyOptions& o) {
   ProgramState state;
-  openDesign(state, o.path, o.design);
+  const params::ReadReport read = openDesign(state, o.path, o.design);
+  if (!o.addPlot.empty()) refuseCopyWithoutPlots(read, o.path, o.addPlot);
   const study::MonthlySource source =
       o.source == "weather" ? study::MonthlySource::Weather : study::MonthlySource::Results;
   if (source == study::MonthlySource::Results) {

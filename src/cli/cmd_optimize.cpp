@@ -3,6 +3,7 @@
 // the file.
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/input/input_rows.h"
 #include "core/input/window_setup.h"
 #include "core/model/errors.h"
+#include "core/model/format.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
 #include "core/study/optimizer.h"
@@ -39,19 +41,15 @@ study::OptimizeResult resultNamed(const std::string& name) {
   throw UsageError("unknown result " + name);
 }
 
-/// A number of a --vary argument: the whole text must be a finite number.
+/// A number of a --vary argument, read as the program's fields read typed numbers (decimal
+/// digits with an optional exponent, "INF"; no hexadecimal, no blanks): the whole text must be
+/// a number a double holds.
 double numberIn(const std::string& text, const std::string& arg) {
-  std::size_t used = 0;
-  double v = 0;
-  try {
-    v = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (text.empty() || used != text.size() || !std::isfinite(v)) {
+  const model::ParsedNumber n = model::ParseNumber(text);
+  if (!n.ok || !std::isfinite(n.value) || std::fabs(n.value) > std::numeric_limits<double>::max()) {
     throw UsageError("--vary " + arg + ": \"" + text + "\" is not a number");
   }
-  return v;
+  return static_cast<double>(n.value);
 }
 
 /// ROW:LOW:HIGH. A negative low value keeps its sign: the separators are the first and the
@@ -81,7 +79,8 @@ void runOptimize(const OptimizeOptions& o) {
   for (const std::string& v : o.vary) request.rows.push_back(rangeOf(v));
 
   ProgramState state;
-  openDesign(state, o.path, o.design);
+  const params::ReadReport read = openDesign(state, o.path, o.design);
+  if (!o.save.empty()) refuseCopyWithoutPlots(read, o.path, o.save);
   const input::InputWindow window = input::BuildInputWindow(state, 1);
   const study::OptimizeOutcome out =
       namingFile(o.path, [&] { return study::RunOptimizer(state, window, request); });

@@ -15,15 +15,15 @@
 #include "core/model/errors.h"
 #include "core/model/printable.h"
 #include "core/model/state.h"
+#include "core/params/param_file.h"
 #include "core/print/printouts.h"
 #include "core/results/calculate.h"
 
 #if PVORVANO_HAVE_RENDER
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <iostream>
 
+#include "cli/offscreen_gui.h"
 #include "render/print_device.h"
 #include "render/qpainter_canvas.h"
 #endif
@@ -73,15 +73,6 @@ int parseMonth(const std::string& text) {
   throw std::runtime_error("--month " + text + ": expected 1 to 12 or all");
 }
 
-#if PVORVANO_HAVE_RENDER
-void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) {
-    std::cerr << "pvorvano-cli: Qt: "
-              << model::printableText(message.toStdString(), model::TextEncoding::Utf8) << '\n';
-  }
-}
-#endif
-
 void runReport(const ReportOptions& o) {
   // Every argument is checked before the file is read.
   const int month = parseMonth(o.month);
@@ -107,7 +98,7 @@ void runReport(const ReportOptions& o) {
 
 #if PVORVANO_HAVE_RENDER
   model::ProgramState state;
-  openDesign(state, o.path, o.design);
+  const params::ReadReport read = openDesign(state, o.path, o.design);
   const results::CalculateOutcome outcome =
       namingFile(o.path, [&] { return results::Calculate(state); });
   const bool economicsWindow = input::InputWindowExists(state, 2);
@@ -119,7 +110,9 @@ void runReport(const ReportOptions& o) {
       return outcome.economicsRefusal.empty() ? "economics is off in " + o.path
                                               : o.path + ": " + outcome.economicsRefusal;
     }
-    if (item == "plots" && state.PlotList.empty()) return o.path + " holds no plots";
+    if (item == "plots" && state.PlotList.empty()) {
+      return read.plotsLeftOut.empty() ? o.path + " holds no plots" : read.plotsLeftOut;
+    }
     return "";
   };
   if (!outcome.economicsRefusal.empty() && !asked) {
@@ -159,12 +152,7 @@ void runReport(const ReportOptions& o) {
     input::ActivateInputWindow(state, *economics);
   }
 
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(qtMessage);
-  static int argc = 1;
-  static char name[] = "pvorvano-cli";
-  static char* argv[] = {name, nullptr};
-  const QGuiApplication app(argc, argv);
+  const OffscreenGui gui;
 
   if (has("plots")) {
     for (int n = 1; n <= static_cast<int>(state.PlotList.size()); ++n) choice.Plots.push_back(n);

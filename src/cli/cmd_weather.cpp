@@ -11,6 +11,7 @@
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/printable.h"
+#include "core/model/real48.h"
 #include "core/model/state.h"
 #include "core/weather/epw_append.h"
 #include "core/weather/new_weather_file.h"
@@ -67,7 +68,8 @@ void importEpwFiles(const std::string& outPath, const std::vector<std::string>& 
 
   // Everything is read before anything is written: one bad input leaves OUT as it was.
   for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs))
-    std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from " << loc.source << '\n';
+    std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from "
+              << model::printableText(loc.source, model::TextEncoding::Utf8) << '\n';
 }
 
 /// The record number a RECORD argument names in `path`: a number 1..count, or the exact name of
@@ -102,9 +104,18 @@ void showRecord(const std::string& path, const std::string& record, const std::s
   model::ProgramState state;
   state.WType[1] = 1;  // a system kind is selected, so the weather data follows the units
   state.Units = model::UnitSystemType::Eng;
-  state.CurrentDataRec = weather::readRecord(path, recordOf(path, record));
+  const int recordNo = recordOf(path, record);
+  state.CurrentDataRec = weather::readRecord(path, recordNo);
   const auto target = units == "english" ? model::UnitSystemType::Eng : model::UnitSystemType::SI;
-  weather::ConvertWeatherUnits(state, model::UnitSystemType::Eng, target);
+  try {
+    weather::ConvertWeatherUnits(state, model::UnitSystemType::Eng, target);
+  } catch (const model::Real48Overflow& e) {
+    throw InputError(
+        path + ": record " + std::to_string(recordNo) + " (byte " +
+        std::to_string(static_cast<std::size_t>(recordNo - 1) * DataRec::kSize) + ", \"" +
+        model::printableText(state.CurrentDataRec.name(), model::TextEncoding::Windows1252) +
+        "\"): a value does not fit in SI units (" + e.what() + ")");
+  }
   const DataRec& rec = state.CurrentDataRec;
   std::cout << "City:\t" << model::printableText(rec.name(), model::TextEncoding::Windows1252)
             << '\n'
@@ -143,7 +154,8 @@ void newWeatherFile(const std::string& outPath, const std::vector<std::string>& 
   for (std::size_t i = 0; i < sources.size(); ++i)
     std::cout << listLine(static_cast<int>(i + 1),
                           weather::readRecord(outPath, static_cast<int>(i + 1)))
-              << "  from " << sources[i].path << ':' << sources[i].recordNo << '\n';
+              << "  from " << model::printableText(sources[i].path, model::TextEncoding::Utf8)
+              << ':' << sources[i].recordNo << '\n';
 }
 
 void setup(CLI::App& app) {

@@ -1,9 +1,11 @@
 #include "cli/design_options.h"
 
 #include <cstdio>
+#include <iostream>
 #include <map>
 
 #include "core/input/window_setup.h"
+#include "core/model/printable.h"
 #include "core/params/param_file.h"
 
 namespace pvo::cli {
@@ -30,13 +32,30 @@ void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics) {
   }
 }
 
-void openDesign(model::ProgramState& state, const std::string& path, const DesignChoice& choice) {
-  params::ReadParamFile(state, path);
+params::ReadReport openDesign(model::ProgramState& state, const std::string& path,
+                              const DesignChoice& choice) {
+  const params::ReadReport report = params::ReadParamFile(state, path);
+  warnPlotsLeftOut(report);
   state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(choice.array));
   if (!choice.system.empty())
     state.WType[1] = static_cast<std::int16_t>(kSystemKinds.at(choice.system));
   if (!choice.economics.empty()) state.WType[2] = choice.economics == "on" ? 1 : 0;
   input::SetupInputSlots(state);
+  return report;
+}
+
+void warnPlotsLeftOut(const params::ReadReport& report) {
+  if (report.plotsLeftOut.empty()) return;
+  std::cerr << "pvorvano-cli: warning: "
+            << model::printableText(report.plotsLeftOut, model::TextEncoding::Utf8) << '\n';
+}
+
+void refuseCopyWithoutPlots(const params::ReadReport& report, const std::string& path,
+                            const std::string& output) {
+  if (report.plotsLeftOut.empty()) return;
+  throw FileError(output, "Cannot write " + output + ": the plots of " + path +
+                              " could not be read, and a copy without them would lose them (" +
+                              report.plotsLeftOut + ")");
 }
 
 std::string number17(double v) {

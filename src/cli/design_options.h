@@ -9,6 +9,7 @@
 
 #include "core/model/errors.h"
 #include "core/model/state.h"
+#include "core/params/param_file.h"
 
 namespace pvo::cli {
 
@@ -24,8 +25,18 @@ void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics);
 
 /// Reads the parameter file into `state`, applies the chosen kinds and builds the input
 /// windows of that configuration, which converts each window's slot to the file's unit system
-/// where it is held in the other one.
-void openDesign(model::ProgramState& state, const std::string& path, const DesignChoice& choice);
+/// where it is held in the other one. Plots that could not be read are said on stderr
+/// (warnPlotsLeftOut); the report tells the caller.
+params::ReadReport openDesign(model::ProgramState& state, const std::string& path,
+                              const DesignChoice& choice);
+
+/// One line on stderr, "pvorvano-cli: warning: ...", when the read left the file's plots out.
+void warnPlotsLeftOut(const params::ReadReport& report);
+
+/// Throws FileError naming `output` when the read of `path` left its plots out: a copy written
+/// from that state would silently lose them.
+void refuseCopyWithoutPlots(const params::ReadReport& report, const std::string& path,
+                            const std::string& output);
 
 /// Runs `calculation` and gives back what it returns; an input it refuses is reported with the
 /// parameter file `path` in front of the message, so that the one-line error names the file.

@@ -20,7 +20,10 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 }  // namespace
 
 OffscreenGui::OffscreenGui() {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Pictures and reports are drawn off screen by design: the platform a user's environment
+  // names for windows (a display server that is not there, a misspelt name) would make Qt
+  // abort while starting, and these commands show nothing on it anyway.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(qtMessage);
   static int argc = 1;
   static char name[] = "pvorvano-cli";

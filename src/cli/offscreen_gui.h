@@ -1,6 +1,6 @@
 #pragma once
 // A Qt GUI application for the commands that draw or measure text (fonts and painters need
-// one), on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise: no display needed.
+// one), on Qt's offscreen platform whatever QT_QPA_PLATFORM says: no display needed.
 // Only built with the rendering library.
 
 #include <memory>

@@ -48,7 +48,7 @@ QByteArray svgBytes(const plot::TPlotWInfo& plot, QSize size) {
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(kScreenDpi);
-  svg.setTitle(pictureTitle(plot));
+  svg.setTitle(WithoutXmlForbidden(pictureTitle(plot)));
   QPainter painter;
   if (!painter.begin(&svg)) return {};
   DrawPlotPicture(painter, plot, size);

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
@@ -46,6 +47,15 @@ Qt::PenStyle qtStyleOf(plot::PenStyle style, Qt::PenStyle current) {
   return current;
 }
 
+// The largest character height drawn [px]: beyond the largest picture, and far enough from
+// the integer limits that the cell's ascent plus descent cannot overflow. A stored size beyond
+// it (a damaged file) is drawn at this height.
+constexpr int kMaxFontHeight = 10000;
+
+int drawnHeight(const plot::FontSpec& font) {
+  return std::clamp(font.Height, 1, kMaxFontHeight);
+}
+
 QString qtext(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -73,11 +83,30 @@ QFont FontOf(const plot::FontSpec& wanted) {
   } else {
     font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   }
-  font.setPixelSize(std::max(1, wanted.Height));
+  font.setPixelSize(drawnHeight(wanted));
   font.setBold(wanted.Bold);
   font.setItalic(wanted.Italic);
   font.setUnderline(wanted.Underline);
   return font;
+}
+
+QString WithoutXmlForbidden(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      kept += c;
+      kept += text[++i];
+      continue;
+    }
+    if (c.isSurrogate()) continue;
+    if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) continue;
+    if (u == 0xFFFE || u == 0xFFFF) continue;
+    kept += c;
+  }
+  return kept;
 }
 
 TextCell CellOf(const plot::FontSpec& wanted, const QFontMetrics& metrics) {
@@ -94,7 +123,7 @@ TextCell CellOf(const plot::FontSpec& wanted, const QFontMetrics& metrics) {
   if (!wanted.FixedPitch) {
     for (const Design& d : kDesigns) {
       if (wanted.Face == d.face) {
-        const double em = std::max(1, wanted.Height);
+        const double em = drawnHeight(wanted);
         return {static_cast<int>(std::lround(d.ascent * em)),
                 static_cast<int>(std::lround(d.descent * em))};
       }
@@ -189,7 +218,11 @@ void QPainterCanvas::Text(plot::Point anchor, std::string_view text) {
   painter_.setPen(QPen(colorOf(fontSpec_.Color)));
   painter_.translate(anchor.X, anchor.Y);
   if (fontSpec_.Vertical) painter_.rotate(-90);
-  painter_.drawText(QPoint(0, cell_.Ascent), qtext(text));
+  // An SVG drawing is an XML document: characters XML forbids would make it unreadable. They
+  // draw nothing on the other targets either.
+  const QPaintEngine* engine = painter_.paintEngine();
+  const bool svg = engine != nullptr && engine->type() == QPaintEngine::SVG;
+  painter_.drawText(QPoint(0, cell_.Ascent), svg ? WithoutXmlForbidden(qtext(text)) : qtext(text));
   painter_.restore();
 }
 

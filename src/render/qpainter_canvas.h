@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPen>
+#include <QString>
 
 #include "core/plot/canvas.h"
 
@@ -22,6 +23,12 @@ struct TextCell {
   int Ascent = 0;
   int Descent = 0;
 };
+
+/// `text` without the characters XML 1.0 does not allow in a document (control characters
+/// other than tab, line feed and carriage return; U+FFFE, U+FFFF; unpaired surrogates), for
+/// texts written into an SVG drawing, which must stay well-formed XML whatever a plot's texts
+/// hold.
+QString WithoutXmlForbidden(const QString& text);
 
 /// The cell of `font`: the design ascent and descent of "Arial" and "Times" at the font's
 /// height, rounded to pixels, whatever face stands in for them; the face's own (`metrics`)

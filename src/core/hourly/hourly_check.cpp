@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/calc/calc_inputs.h"
 #include "core/hourly/hourly_sim.h"
+#include "core/hourly/irradiance_limits.h"
+#include "core/model/errors.h"
 #include "core/model/printable.h"
 #include "core/results/calculate.h"
 
@@ -136,7 +139,20 @@ void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& 
   bar.line += "; not the method's alone: the weather data differs in " + monthList(differences);
 }
 
+// Besides the comparison, hours whose irradiance no sky can give (irradiance_limits.h) are
+// counted in a warning, and a year where they are most of the hours is refused with
+// pvo::FileError naming the file.
 HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year) {
+  // Irradiance no sky can give: a year made mostly of it is refused before any simulation.
+  const ImpossibleIrradiance impossible = findImpossibleIrradiance(year);
+  const std::string impossibleNote =
+      describeImpossibleIrradiance(impossible, static_cast<int>(year.hours.size()));
+  if (static_cast<std::size_t>(impossible.hours) * 2 > year.hours.size()) {
+    throw FileError(year.path, year.path + ": " +
+                                   impossibleNote.substr(0, impossibleNote.find(';')) +
+                                   ": most of the year is not physically possible weather");
+  }
+
   model::ProgramState copy = state;
   results::Calculate(copy);
   HourlyCheck check;
@@ -182,6 +198,7 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   // for the window, the terminal and JSON.
   const std::string file = model::printableText(year.path, model::TextEncoding::Utf8);
   for (const std::string& n : year.notes) check.warnings.push_back(file + ": " + n);
+  if (!impossibleNote.empty()) check.warnings.push_back(file + ": " + impossibleNote);
   return check;
 }
 

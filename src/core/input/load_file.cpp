@@ -14,6 +14,7 @@
 
 #include "core/model/atomic_file.h"
 #include "core/model/errors.h"
+#include "core/model/file_read.h"
 
 namespace pvo::input {
 
@@ -224,14 +225,13 @@ LoadReadResult readLoadFile(const std::filesystem::path& path, model::TLoad& loa
   if (std::filesystem::is_directory(path, ec)) {
     throw FileError(path.string(), "Cannot open " + path.string() + ": " + std::strerror(EISDIR));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw FileError(path.string(), "Cannot open " + path.string() + ": " + std::strerror(errno));
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw FileError(path.string(), "Cannot read " + path.string() + ": " + std::strerror(errno));
-  }
+  // A load is 288 numbers: a text of megabytes is no load file, and a device or a pipe that
+  // never ends must not be read into memory without end.
+  constexpr std::size_t kMaxLoadFileBytes = std::size_t{16} << 20;
+  const std::string text = model::readFileBounded(
+      path.string(), kMaxLoadFileBytes, "open",
+      "Cannot read " + path.string() + ": the file is larger than " +
+          std::to_string(kMaxLoadFileBytes >> 20) + " MB, far more than a load takes");
   model::TLoad copy = load;
   const LoadReadResult result = readLoadText(text, copy);
   load = copy;

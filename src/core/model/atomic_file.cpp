@@ -58,8 +58,15 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   // A hidden name beside the target: ".<name>.XXXXXX" (built by appending, which also keeps
   // GCC 12's -O3 string-concatenation false positive of -Wrestrict away).
+  // The name is cut so that the hidden name stays within the folder's longest file name: a
+  // target whose own name is legal must not fail for the temporary one being longer.
+  constexpr std::size_t kAddedBytes = 8;  // "." before, ".XXXXXX" after
+  const long folderLimit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t nameLimit = folderLimit > static_cast<long>(kAddedBytes)
+                                    ? static_cast<std::size_t>(folderLimit)
+                                    : std::size_t{255};
   std::string hiddenName(1, '.');
-  hiddenName.append(path.filename().string()).append(".XXXXXX");
+  hiddenName.append(path.filename().string().substr(0, nameLimit - kAddedBytes)).append(".XXXXXX");
   std::string pattern = (folder / hiddenName).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

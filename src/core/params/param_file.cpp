@@ -10,6 +10,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/model/file_read.h"
 #include "core/model/printable.h"
 #include "core/plot/plot_codec.h"
 
@@ -28,20 +29,18 @@ namespace field = model::field;
   throw pvo::FileError(path, "Cannot read " + path + ": " + problem);
 }
 
+// A parameter file larger than this is refused before it is decoded (about 250 curves with
+// the most points a curve can hold); the bound counts what is read, so that a device or a pipe
+// that never ends is refused too.
+constexpr std::size_t kMaxParamFileBytes = std::size_t{128} << 20;
+
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) refuse(path, std::strerror(errno));
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  while (true) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (n < sizeof buffer) break;
-  }
-  const int readError = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (readError != 0) refuse(path, std::strerror(readError));
-  return bytes;
+  const std::string text =
+      model::readFileBounded(path, kMaxParamFileBytes, "read",
+                             "Cannot read " + path + ": the file is larger than " +
+                                 std::to_string(kMaxParamFileBytes >> 20) +
+                                 " MB, far more than the parameters and plots of a design take");
+  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 /// The version text up to its first zero byte, with its first "." removed, must be an integer

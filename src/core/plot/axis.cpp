@@ -154,12 +154,28 @@ std::vector<Tick> AxisTicks(const AxisScale& axis) {
   return ticks;
 }
 
+// Positions that the formula gives more than once (a count of at least |b - a|) are given
+// once, so that there are never more than max(|b - a|, 1) of them.
 std::vector<std::int32_t> MinorTickPositions(std::int32_t a, std::int32_t b, int count, bool log) {
   std::vector<std::int32_t> positions;
   if (count <= 0 || log) return positions;
+  // 64-bit difference: the two positions may lie anywhere a 32-bit device coordinate can.
+  const std::int64_t span = static_cast<std::int64_t>(b) - a;
+  const std::int64_t pixels = span < 0 ? -span : span;
+  if (pixels <= count) {
+    // Steps of a pixel or less: the ticks land on every pixel from a (inclusive) towards b
+    // (exclusive), or on a alone when the two coincide, several on each. A pixel gets one
+    // line, so that a stored count of thousands draws no more lines than the axis has pixels.
+    const std::int64_t distinct = std::max<std::int64_t>(pixels, 1);
+    const std::int32_t direction = span < 0 ? -1 : 1;
+    for (std::int64_t k = 0; k < distinct; ++k) {
+      positions.push_back(a + direction * static_cast<std::int32_t>(k));
+    }
+    return positions;
+  }
   for (int i = 1; i <= count; ++i) {
     // 64-bit product: 32767 ticks over 65200 pixels would overflow 32 bits.
-    const std::int64_t offset = static_cast<std::int64_t>(i) * (b - a) / (count + 1);
+    const std::int64_t offset = static_cast<std::int64_t>(i) * span / (count + 1);
     positions.push_back(a + static_cast<std::int32_t>(offset));
   }
   return positions;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ bool intersects(const Rect& a, const Rect& b) {
          std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
+// Tick and grid lines come in order along their axis, so a line on the pixel of the line
+// before it is the only repeat there can be. Skipping repeats bounds the lines an axis draws by
+// its length in pixels, whatever tick counts a file stores.
+class OncePerPixel {
+ public:
+  /// True the first time in a row that `position` comes.
+  bool Take(std::int32_t position) {
+    if (last_ && *last_ == position) return false;
+    last_ = position;
+    return true;
+  }
+
+ private:
+  std::optional<std::int32_t> last_;
+};
+
 FontSpec axisFont(const DrawSession& s, std::size_t index, std::int32_t size) {
   const TPlotWInfo& p = s.plot;
   return PlotFont(p.AxisFontNo[index], size, OrientationType::Horiz, p.AxisColorNo[index],
@@ -80,10 +97,14 @@ void drawXAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   const std::int32_t offset = roundPx(1.5 * s.canvas.MeasureText("TEST").Height);
   const std::int32_t minorLength = roundPx(p.MinorTickSize * s.context.PlotScale);
   std::int32_t previous = p.H0;
+  OncePerPixel major;
+  OncePerPixel minor;
   for (const Tick& tick : ReadableTicks(axisOf(curve, p, kX))) {
     const std::int32_t x = tick.Position;
     if (tick.ShowLabel) drawLabel(s, LabelKind::X, x, p.V0 + offset, tick.Label, kXAxisFont, state);
-    if (!curve.GridLines[kX]) {
+    if (!major.Take(x)) {
+      // Already drawn: a further line on the same pixel would add nothing to the picture.
+    } else if (!curve.GridLines[kX]) {
       s.canvas.Line({x, p.V0}, {x, p.V0 - tickLength});
       s.canvas.Line({x, p.VMax}, {x, p.VMax + tickLength});
     } else if (p.H0 < x && x < p.HMax) {
@@ -93,6 +114,7 @@ void drawXAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
     }
     for (std::int32_t m :
          MinorTickPositions(previous, x, curve.MinorTicks[kX], curve.LogLinear[kX])) {
+      if (!minor.Take(m)) continue;
       s.canvas.Line({m, p.V0}, {m, p.V0 - minorLength});
       s.canvas.Line({m, p.VMax}, {m, p.VMax + minorLength});
     }
@@ -109,9 +131,14 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   const bool first = curve.PlotNo <= 1;
   const std::int32_t minorLength = roundPx(p.MinorTickSize * scale);
   std::int32_t previous = p.V0;
+  OncePerPixel major;
+  OncePerPixel minor;
+  OncePerPixel label;
   for (const Tick& tick : ReadableTicks(axisOf(curve, p, kY))) {
     const std::int32_t y = tick.Position;
-    if (tick.ShowLabel) {
+    // The clipboard keeps every Y label, but a label on the pixel row of the one before it
+    // would only be printed over it.
+    if (tick.ShowLabel && label.Take(y)) {
       // The first curve labels the left axis; a second curve with its own scale the right one.
       if (p.YScale == 1 && curve.PlotNo == 1) {
         s.SelectFont(axisFont(s, kLeftAxisFont, p.AxisSizeNo[kLeftAxisFont]));
@@ -130,7 +157,9 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
         }
       }
     }
-    if (!curve.GridLines[kY]) {
+    if (!major.Take(y)) {
+      // Already drawn on this pixel row.
+    } else if (!curve.GridLines[kY]) {
       if (curve.PlotNo == 1) s.canvas.Line({p.H0, y}, {p.H0 + tickLength, y});
       if (first) s.canvas.Line({p.HMax, y}, {p.HMax - tickLength, y});
     } else if (curve.PlotNo == 1 && p.VMax < y && y < p.V0) {
@@ -140,6 +169,7 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
     }
     for (std::int32_t m :
          MinorTickPositions(previous, y, curve.MinorTicks[kY], curve.LogLinear[kY])) {
+      if (!minor.Take(m)) continue;
       if (p.YScale == 1) {
         s.canvas.Line({p.H0, m}, {p.H0 + minorLength, m});
         if (first) s.canvas.Line({p.HMax, m}, {p.HMax - minorLength, m});
@@ -268,9 +298,35 @@ void placeOnPage(DrawSession& s) {
   }
 }
 
+std::int32_t toPicture(std::int32_t value) {
+  return std::clamp(value, -kDeviceLimit, kDeviceLimit);
+}
+
+Rect toPicture(const Rect& r) {
+  return {toPicture(r.Left), toPicture(r.Top), toPicture(r.Right), toPicture(r.Bottom)};
+}
+
+// The geometry and the sizes a drawing computes with come from the file as stored. A picture
+// never reaches beyond +-kDeviceLimit pixels (the axis mapping clamps there too), so values
+// beyond it (a damaged file) are brought back to it before any arithmetic: then sums such as
+// the grip square around the corner, the plot's width or a text's anchor plus its extent
+// cannot overflow. Every value the program itself stores lies well inside.
+void clampToPicture(TPlotWInfo& plot) {
+  plot.H0 = toPicture(plot.H0);
+  plot.HMax = toPicture(plot.HMax);
+  plot.V0 = toPicture(plot.V0);
+  plot.VMax = toPicture(plot.VMax);
+  plot.PlotMinMax = toPicture(plot.PlotMinMax);
+  plot.MajorTickSize = toPicture(plot.MajorTickSize);
+  plot.MinorTickSize = toPicture(plot.MinorTickSize);
+  for (std::int32_t& size : plot.AxisSizeNo) size = toPicture(size);
+  for (PlotTextRec& text : plot.PlotText) text.theRect = toPicture(text.theRect);
+}
+
 }  // namespace
 
 void DisplayPlot(TPlotWInfo& plot, Canvas& canvas, DrawContext& context) {
+  clampToPicture(plot);
   DrawSession s{plot, canvas, context, 0, std::nullopt};
   plot.MaxYAxisWidth = 0;
   if (s.printing()) placeOnPage(s);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "core/model/bytes.h"
 #include "core/plot/axis.h"
@@ -14,6 +16,15 @@ constexpr std::size_t kAxisNameCapacity = 80;
 constexpr int kMonths = 12;
 
 /// Nearest integer, halves to even (the default rounding mode).
+// Most major intervals an axis stores (a 16-bit field).
+constexpr long double kMaxMajorTicks = std::numeric_limits<std::int16_t>::max();
+
+// An axis limit is stored as a double: a finite value beyond its range would be stored as
+// infinity.
+bool storableLimit(long double value) {
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max();
+}
+
 long double roundEven(long double x) {
   return std::nearbyint(x);
 }
@@ -126,6 +137,9 @@ ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource sourc
   return r;
 }
 
+// A limit that is not a finite double, a maximum equal to the minimum, and an interval that
+// is 0 or divides the range into a count of intervals outside 0..32767 (the stored 16-bit
+// field) are refused.
 MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
                                      const MonthlyPlotRequest& request) {
   MonthlyPlotOutcome out;
@@ -157,8 +171,14 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     if (out.curves.empty()) {
       const model::ParsedNumber mn = model::ParseNumber(request.minimumText);
       if (!mn.ok) return {{}, MonthlyField::Minimum, "", "The minimum must be a number."};
+      if (!storableLimit(mn.value)) {
+        return {{}, MonthlyField::Minimum, "", "The minimum is beyond what an axis can hold."};
+      }
       const model::ParsedNumber mx = model::ParseNumber(request.maximumText);
       if (!mx.ok) return {{}, MonthlyField::Maximum, "", "The maximum must be a number."};
+      if (!storableLimit(mx.value)) {
+        return {{}, MonthlyField::Maximum, "", "The maximum is beyond what an axis can hold."};
+      }
       if (mx.value == mn.value) {
         return {{}, MonthlyField::Maximum, "", "The maximum must differ from the minimum."};
       }
@@ -180,8 +200,18 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
       if (!interval.ok || interval.value == 0) {
         return {{}, MonthlyField::Interval, "", "The interval must be a number other than 0."};
       }
-      c.MajorTicks[plot::kY] = static_cast<std::int16_t>(
-          roundEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value));
+      // The count is stored in 16 bits: a count beyond them (or a negative one, from an
+      // interval running against the range) is refused before it is converted.
+      const long double intervals =
+          roundEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value);
+      if (!(intervals >= 0 && intervals <= kMaxMajorTicks)) {
+        return {{},
+                MonthlyField::Interval,
+                "",
+                "The interval must divide the range into 0 to " + std::to_string(kMaxMajorTicks) +
+                    " steps running from the minimum to the maximum."};
+      }
+      c.MajorTicks[plot::kY] = static_cast<std::int16_t>(intervals);
     }
     if (!out.curves.empty()) c.DoYScale = false;
     c.XYDataSize = kMonths * static_cast<int>(sizeof(double));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/model/errors.h"
+#include "core/model/file_read.h"
 #include "core/model/printable.h"
 #include "core/model/real48.h"
 #include "core/weather/psychrometrics.h"
@@ -577,14 +578,9 @@ FileError tooLarge(const std::string& path) {
 }  // namespace
 
 std::string readPossiblyCompressedFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path, "Cannot open " + path + ": " + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > static_cast<std::streamoff>(kMaxEpwBytes)) throw tooLarge(path);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError(path, "Cannot read " + path + ": " + std::strerror(errno));
+  // Read up to the bound, not by the size the file system reports: a device or a pipe has
+  // none and may never end.
+  std::string raw = model::readFileBounded(path, kMaxEpwBytes, "open", tooLarge(path).what());
   if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F ||
       static_cast<unsigned char>(raw[1]) != 0x8B)
     return raw;

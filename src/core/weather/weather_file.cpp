@@ -11,6 +11,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/datarec_codec.h"
 #include "core/model/errors.h"
+#include "core/model/file_read.h"
 #include "core/model/real48.h"
 #include "core/weather/weather_ranges.h"
 
@@ -34,14 +35,14 @@ std::string systemCause() {
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path.string(), "Cannot open " + path.string() + ": " + systemCause());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw FileError(path.string(), "Cannot read " + path.string() + ": " + systemCause());
-  return bytes;
+  // A file holds at most kMaxRecords locations; the bound is on what is read, so that a
+  // device or a pipe that never ends is refused rather than read into memory without end.
+  constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxRecords) * kRecordSize;
+  const std::string text = model::readFileBounded(
+      path.string(), kMaxBytes, "open",
+      "Cannot read " + path.string() + ": the file is longer than " + std::to_string(kMaxRecords) +
+          " records (" + std::to_string(kMaxBytes) + " bytes)");
+  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 int recordsIn(std::size_t bytes) {

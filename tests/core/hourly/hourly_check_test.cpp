@@ -9,7 +9,9 @@
 #include "core/hourly/epw_fixture.h"
 #include "core/hourly/hourly_check.h"
 #include "core/hourly/hourly_sim.h"
+#include "core/hourly/irradiance_limits.h"
 #include "core/input/input_rows.h"
+#include "core/model/errors.h"
 #include "core/results/calculate.h"
 #include "core/weather/weather_file.h"
 
@@ -382,6 +384,68 @@ TEST(HourlyCheckTest, RefusesWhatTheCalculationRefuses) {
   AverageDayCase c = averageDayCase(1, 2);
   c.state.Params.set(1, 1, 8 + 5, 0);  // CPC concentration ratio 0
   EXPECT_THROW(RunHourlyCheck(c.state, c.year), pvo::InputError);
+}
+
+}  // namespace
+
+namespace {
+
+// Regression: a year of 9998 W/m² global, direct and diffuse in every hour, night included,
+// was simulated as it stood (2,150,166 kWh a year, an error bar of +65677.8 %) without a word.
+// Hours whose irradiance no sky can give are counted in a warning, by kind; a year where they
+// are most of the hours is refused.
+TEST(HourlyCheckTest, IrradianceNoSkyCanGiveIsCountedAndAnImpossibleYearRefused) {
+  const AverageDayCase plain = averageDayCase();
+  // The method's own average days lie within every limit.
+  EXPECT_EQ(findImpossibleIrradiance(plain.year).hours, 0);
+
+  struct Case {
+    const char* name;
+    void (*damage)(EpwHour&);
+    int ImpossibleIrradiance::*kind;
+  };
+  // Damage ten hours of 1 June: the night hours 1..3 (the sun stays down from hour 1 to hour
+  // 4 at 40° N), or the noon hours 10..14 with each limit crossed.
+  const Case cases[] = {
+      {"light at night", [](EpwHour& h) { h.ghiWh = 300; }, &ImpossibleIrradiance::atNight},
+      {"global above the limit", [](EpwHour& h) { h.ghiWh = 2000; },
+       &ImpossibleIrradiance::globalAboveLimit},
+      {"diffuse above the limit", [](EpwHour& h) { h.dhiWh = h.ghiWh = 1600; },
+       &ImpossibleIrradiance::diffuseAboveLimit},
+      {"direct above the sun", [](EpwHour& h) { h.dniWh = 1500; },
+       &ImpossibleIrradiance::directAboveSun},
+      {"diffuse above global", [](EpwHour& h) { h.dhiWh = 1.2 * h.ghiWh; },
+       &ImpossibleIrradiance::diffuseAboveGlobal},
+  };
+  const std::size_t june1 = (31 + 28 + 31 + 30 + 31) * 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AverageDayCase damaged = averageDayCase();
+    const bool night = c.kind == &ImpossibleIrradiance::atNight;
+    const std::size_t first = june1 + (night ? 0 : 9);
+    for (std::size_t i = first; i < first + (night ? 3 : 5); ++i) c.damage(damaged.year.hours[i]);
+    const ImpossibleIrradiance counts = findImpossibleIrradiance(damaged.year);
+    EXPECT_EQ(counts.*(c.kind), night ? 3 : 5);
+    EXPECT_EQ(counts.hours, night ? 3 : 5);
+    const HourlyCheck check = RunHourlyCheck(damaged.state, damaged.year);
+    ASSERT_EQ(check.warnings.size(), 1u);
+    EXPECT_NE(check.warnings[0].find("avg.epw: " + std::to_string(counts.hours) +
+                                     " of 8760 hours hold irradiance no sky can give"),
+              std::string::npos)
+        << check.warnings[0];
+  }
+
+  // Every hour 9998 W/m² (one below the missing marker): refused, naming the file.
+  AverageDayCase hot = averageDayCase();
+  for (EpwHour& h : hot.year.hours) h.ghiWh = h.dniWh = h.dhiWh = 9998;
+  try {
+    RunHourlyCheck(hot.state, hot.year);
+    ADD_FAILURE() << "an impossible year was simulated";
+  } catch (const pvo::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("avg.epw: 8760 of 8760 hours"), std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("not physically possible"), std::string::npos);
+  }
 }
 
 }  // namespace

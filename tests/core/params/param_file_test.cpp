@@ -252,7 +252,7 @@ TEST_F(ParamFileTest, MissingFileNamesTheCause) {
     ReadParamFile(s, dir_.string());
     FAIL() << "accepted a folder";
   } catch (const pvo::FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
   }
 }
 

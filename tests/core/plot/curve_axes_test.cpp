@@ -189,7 +189,9 @@ TEST(CurveAxes, DeletingACurveLeavesTitlesAndLegendNamingTheCurvesThatRemain) {
     EXPECT_EQ(textsOf(plot, OrientationType::Vert), c.vertical);
     EXPECT_EQ(legendOf(plot), c.legend);
     EXPECT_EQ(textsOf(plot, OrientationType::Horiz), std::vector<std::string>{"Month"});
-    if (c.vertical.size() > 1) EXPECT_TRUE(plot.Curves[1].DoYScale);
+    if (c.vertical.size() > 1) {
+      EXPECT_TRUE(plot.Curves[1].DoYScale);
+    }
   }
 }
 

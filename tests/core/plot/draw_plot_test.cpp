@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,78 @@ TEST(DisplayPlot, MinorTicksBetweenMajorTicks) {
   for (int y : {386, 372, 358, 344}) {
     EXPECT_TRUE(canvas.HasLine({100, y}, {103, y}));
     EXPECT_TRUE(canvas.HasLine({600, y}, {597, y}));
+  }
+}
+
+// Regression: the tick counts are 16-bit fields of the file, and thousands of major ticks with
+// thousands of minor ticks between each pair drew millions of lines (minutes of drawing, and
+// gigabytes as SVG). A line on the pixel of the one before it adds nothing, so an axis draws
+// at most a few lines per pixel of its length whatever the counts.
+TEST(DisplayPlot, StoredTickCountsDrawNoMoreLinesThanTheAxisHasPixels) {
+  struct Case {
+    const char* name;
+    DrawTarget target;
+    bool grid;
+  };
+  const Case cases[] = {
+      {"screen, tick marks", DrawTarget::Screen, false},
+      {"screen, grid lines", DrawTarget::Screen, true},
+      {"clipboard, tick marks", DrawTarget::Clipboard, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotInfoRec curve = defaultCurve();
+    curve.MajorTicks = {600, 600};
+    curve.MinorTicks = {60, 60};
+    curve.GridLines = {c.grid, c.grid};
+    TPlotWInfo plot = makePlot({curve});
+    DrawContext context = screen();
+    context.Target = c.target;
+    const FakeCanvas canvas = draw(plot, context);
+    // The plot rectangle is 500 px wide and 350 px high. The X axis draws its major and minor
+    // lines at the top and the bottom, the Y axis on the left and the right: two lines of
+    // each kind per pixel at most (with two pixels more for the ends).
+    const std::size_t width = static_cast<std::size_t>(plot.HMax - plot.H0) + 1;
+    const std::size_t height = static_cast<std::size_t>(plot.V0 - plot.VMax) + 1;
+    EXPECT_LE(canvas.Of(Kind::Line).size(), 4 * (width + height));
+    // The axes are still drawn: every pixel of the X axis carries a tick or a grid line.
+    EXPECT_GE(canvas.Of(Kind::Line).size(), width);
+    EXPECT_LE(canvas.Of(Kind::Text).size(), width + height);
+  }
+}
+
+// Regression: geometry and font sizes come from the file as stored, and extreme values (a
+// damaged file) overflowed 32-bit arithmetic: the grip square around the corner (HMax + 10),
+// the axis spans, the text anchors. They are brought within the picture's reach first.
+TEST(DisplayPlot, ExtremeStoredGeometryIsClampedBeforeAnyArithmetic) {
+  constexpr std::int32_t kBig = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kSmall = std::numeric_limits<std::int32_t>::min();
+  TPlotWInfo plot = makePlot({defaultCurve()});
+  plot.H0 = kSmall;
+  plot.HMax = kBig;
+  plot.V0 = kBig;
+  plot.VMax = kSmall;
+  plot.MajorTickSize = kBig;
+  plot.MinorTickSize = kSmall;
+  plot.AxisSizeNo = {kBig, kBig, kBig, kBig};
+  plot.PlotMinMax = {kSmall, kSmall, kBig, kBig};
+  ASSERT_FALSE(plot.PlotText.empty());
+  plot.PlotText[0].theRect = {kBig, kBig, kBig, kBig};
+  for (DrawTarget target : {DrawTarget::Screen, DrawTarget::Printer}) {
+    TPlotWInfo drawn = plot;
+    DrawContext context = screen();
+    context.Target = target;
+    context.Page = {5100, 6600, 300, 600};
+    draw(drawn, context);
+    EXPECT_EQ(drawn.H0, -kDeviceLimit);
+    EXPECT_EQ(drawn.HMax, kDeviceLimit);
+    // The grip square lies around the bottom-right corner, not wrapped around the integers.
+    EXPECT_EQ(drawn.ReSizeRect,
+              (Rect{kDeviceLimit - 10, kDeviceLimit - 10, kDeviceLimit + 10, kDeviceLimit + 10}));
+    for (const PlotTextRec& text : drawn.PlotText) {
+      EXPECT_LE(text.theRect.Left, text.theRect.Right);
+      EXPECT_LE(text.theRect.Top, text.theRect.Bottom);
+    }
   }
 }
 

@@ -36,7 +36,11 @@ inline plot::PlotInfoRec monthlyCurve(const std::string& yTitle, double yMax, in
 inline plot::TPlotWInfo monthlyPlot(int curves) {
   std::vector<plot::PlotInfoRec> list;
   const char* titles[] = {"Solar kWh", "Load kWh", "Sold kWh"};
-  for (int k = 0; k < curves; ++k) list.push_back(monthlyCurve(titles[k], 1000.0 * (k + 1), k + 1));
+  for (int k = 0; k < curves; ++k) {
+    // Numbered as the program numbers the curves it hands to a new plot (its legend follows).
+    list.push_back(monthlyCurve(titles[k], 1000.0 * (k + 1), k + 1));
+    list.back().PlotNo = static_cast<std::int16_t>(k + 1);
+  }
   std::vector<plot::TPlotWInfo> plots;
   plot::MakeNewPlot(plots, plot::kMonthlyPlot, std::move(list),
                     [](const std::string& text) { return static_cast<int>(7 * text.size()); });

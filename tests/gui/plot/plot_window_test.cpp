@@ -224,17 +224,34 @@ TEST_F(PlotWindowTest, ClicksAndDialogsThatChangeNothingLeaveTheFileUnmodified) 
   state().Modified = false;
   QTest::mouseClick(view(), Qt::LeftButton, {}, {300, 200});  // in the plot
   QTest::mouseClick(view(), Qt::LeftButton, {}, {604, 397});  // on the grip, off its centre
-  QTest::mouseClick(view(), Qt::LeftButton, {}, centre(shown().PlotText[3].theRect));
   EXPECT_FALSE(state().Modified);
   EXPECT_EQ(shown().PlotClipRect, (plot::Rect{100, 50, 600, 400}));
 
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<TModPlot*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+  // OK as soon as "Modify Plot" runs its loop (the double click's first press may let events
+  // through before the dialog opens).
+  QString answered;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    poll.stop();
+    answered = QString::fromLatin1(dialog->metaObject()->className());
+    if (auto* modify = qobject_cast<TModPlot*>(dialog))
+      QTest::mouseClick(modify->okButton(), Qt::LeftButton);
+    else
+      dialog->reject();
   });
+  poll.start(5);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);  // not a double click with the above
   QTest::mouseDClick(view(), Qt::LeftButton, {}, {300, 200});
+  poll.stop();
+  EXPECT_EQ(answered, QStringLiteral("pvo::gui::TModPlot"));
   EXPECT_FALSE(state().Modified);
+  // A plain click on a text selects it and moves nothing.
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QTest::mouseClick(view(), Qt::LeftButton, {}, centre(shown().PlotText[3].theRect));
+  EXPECT_FALSE(state().Modified);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
 
   drag({300, 200}, {310, 200});
   EXPECT_TRUE(state().Modified);
