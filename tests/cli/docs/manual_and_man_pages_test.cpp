@@ -129,7 +129,7 @@ TEST(ManualPdf, TextCopiesAndSearchesAsPlainLetters) {
 // lies beyond the page's right margin.
 TEST(ManualPdf, CodeLinesWrapWithinThePage) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
-  const std::string text = withoutBlanks(manualText());
+  const std::string text = withoutBlanks(manualText(0, true));
   int codeLines = 0;
   for (const auto& entry : fs::directory_iterator(kManualSources)) {
     std::ifstream in(entry.path());

@@ -287,6 +287,19 @@ class HelpCommandsTest : public HelpTest {
   PrintCommands* prints = nullptr;
 };
 
+/// Presses F1 where the focus is in `dialog` (its own focus widget, else the dialog); false,
+/// after a failure is recorded, when the focus cannot be put there.
+bool pressF1In(QDialog* dialog) {
+  focusTo(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog);
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || focus->window() != dialog) {
+    ADD_FAILURE() << "the focus is not in " << dialog->metaObject()->className();
+    return false;
+  }
+  QTest::keyClick(focus, Qt::Key_F1);
+  return true;
+}
+
 /// Runs `action` once a modal dialog of class `meta` is up (polling, as the dialog may come
 /// up only after other dialogs); the polling ends with `owner` at the latest.
 void whenDialogUp(QObject* owner, const QMetaObject& meta, std::function<void(QDialog*)> action) {
@@ -333,12 +346,7 @@ TEST_F(HelpCommandsTest, F1InEveryModalDialogShowsItsTopicAndTheOpenHelpWindowSt
       clickOn(helpWindow()->backButton());
       EXPECT_EQ(helpWindow()->browser()->source().fileName(), QStringLiteral("index.html"));
       // F1 where the focus is in the dialog.
-      focusTo(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog);
-      QWidget* focus = QApplication::focusWidget();
-      ASSERT_NE(focus, nullptr);
-      EXPECT_EQ(focus->window(), dialog);
-      QTest::keyClick(focus, Qt::Key_F1);
-      EXPECT_EQ(shownTopic(), c.topic);
+      if (pressF1In(dialog)) EXPECT_EQ(shownTopic(), c.topic);
       EXPECT_TRUE(helpWindow()->isVisible());
       dialog->reject();
     });
@@ -365,20 +373,15 @@ TEST_F(HelpCommandsTest, F1OnTheOptimiserMenuItemOpensItsTopic) {
 // command's topic, and F1 in the file list shows it too.
 TEST_F(HelpCommandsTest, F1InAddNewDataShowsItsTopicInBothDialogs) {
   whenDialogUp(frame.get(), TSelectWEAFileDlg::staticMetaObject, [&](QDialog* files) {
-    focusTo(files);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    EXPECT_EQ(shownTopic(), 603);
+    if (pressF1In(files)) EXPECT_EQ(shownTopic(), 603);
     helpWindow()->showTopic(101);
     whenDialogUp(frame.get(), TChgViewDlg::staticMetaObject, [&](QDialog* editor) {
-      focusTo(editor);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-      EXPECT_EQ(shownTopic(), 603);
+      if (pressF1In(editor)) EXPECT_EQ(shownTopic(), 603);
       editor->reject();
     });
-    auto* list = files->findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    list->setCurrentRow(0);
-    files->accept();
+    auto* chooser = static_cast<TSelectWEAFileDlg*>(files);
+    chooser->fileList()->setCurrentRow(0);
+    chooser->okButton()->click();
   });
   frame->AddNewData1->trigger();
   QApplication::processEvents();
