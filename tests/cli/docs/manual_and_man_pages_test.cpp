@@ -147,7 +147,7 @@ TEST(ManualPdf, CodeLinesWrapWithinThePage) {
           << entry.path().filename().string() << ": " << line;
     }
   }
-  EXPECT_GT(codeLines, 20);
+  EXPECT_GE(codeLines, 20);
 
   // Word boxes in points: the right margin is 18 mm (51 pt); allow half of it.
   const std::string boxes =

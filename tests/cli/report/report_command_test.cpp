@@ -209,16 +209,20 @@ TEST_F(ReportCommandTest, HelpListsTheItemsInTheOrderThePdfPrintsThem) {
     described = at + 1;
   }
 
+  // The default file with a plot, so that every item applies.
+  const std::string file = (dir_ / "plotted.PVO").string();
+  ASSERT_EQ(run({"monthly", defaults_, "--vars", "solar", "--add-plot", file}).status, 0);
   const fs::path all = dir_ / "all.pdf";
   std::string every;
   for (const std::string& item : order) every += (every.empty() ? "" : ",") + item;
-  ASSERT_EQ(run({"report", defaults_, "--output", all.string(), "--items", every}).status, 0);
+  const CliResult wholeRun = run({"report", file, "--output", all.string(), "--items", every});
+  ASSERT_EQ(wholeRun.status, 0) << wholeRun.err;
   const std::vector<std::string> whole = bodyLines(pdfText(all));
   std::size_t from = 0;
   for (const std::string& item : order) {
     SCOPED_TRACE(item);
     const fs::path alone = dir_ / (item + ".pdf");
-    const CliResult r = run({"report", defaults_, "--output", alone.string(), "--items", item});
+    const CliResult r = run({"report", file, "--output", alone.string(), "--items", item});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> start = bodyLines(pdfText(alone));
     ASSERT_GE(start.size(), 2u);

@@ -165,6 +165,11 @@ TEST(RunPrintJob, PrintsTheChosenItemsInTheirFixedOrder) {
 // The command line lists its items from kPrintOrder: each box of the table chooses its own
 // item, and a run with everything chosen prints them in the table's order.
 TEST(RunPrintJob, ThePrintOrderTableIsTheOrderOfTheRun) {
+  // The item a recorded line belongs to: its first word ("hourly 3", "plot 1").
+  const auto itemOf = [](const std::string& printed) {
+    const std::string word = printed.substr(0, printed.find(' '));
+    return word == "plot" ? std::string("plots") : word;
+  };
   for (const pvo::print::PrintItemInfo& info : pvo::print::kPrintOrder) {
     SCOPED_TRACE(std::string(info.name));
     FakePrintDevice device;
@@ -180,11 +185,7 @@ TEST(RunPrintJob, ThePrintOrderTableIsTheOrderOfTheRun) {
     }
     RunPrintJob(frame, choice, routines, nullptr);
     ASSERT_EQ(routines.printed.size(), 1u);
-    // The recorded name is the item's name, with the month or plot number after it.
-    const std::string printed = routines.printed[0];
-    EXPECT_EQ(printed.substr(0, printed.find(' ')) +
-                  (info.item == pvo::print::PrintItem::Plots ? "s" : ""),
-              info.name);
+    EXPECT_EQ(itemOf(routines.printed[0]), info.name);
   }
   FakePrintDevice device;
   PrintFrame frame(device, "F.PVO", kDate);
@@ -195,8 +196,7 @@ TEST(RunPrintJob, ThePrintOrderTableIsTheOrderOfTheRun) {
   RunPrintJob(frame, choice, routines, nullptr);
   ASSERT_EQ(routines.printed.size(), pvo::print::kPrintOrder.size());
   for (std::size_t i = 0; i < routines.printed.size(); ++i) {
-    EXPECT_EQ(routines.printed[i].substr(0, pvo::print::kPrintOrder[i].name.size()),
-              pvo::print::kPrintOrder[i].name);
+    EXPECT_EQ(itemOf(routines.printed[i]), pvo::print::kPrintOrder[i].name);
   }
 }
 

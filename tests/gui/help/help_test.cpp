@@ -346,7 +346,9 @@ TEST_F(HelpCommandsTest, F1InEveryModalDialogShowsItsTopicAndTheOpenHelpWindowSt
       clickOn(helpWindow()->backButton());
       EXPECT_EQ(helpWindow()->browser()->source().fileName(), QStringLiteral("index.html"));
       // F1 where the focus is in the dialog.
-      if (pressF1In(dialog)) EXPECT_EQ(shownTopic(), c.topic);
+      if (pressF1In(dialog)) {
+        EXPECT_EQ(shownTopic(), c.topic);
+      }
       EXPECT_TRUE(helpWindow()->isVisible());
       dialog->reject();
     });
@@ -373,10 +375,14 @@ TEST_F(HelpCommandsTest, F1OnTheOptimiserMenuItemOpensItsTopic) {
 // command's topic, and F1 in the file list shows it too.
 TEST_F(HelpCommandsTest, F1InAddNewDataShowsItsTopicInBothDialogs) {
   whenDialogUp(frame.get(), TSelectWEAFileDlg::staticMetaObject, [&](QDialog* files) {
-    if (pressF1In(files)) EXPECT_EQ(shownTopic(), 603);
+    if (pressF1In(files)) {
+      EXPECT_EQ(shownTopic(), 603);
+    }
     helpWindow()->showTopic(101);
     whenDialogUp(frame.get(), TChgViewDlg::staticMetaObject, [&](QDialog* editor) {
-      if (pressF1In(editor)) EXPECT_EQ(shownTopic(), 603);
+      if (pressF1In(editor)) {
+        EXPECT_EQ(shownTopic(), 603);
+      }
       editor->reject();
     });
     auto* chooser = static_cast<TSelectWEAFileDlg*>(files);
