@@ -59,20 +59,32 @@ find_program(GZIP_PROGRAM gzip)
 if(HELP2MAN_PROGRAM AND GZIP_PROGRAM)
   set(PVORVANO_MAN_DIR ${CMAKE_BINARY_DIR}/man)
   set(PVORVANO_MAN_PAGES)
+  # pvorvano-cli.1 holds every sub-command's own --help, nested ones too, collected by
+  # cmake/ManCommands.cmake; pvorvano.1 the folders and files the program reads and writes.
+  set(cli_commands ${PVORVANO_MAN_DIR}/pvorvano-cli-commands.h2m)
+  add_custom_command(OUTPUT ${cli_commands}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PVORVANO_MAN_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:pvorvano-cli> -DOUTPUT=${cli_commands}
+            -P ${CMAKE_SOURCE_DIR}/cmake/ManCommands.cmake
+    DEPENDS pvorvano-cli ${CMAKE_SOURCE_DIR}/cmake/ManCommands.cmake VERBATIM)
   set(man_programs pvorvano-cli)
   set(man_names "photovoltaic system calculations and file tools")
+  set(man_includes ${cli_commands})
   if(TARGET pvorvano)
     list(APPEND man_programs pvorvano)
     list(APPEND man_names "photovoltaic system design")
+    list(APPEND man_includes ${PVORVANO_PACKAGING_DIR}/pvorvano.h2m)
   endif()
-  foreach(program name IN ZIP_LISTS man_programs man_names)
+  foreach(program name include IN ZIP_LISTS man_programs man_names man_includes)
     add_custom_command(OUTPUT ${PVORVANO_MAN_DIR}/${program}.1.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PVORVANO_MAN_DIR}
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
               ${HELP2MAN_PROGRAM} --no-info --no-discard-stderr --section=1 --name=${name}
-              --output=${PVORVANO_MAN_DIR}/${program}.1 $<TARGET_FILE:${program}>
+              --include=${include} --output=${PVORVANO_MAN_DIR}/${program}.1
+              $<TARGET_FILE:${program}>
       COMMAND ${GZIP_PROGRAM} -9nf ${PVORVANO_MAN_DIR}/${program}.1
-      DEPENDS ${program} VERBATIM)
+      DEPENDS ${program} ${include} VERBATIM)
     list(APPEND PVORVANO_MAN_PAGES ${PVORVANO_MAN_DIR}/${program}.1.gz)
   endforeach()
   add_custom_target(manpages ALL DEPENDS ${PVORVANO_MAN_PAGES})

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -42,9 +43,11 @@ struct ReportOptions {
 
 /// The items of a report, in the order they print.
 const std::vector<std::string>& itemNames() {
-  static const std::vector<std::string> names = {
-      "system",          "economics", "monthly",   "hourly",
-      "economic-output", "weather",   "cash-flow", "plots"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const print::PrintItemInfo& info : print::kPrintOrder) n.emplace_back(info.name);
+    return n;
+  }();
   return names;
 }
 
@@ -129,18 +132,16 @@ void runReport(const ReportOptions& o) {
       throw InputError("--items " + item + ": " + refusal);
     }
   }
-  const auto has = [&](const char* item) {
+  const auto has = [&](std::string_view item) {
     return std::find(items.begin(), items.end(), item) != items.end();
   };
   print::PrintChoice choice;
-  choice.SysPar = has("system");
-  choice.EconPar = has("economics");
-  choice.Solution = has("monthly");
-  choice.HourlyBox = has("hourly");
+  for (const print::PrintItemInfo& info : print::kPrintOrder) {
+    if (bool print::PrintChoice::*box = print::printBox(info.item)) {
+      choice.*box = has(info.name);
+    }
+  }
   choice.Month = month;
-  choice.EconBox = has("economic-output");
-  choice.CashFlowBox = has("cash-flow");
-  choice.WeatherBox = has("weather");
 
   // The input windows as they appear: built and activated (which applies the choice rows'
   // enabling rules).
@@ -178,22 +179,27 @@ void runReport(const ReportOptions& o) {
 
 void setup(CLI::App& app) {
   auto* cmd = app.add_subcommand("report", "Print a parameter file's report to a PDF file");
+  std::string items;
+  for (const print::PrintItemInfo& info : print::kPrintOrder) {
+    items += (items.empty() ? "" : ", ") + std::string(info.name) + " (" +
+             std::string(info.description) + ")";
+  }
   cmd->footer(
       "Opens the parameter file as `calc` does, runs Calculate and prints the chosen items "
       "through the program's page frame (page headers with the file name, date and page "
-      "number; page breaks) into a PDF file. Items, printed in this order: system, economics "
-      "(the input windows), monthly, hourly (the hourly table of --month, or of all twelve "
-      "months), economic-output, weather (the location's weather data), cash-flow, plots (every "
-      "plot of the file). Without --items "
-      "every item that applies to the file is printed. The file is written whole or not at "
-      "all; a bad argument, an item that does not apply or a file that cannot be written ends "
-      "with status 2.");
+      "number; page breaks) into a PDF file. Items, printed in this order whatever the order "
+      "of --items: " +
+      items +
+      ". The hourly item prints the month of --month. Without --items every item that applies "
+      "to the file is printed, every plot of the file included. The file is written whole or "
+      "not at all; a bad argument, an item that does not apply or a file that cannot be "
+      "written ends with status 2.");
   static ReportOptions options;
   cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();
   cmd->add_option("--output,-o", options.output, "PDF file to write")->required();
-  cmd->add_option("--items", options.items,
-                  "comma-separated items: system,economics,monthly,hourly,economic-output,"
-                  "weather,cash-flow,plots");
+  std::string names;
+  for (const std::string& name : itemNames()) names += (names.empty() ? "" : ",") + name;
+  cmd->add_option("--items", options.items, "comma-separated items, in print order: " + names);
   cmd->add_option("--month", options.month, "month of the hourly table, 1..12, or all")
       ->capture_default_str();
   cmd->add_option("--paper", options.paper, "paper: letter or a4")->capture_default_str();

@@ -10,7 +10,7 @@
 //    the importer's monthly mean);
 //  - dry-bulb temperature (99.9, empty, or outside -70..70 °C): linear interpolation between
 //    the nearest valid hours before and after (the nearest one at the ends of the year);
-//  - albedo (999, empty, or outside 0..1): the month's mean of its valid values, 0.2 when the
+//  - albedo (999, empty, 0, or above 1): the month's mean of its valid values, 0.2 when the
 //    month has none, as the importer fills the month's reflectance.
 // The count of each kind of filled value goes into the year's notes.
 #include <algorithm>

@@ -1,8 +1,28 @@
 #include "core/print/print_run.h"
 
-#include <array>
-
 namespace pvo::print {
+
+bool PrintChoice::*printBox(PrintItem item) {
+  switch (item) {
+    case PrintItem::SystemParameters:
+      return &PrintChoice::SysPar;
+    case PrintItem::EconomicsParameters:
+      return &PrintChoice::EconPar;
+    case PrintItem::MonthlyResults:
+      return &PrintChoice::Solution;
+    case PrintItem::EconomicOutput:
+      return &PrintChoice::EconBox;
+    case PrintItem::WeatherData:
+      return &PrintChoice::WeatherBox;
+    case PrintItem::HourlyResults:
+      return &PrintChoice::HourlyBox;
+    case PrintItem::CashFlow:
+      return &PrintChoice::CashFlowBox;
+    case PrintItem::Plots:
+      break;
+  }
+  return nullptr;
+}
 
 PrintOutcome RunPrintJob(PrintFrame& frame, const PrintChoice& choice, PrintRoutines& routines,
                          const std::function<bool()>& aborted) {
@@ -26,39 +46,49 @@ PrintOutcome RunPrintJob(PrintFrame& frame, const PrintChoice& choice, PrintRout
       for (int m = 1; m <= 12; ++m) routines.HourlyResults(frame, m);
     }
   };
-  struct Item {
-    bool ticked;
-    std::function<void()> print;
-  };
-  const std::array<Item, 7> items = {{
-      {choice.SysPar,
-       [&] {
-         routines.SystemParameters(frame);
-         frame.AdvanceLines(1);
-       }},
-      {choice.EconPar,
-       [&] {
-         routines.EconomicsParameters(frame);
-         frame.AdvanceLines(1);
-       }},
-      {choice.Solution, [&] { routines.MonthlyResults(frame); }},
-      {choice.EconBox, [&] { routines.EconomicOutput(frame); }},
-      {choice.WeatherBox,
-       [&] {
-         routines.WeatherData(frame);
-         frame.AdvanceLines(1);
-       }},
-      {choice.HourlyBox, allMonths},
-      {choice.CashFlowBox, [&] { routines.CashFlow(frame); }},
-  }};
-  try {
-    for (const Item& item : items) {
-      if (stopped()) break;
-      if (item.ticked) item.print();
+  const auto print = [&](PrintItem item) {
+    switch (item) {
+      case PrintItem::SystemParameters:
+        routines.SystemParameters(frame);
+        frame.AdvanceLines(1);
+        break;
+      case PrintItem::EconomicsParameters:
+        routines.EconomicsParameters(frame);
+        frame.AdvanceLines(1);
+        break;
+      case PrintItem::MonthlyResults:
+        routines.MonthlyResults(frame);
+        break;
+      case PrintItem::EconomicOutput:
+        routines.EconomicOutput(frame);
+        break;
+      case PrintItem::WeatherData:
+        routines.WeatherData(frame);
+        frame.AdvanceLines(1);
+        break;
+      case PrintItem::HourlyResults:
+        allMonths();
+        break;
+      case PrintItem::CashFlow:
+        routines.CashFlow(frame);
+        break;
+      case PrintItem::Plots:
+        for (const int plotNo : choice.Plots) {
+          if (stopped()) break;
+          routines.Plot(frame, plotNo);
+        }
+        break;
     }
-    for (const int plotNo : choice.Plots) {
-      if (stopped()) break;
-      routines.Plot(frame, plotNo);
+  };
+  try {
+    for (const PrintItemInfo& info : kPrintOrder) {
+      if (info.item == PrintItem::Plots) {
+        print(info.item);  // asks before each plot
+      } else {
+        if (stopped()) break;
+        if (choice.*printBox(info.item)) print(info.item);
+      }
+      if (outcome.aborted) break;
     }
   } catch (...) {
     frame.AbortPrintJob();

@@ -127,6 +127,7 @@ const MenuItemRow kRunPlotItems[] = {
     {&App::ParametricPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Parametric Plot"), kNoKey, 702},
     {&App::MonthlyPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "&Monthly Plot"), kNoKey, 703},
     {&App::HourlyCheck1, QT_TRANSLATE_NOOP("TORVANOApp", "&Hourly Check..."), kNoKey, 704},
+    {&App::Optimize1, QT_TRANSLATE_NOOP("TORVANOApp", "&Optimize..."), kNoKey, 705},
 };
 
 const MenuItemRow kWindowsItems[] = {
@@ -174,6 +175,21 @@ const MenuTable kMenus[] = {
 
 constexpr const char* kHelpTopicProperty = "helpTopic";
 
+/// Sets a variable for the lifetime of the guard and puts the previous value back after it.
+class ScopedValue {
+ public:
+  ScopedValue(int& variable, int value) : variable_(variable), previous_(variable) {
+    variable_ = value;
+  }
+  ~ScopedValue() { variable_ = previous_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  int& variable_;
+  int previous_;
+};
+
 }  // namespace
 
 int TORVANOApp::helpTopic(const QAction* item) {
@@ -201,7 +217,10 @@ void TORVANOApp::createMenus() {
       if (row.command == nullptr) {
         markWithoutCommand(item);
       } else {
-        connect(item, &QAction::triggered, this, [this, command = row.command] { command(*this); });
+        connect(item, &QAction::triggered, this, [this, command = row.command, item] {
+          const ScopedValue topic(commandTopic_, helpTopic(item));
+          command(*this);
+        });
       }
     }
   }
@@ -235,8 +254,10 @@ void TORVANOApp::enableItem(QAction* item, bool enabled) {
 void TORVANOApp::connectCommand(QAction* item, std::function<void()> command) {
   withoutCommand_.remove(item);
   item->setEnabled(true);
-  connect(item, &QAction::triggered, this,
-          [this, command = std::move(command)] { runCommand(command); });
+  connect(item, &QAction::triggered, this, [this, command = std::move(command), item] {
+    const ScopedValue topic(commandTopic_, helpTopic(item));
+    runCommand(command);
+  });
 }
 
 // ---- menu-opening rules ----------------------------------------------------------------------

@@ -135,7 +135,7 @@ class TORVANOApp : public QMainWindow {
   QAction *FlatPlateArray1, *CPCArray1, *OneAxisTrackingArray1, *TwoAxisTrackingArray1;
   QAction *ChangeViewLoad1, *OpenLoadFile1, *SaveLoadFile1;
   QAction *SelectDataLocation1, *ChangeViewData1, *AddNewData1, *CreateNewDataFile1;
-  QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1, *HourlyCheck1;
+  QAction *Calculate1, *ParametricPlot1, *MonthlyPlot1, *HourlyCheck1, *Optimize1;
   QAction *SystemParameters1, *EconomicsParameters1, *SystemPerformance1, *EconomicsPerformance1,
       *Plots1, *Tile1, *Cascade1;
   QAction *HelpIndex1, *Manual1, *AboutPVOrvano1, *OrvanoWebSite1;
@@ -148,6 +148,9 @@ class TORVANOApp : public QMainWindow {
   bool hasCommand(QAction* item) const { return !withoutCommand_.contains(item); }
   /// The help topic number of a menu item (0: none).
   static int helpTopic(const QAction* item);
+  /// The help topic of the menu command running now (0: none): a dialog without a topic of its
+  /// own (a file dialog, a message box, the page set-up) shows the topic of its command.
+  int commandTopic() const { return commandTopic_; }
 
   /// Rebuilds the recent-file items at the end of the File menu from FileNameList.
   void FixFileNameList();
@@ -282,6 +285,7 @@ class TORVANOApp : public QMainWindow {
   int fileItemCount_ = 0;  // the File menu's own items and separators, before the recent files
   bool everActive_ = false;
   bool endConfirmed_ = false;
+  int commandTopic_ = 0;
 };
 
 }  // namespace pvo::gui

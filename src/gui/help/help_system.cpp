@@ -20,10 +20,13 @@
 #include "gui/plot/plot_form.h"
 #include "gui/plot/tab_info_dialog.h"
 #include "gui/plot/text_dialog.h"
+#include "gui/print/print_dialog.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
 #include "gui/study/monthly_plot_dialog.h"
+#include "gui/study/optimize_dialog.h"
 #include "gui/study/parametric_dialog.h"
+#include "gui/weather/create_new_file.h"
 #include "gui/weather/select_wea_dialog.h"
 
 namespace pvo::gui {
@@ -31,16 +34,45 @@ namespace pvo::gui {
 namespace {
 
 // Dialogs and windows reached from a menu item share that item's topic; the About box has its
-// own; the plot window, its dialogs and the results windows have topics in the 800s.
+// own; the plot window, its dialogs and the results windows have topics in the 800s. A dialog
+// that is not listed (the weather-data dialog, which Change/View Data and Add New Data both
+// open, file dialogs, message boxes, the page set-up) shows the topic of the menu command that
+// opened it.
 const DialogTopic kDialogTopics[] = {
-    {&TAboutBox::staticMetaObject, 903},         {&TMonthlyDlg::staticMetaObject, 204},
-    {&TLoadForm::staticMetaObject, 501},         {&TSelectWEADialog::staticMetaObject, 601},
-    {&TSelectWEAFileDlg::staticMetaObject, 603}, {&TParametricDlg::staticMetaObject, 702},
-    {&TPlotMonthlyDlg::staticMetaObject, 703},   {&TPlotForm::staticMetaObject, 801},
-    {&TModPlot::staticMetaObject, 802},          {&TTextDlg::staticMetaObject, 803},
-    {&TTabInfoDlg::staticMetaObject, 804},       {&TResults::staticMetaObject, 805},
-    {&TEconOutU::staticMetaObject, 806},         {&THourlyCheckForm::staticMetaObject, 704},
+    {&TAboutBox::staticMetaObject, 903},
+    {&TMonthlyDlg::staticMetaObject, 204},
+    {&TLoadForm::staticMetaObject, 501},
+    {&TSelectWEADialog::staticMetaObject, 601},
+    {&TSelectWEAFileDlg::staticMetaObject, 603},
+    {&TCreateNewFile::staticMetaObject, 206},
+    {&TPrintDlg::staticMetaObject, 104},
+    {&TParametricDlg::staticMetaObject, 702},
+    {&TPlotMonthlyDlg::staticMetaObject, 703},
+    {&TOptimizeDlg::staticMetaObject, 705},
+    {&TOptimizeResultsDlg::staticMetaObject, 705},
+    {&TPlotForm::staticMetaObject, 801},
+    {&TModPlot::staticMetaObject, 802},
+    {&TTextDlg::staticMetaObject, 803},
+    {&TTabInfoDlg::staticMetaObject, 804},
+    {&TResults::staticMetaObject, 805},
+    {&TEconOutU::staticMetaObject, 806},
+    {&THourlyCheckForm::staticMetaObject, 704},
 };
+
+/// Makes `help` a window of `parent` (none: a window of its own), where it was and as visible
+/// as it was, without taking the activation from the dialog the user is working in.
+void moveHelpWindow(THelpWindow* help, QWidget* parent) {
+  if (help->parentWidget() == parent) return;
+  const bool visible = help->isVisible();
+  const QRect geometry = help->geometry();
+  help->setParent(parent, Qt::Window);
+  help->setGeometry(geometry);
+  if (visible) {
+    help->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    help->show();
+    help->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+}
 
 DocumentOpener& opener() {
   static DocumentOpener instance;
@@ -110,8 +142,25 @@ THelpWindow* THelpSystem::placedWindow() {
   THelpWindow* help = window();
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == help) modal = nullptr;
-  if (help->parentWidget() != modal) help->setParent(modal, Qt::Window);
+  moveHelpWindow(help, modal);
   return help;
+}
+
+void THelpSystem::followModal(QWidget* widget, bool shown) {
+  THelpWindow* help = window_.data();
+  if (help == nullptr || widget == help || !widget->isWindow() ||
+      widget->windowModality() == Qt::NonModal)
+    return;
+  if (shown) {
+    // A help window already open stays usable while the dialog is up.
+    if (help->isVisible()) moveHelpWindow(help, widget);
+  } else if (help->parentWidget() == widget) {
+    // The dialog is closing (and may be deleted with its windows): the help window goes back
+    // to the modal dialog still up, or becomes a window of its own again. The closing dialog
+    // has left the modal stack by now.
+    QWidget* below = QApplication::activeModalWidget();
+    moveHelpWindow(help, below == widget ? nullptr : below);
+  }
 }
 
 void THelpSystem::showTopic(int topic) {
@@ -130,8 +179,15 @@ void THelpSystem::openManual() {
            0, true);
     return;
   }
-  if (!openDocument(QUrl::fromLocalFile(name)))
-    MsgBox(QStringLiteral("Error while loading PV Orvano help file"), 0, true);
+  if (openDocument(QUrl::fromLocalFile(name))) return;
+  // No program opens PDF documents here: the same manual, as HTML, in the help window.
+  if (placedWindow()->showManual()) {
+    MsgBox(tr("No program to open the PDF manual was found. The manual is shown in the help "
+              "window instead."),
+           1, false);
+    return;
+  }
+  MsgBox(QStringLiteral("Error while loading PV Orvano help file"), 0, true);
 }
 
 void THelpSystem::openWebSite() {
@@ -140,12 +196,18 @@ void THelpSystem::openWebSite() {
 }
 
 bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
-    return false;
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    followModal(widget, event->type() == QEvent::Show);
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+    return false;
   // Only the window of this frame and its dialogs, not the help window itself.
   if (window_ != nullptr && widget->window() == window_.data()) return false;
+  // Every key pressed in the progress window stops the print run, F1 too.
+  if (qobject_cast<TPrintProgressDlg*>(widget->window()) != nullptr) return false;
   int topic = 0;
   if (auto* menu = qobject_cast<QMenu*>(widget)) {
     topic = TORVANOApp::helpTopic(menu->activeAction());
@@ -156,6 +218,10 @@ bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     topic = topicOf(focus != nullptr ? focus : widget);
     if (topic == 0) topic = topicOf(widget);
+    // A dialog without a topic of its own, opened by a menu command: the command's topic.
+    if (topic == 0 && QApplication::activeModalWidget() != nullptr)
+      if (const auto* frame = qobject_cast<const TORVANOApp*>(owner_))
+        topic = frame->commandTopic();
     if (topic == 0) return false;
   }
   showTopic(topic);

@@ -57,7 +57,8 @@ class THelpSystem : public QObject {
   void showTopic(int topic);
   void showIndex();
   /// Help > PV Orvano Manual: opens the manual with the desktop's PDF viewer; beeps and reports
-  /// "The <full path> file was not found." when it is missing.
+  /// "The <full path> file was not found." when it is missing. When no program opens it, shows
+  /// the manual's HTML in the help window and says so.
   void openManual();
   /// Help > Orvano Web Site and the About box's address.
   void openWebSite();
@@ -67,6 +68,8 @@ class THelpSystem : public QObject {
 
  private:
   THelpWindow* placedWindow();
+  /// Keeps the help window usable while a modal dialog is up: `widget` was shown or hidden.
+  void followModal(QWidget* widget, bool shown);
 
   QString programDir_;
   QString webAddress_;

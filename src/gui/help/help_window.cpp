@@ -167,6 +167,14 @@ void THelpWindow::showIndex() {
   bringUp();
 }
 
+bool THelpWindow::showManual() {
+  const QString manual = QDir(helpDir_).filePath(QString::fromLatin1(help::kManualHtmlFileName));
+  if (!QFileInfo::exists(manual)) return false;
+  Browser->setSource(QUrl::fromLocalFile(manual));
+  bringUp();
+  return true;
+}
+
 int THelpWindow::currentTopic() const {
   return help::topicFromFileName(Browser->source().fileName().toStdString());
 }

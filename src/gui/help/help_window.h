@@ -24,6 +24,9 @@ class THelpWindow : public QWidget {
   void showTopic(int topic);
   /// Shows the help index.
   void showIndex();
+  /// Shows the manual (its HTML page in the help folder); false, showing nothing, when the page
+  /// is missing.
+  bool showManual();
   /// The topic shown (0: the index, the manual or the note of a missing topic).
   int currentTopic() const;
   /// Topics whose title or text holds every word of `query` (case ignored): title matches

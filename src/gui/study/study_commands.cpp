@@ -26,8 +26,7 @@ StudyCommands::StudyCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   app_.connectCommand(app_.ParametricPlot1, [this] { ParametricPlot1Click(); });
   app_.connectCommand(app_.MonthlyPlot1, [this] { MonthlyPlot1Click(); });
   optimize_ = new TOptimizeDlg(app_.state(), &app_);
-  Optimize1 = app_.RunPlot1->addAction(tr("&Optimize..."));
-  app_.connectCommand(Optimize1, [this] { Optimize1Click(); });
+  app_.connectCommand(app_.Optimize1, [this] { Optimize1Click(); });
 }
 
 void StudyCommands::ParametricPlot1Click() {

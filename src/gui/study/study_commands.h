@@ -26,9 +26,6 @@ class StudyCommands : public QObject {
   TParametricDlg* parametricDialog() const { return parametric_; }
   TPlotMonthlyDlg* monthlyPlotDialog() const { return monthly_; }
   TOptimizeDlg* optimizeDialog() const { return optimize_; }
-  /// Run/Plot > "Optimize...".
-  QAction* Optimize1 = nullptr;
-
   /// Run/Plot > Parametric Plot.
   void ParametricPlot1Click();
   /// Run/Plot > Monthly Plot.

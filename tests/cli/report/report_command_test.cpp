@@ -170,6 +170,74 @@ TEST_F(ReportCommandTest, WeatherItemPrintsTheLocationsMonthlyData) {
   EXPECT_TRUE(january) << text;
 }
 
+/// The lines of a report's text without the page headers and blank lines, blanks collapsed:
+/// what the items printed, as one run of lines across the page breaks.
+std::vector<std::string> bodyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string line : split(text, '\n')) {
+    for (char& c : line) {
+      if (c == '\f') c = ' ';
+    }
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || line.find("File:") != std::string::npos ||
+        line.find("Orvano Ver.") != std::string::npos ||
+        std::regex_search(line, std::regex("Page \\d+\\s*$")))
+      continue;
+    std::string joined;
+    for (const std::string& word : w) joined += (joined.empty() ? "" : " ") + word;
+    lines.push_back(joined);
+  }
+  return lines;
+}
+
+// Pins a fault: `report --help` listed hourly before economic-output, while the PDF prints the
+// economic output and the weather data first. Each item printed alone gives the lines it starts
+// with; the whole report must hold those starts in the order the help lists the items.
+TEST_F(ReportCommandTest, HelpListsTheItemsInTheOrderThePdfPrintsThem) {
+  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  const CliResult help = run({"report", "--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(help.out, m, std::regex("in print order: ([a-z,-]+)"))) << help.out;
+  const std::vector<std::string> order = split(m[1], ',');
+  ASSERT_EQ(order.size(), 8u) << m[1];
+  // The closing text describes them in the same order.
+  std::size_t described = 0;
+  for (const std::string& item : order) {
+    const std::size_t at = help.out.find(item + " (", described);
+    ASSERT_NE(at, std::string::npos) << item << " in\n" << help.out;
+    described = at + 1;
+  }
+
+  // The default file with a plot, so that every item applies.
+  const std::string file = (dir_ / "plotted.PVO").string();
+  ASSERT_EQ(run({"monthly", defaults_, "--vars", "solar", "--add-plot", file}).status, 0);
+  const fs::path all = dir_ / "all.pdf";
+  std::string every;
+  for (const std::string& item : order) every += (every.empty() ? "" : ",") + item;
+  const CliResult wholeRun = run({"report", file, "--output", all.string(), "--items", every});
+  ASSERT_EQ(wholeRun.status, 0) << wholeRun.err;
+  const std::vector<std::string> whole = bodyLines(pdfText(all));
+  std::size_t from = 0;
+  for (const std::string& item : order) {
+    SCOPED_TRACE(item);
+    const fs::path alone = dir_ / (item + ".pdf");
+    const CliResult r = run({"report", file, "--output", alone.string(), "--items", item});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> start = bodyLines(pdfText(alone));
+    ASSERT_GE(start.size(), 2u);
+    std::size_t found = whole.size();
+    for (std::size_t i = from; i + 1 < whole.size(); ++i) {
+      if (whole[i] == start[0] && whole[i + 1] == start[1]) {
+        found = i;
+        break;
+      }
+    }
+    ASSERT_LT(found, whole.size()) << "\"" << start[0] << "\" not after line " << from;
+    from = found + 1;
+  }
+}
+
 TEST_F(ReportCommandTest, RefusalsGiveOneLineAndWriteNothing) {
   const std::string out = (dir_ / "r.pdf").string();
   struct Case {

@@ -91,8 +91,9 @@ TEST(HourlyEpwTest, MissingValuesAreFilledAndCounted) {
       if (h >= 5 && h <= 7) v.dryBulbText = "99.9";
       if (h == 8) v.dryBulbC = 14;
     }
-    if (m == 6 && d == 1) v.albedoText = "999";  // the month's other values are 0.3
-    if (m == 7) v.albedoText = "999";            // no valid value in July: 0.2
+    if (m == 6 && d == 1) v.albedoText = "999";    // the month's other values are 0.3
+    if (m == 6 && d == 2) v.albedoText = "0.000";  // what many files hold for no measurement
+    if (m == 7) v.albedoText = "999";              // no valid value in July: 0.2
     return v;
   };
   const EpwYear y = parseEpwYear(makeEpw({}, fn), "gaps.epw");
@@ -110,13 +111,14 @@ TEST(HourlyEpwTest, MissingValuesAreFilledAndCounted) {
   EXPECT_DOUBLE_EQ(at(4, 2, 6).dryBulbC, 12);
   EXPECT_DOUBLE_EQ(at(4, 2, 7).dryBulbC, 13);
   EXPECT_NEAR(at(6, 1, 5).albedo, 0.3, 1e-12);
+  EXPECT_NEAR(at(6, 2, 13).albedo, 0.3, 1e-12);
   EXPECT_DOUBLE_EQ(at(7, 4, 5).albedo, 0.2);
   const std::vector<std::string> expected = {
       "1 missing global horizontal values filled from direct and diffuse",
       "1 missing diffuse horizontal values filled from global and direct",
       "2 missing irradiance values taken as 0",
       "3 missing dry-bulb temperatures interpolated between neighbouring hours",
-      "768 missing albedo values filled with the month's mean"};
+      "792 missing albedo values filled with the month's mean"};
   EXPECT_EQ(y.notes, expected);
 }
 

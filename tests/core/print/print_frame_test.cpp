@@ -162,6 +162,44 @@ TEST(RunPrintJob, PrintsTheChosenItemsInTheirFixedOrder) {
   EXPECT_EQ(device.events.back(), "end");
 }
 
+// The command line lists its items from kPrintOrder: each box of the table chooses its own
+// item, and a run with everything chosen prints them in the table's order.
+TEST(RunPrintJob, ThePrintOrderTableIsTheOrderOfTheRun) {
+  // The item a recorded line belongs to: its first word ("hourly 3", "plot 1").
+  const auto itemOf = [](const std::string& printed) {
+    const std::string word = printed.substr(0, printed.find(' '));
+    return word == "plot" ? std::string("plots") : word;
+  };
+  for (const pvo::print::PrintItemInfo& info : pvo::print::kPrintOrder) {
+    SCOPED_TRACE(std::string(info.name));
+    FakePrintDevice device;
+    PrintFrame frame(device, "F.PVO", kDate);
+    RecordingRoutines routines;
+    PrintChoice choice;
+    choice.Month = 3;
+    if (bool PrintChoice::*box = pvo::print::printBox(info.item)) {
+      choice.*box = true;
+    } else {
+      EXPECT_EQ(info.item, pvo::print::PrintItem::Plots);
+      choice.Plots = {1};
+    }
+    RunPrintJob(frame, choice, routines, nullptr);
+    ASSERT_EQ(routines.printed.size(), 1u);
+    EXPECT_EQ(itemOf(routines.printed[0]), info.name);
+  }
+  FakePrintDevice device;
+  PrintFrame frame(device, "F.PVO", kDate);
+  RecordingRoutines routines;
+  PrintChoice choice = everything();
+  choice.Month = 3;
+  choice.Plots = {1};
+  RunPrintJob(frame, choice, routines, nullptr);
+  ASSERT_EQ(routines.printed.size(), pvo::print::kPrintOrder.size());
+  for (std::size_t i = 0; i < routines.printed.size(); ++i) {
+    EXPECT_EQ(itemOf(routines.printed[i]), pvo::print::kPrintOrder[i].name);
+  }
+}
+
 TEST(RunPrintJob, HourlyAllPrintsTheTwelveMonthsInOrderAndNothingTickedGivesTheHeaderPage) {
   FakePrintDevice device;
   PrintFrame frame(device, "F.PVO", kDate);

@@ -15,14 +15,26 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "core/help/help_topics.h"
 #include "gui/app/about_box.h"
+#include "gui/app/dialog_commands.h"
+#include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/help/help_system.h"
 #include "gui/help/help_window.h"
+#include "gui/print/print_commands.h"
+#include "gui/print/print_dialog.h"
+#include "gui/study/optimize_dialog.h"
+#include "gui/study/study_commands.h"
+#include "gui/weather/chg_view_dialog.h"
+#include "gui/weather/create_new_file.h"
+#include "gui/weather/select_wea_dialog.h"
 
 namespace pvo::gui::testing {
 namespace {
@@ -81,6 +93,12 @@ TEST_F(HelpTest, EveryTopicInUseHasAPageAndEveryPageIsReachable) {
   ASSERT_GT(used.size(), 30u);
   for (const DialogTopic& d : THelpSystem::dialogTopics()) used.insert(d.topic);
   for (int topic : help::fieldTopics()) used.insert(topic);
+
+  // The optimiser's item is a row of the menu table, with its own topic, which the index
+  // lists with the others.
+  EXPECT_TRUE(frame->RunPlot1->actions().contains(frame->Optimize1));
+  EXPECT_EQ(frame->Optimize1->text(), QStringLiteral("&Optimize..."));
+  EXPECT_EQ(TORVANOApp::helpTopic(frame->Optimize1), 705);
 
   for (int topic : used)
     EXPECT_TRUE(QFileInfo::exists(kBuiltHelp + QLatin1Char('/') +
@@ -226,14 +244,185 @@ TEST_F(HelpTest, ManualAndWebSiteOpenThroughTheDesktopNotAShell) {
   EXPECT_TRUE(boxes.requests.empty());
 }
 
-TEST_F(HelpTest, ManualThatNoProgramOpensIsReported) {
+// Pins a fault: with no PDF viewer, Help > PV Orvano Manual only said "Error while loading PV
+// Orvano help file", though the manual is in the help folder as HTML. It now shows that page
+// and says so; the error stays for a help folder without it.
+TEST_F(HelpTest, ManualThatNoProgramOpensIsShownInTheHelpWindow) {
   OpenerRecorder failing(false);
   QFile pdf(programDir + QStringLiteral("PVORVANO_MANUAL.PDF"));
   ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
   pdf.close();
+  ASSERT_TRUE(QFileInfo::exists(programDir + QStringLiteral("help/manual.html")));
   frame->Manual1->trigger();
+  ASSERT_EQ(failing.urls.size(), 1u);  // the PDF was offered to the desktop first
+  ASSERT_NE(helpWindow(), nullptr);
+  EXPECT_TRUE(helpWindow()->isVisible());
+  EXPECT_EQ(helpWindow()->browser()->source().fileName(), QStringLiteral("manual.html"));
+  EXPECT_TRUE(helpWindow()->browser()->toPlainText().contains(QStringLiteral("The optimiser")));
   ASSERT_EQ(boxes.requests.size(), 1u);
-  EXPECT_EQ(boxes.requests[0].text, QStringLiteral("Error while loading PV Orvano help file"));
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("help window")))
+      << boxes.requests[0].text.toStdString();
+  EXPECT_FALSE(boxes.requests[0].beep);
+
+  helpWindow()->hide();
+  ASSERT_TRUE(QFile::remove(programDir + QStringLiteral("help/manual.html")));
+  frame->Manual1->trigger();
+  ASSERT_EQ(boxes.requests.size(), 2u);
+  EXPECT_EQ(boxes.requests[1].text, QStringLiteral("Error while loading PV Orvano help file"));
+  EXPECT_FALSE(helpWindow()->isVisible());
+}
+
+/// The frame with the commands of the running program connected.
+class HelpCommandsTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    std::filesystem::copy_file(std::string(PVORVANO_BIN_DIR) + "/USA.WEA",
+                               dir.path().toStdString() + "/USA.WEA");
+    dialogs = connectDialogCommands(*frame);
+    connectStudyCommands(*frame);
+    prints = connectPrintCommands(*frame);
+  }
+  DialogCommands* dialogs = nullptr;
+  PrintCommands* prints = nullptr;
+};
+
+/// Presses F1 where the focus is in `dialog` (its own focus widget, else the dialog); false,
+/// after a failure is recorded, when the focus cannot be put there.
+bool pressF1In(QDialog* dialog) {
+  focusTo(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog);
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || focus->window() != dialog) {
+    ADD_FAILURE() << "the focus is not in " << dialog->metaObject()->className();
+    return false;
+  }
+  QTest::keyClick(focus, Qt::Key_F1);
+  return true;
+}
+
+/// Runs `action` once a modal dialog of class `meta` is up (polling, as the dialog may come
+/// up only after other dialogs); the polling ends with `owner` at the latest.
+void whenDialogUp(QObject* owner, const QMetaObject& meta, std::function<void(QDialog*)> action) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, &meta, action] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->metaObject()->inherits(&meta) || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    action(dialog);
+  });
+  timer->start();
+}
+
+// Pins two faults: F1 did nothing in Change or View Weather Data, Create New Data File, Print
+// and the optimiser's dialogs, and a help window opened before a modal dialog could not be used
+// while the dialog was up. Each dialog, opened from its menu item, shows its topic on F1, the
+// help window already open takes clicks meanwhile, and it outlives the dialog.
+TEST_F(HelpCommandsTest, F1InEveryModalDialogShowsItsTopicAndTheOpenHelpWindowStaysUsable) {
+  struct Case {
+    const char* name;
+    QAction* TORVANOApp::*item;
+    const QMetaObject* dialog;
+    int topic;
+  };
+  const Case cases[] = {
+      {"Change/View Data", &TORVANOApp::ChangeViewData1, &TChgViewDlg::staticMetaObject, 602},
+      {"Create New Data File", &TORVANOApp::CreateNewDataFile1, &TCreateNewFile::staticMetaObject,
+       206},
+      {"Print", &TORVANOApp::Print1, &TPrintDlg::staticMetaObject, 104},
+      {"Optimize...", &TORVANOApp::Optimize1, &TOptimizeDlg::staticMetaObject, 705},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The help window is open on a topic, with the index behind it in its history.
+    frame->help()->showIndex();
+    frame->help()->showTopic(101);
+    ASSERT_TRUE(helpWindow()->backButton()->isEnabled());
+    bool ran = false;
+    whenDialogUp(frame.get(), *c.dialog, [&](QDialog* dialog) {
+      ran = true;
+      // A click on Back in the help window goes through while the dialog is up.
+      clickOn(helpWindow()->backButton());
+      EXPECT_EQ(helpWindow()->browser()->source().fileName(), QStringLiteral("index.html"));
+      // F1 where the focus is in the dialog.
+      if (pressF1In(dialog)) {
+        EXPECT_EQ(shownTopic(), c.topic);
+      }
+      EXPECT_TRUE(helpWindow()->isVisible());
+      dialog->reject();
+    });
+    (frame.get()->*c.item)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(ran);
+    // The help window outlives the dialog and is a window of its own again.
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_TRUE(helpWindow()->isVisible());
+    EXPECT_EQ(helpWindow()->parentWidget(), nullptr);
+  }
+}
+
+TEST_F(HelpCommandsTest, F1OnTheOptimiserMenuItemOpensItsTopic) {
+  frame->RunPlot1->popup(frame->mapToGlobal(QPoint(10, 10)));
+  QApplication::processEvents();
+  frame->RunPlot1->setActiveAction(frame->Optimize1);
+  QTest::keyClick(frame->RunPlot1, Qt::Key_F1);
+  EXPECT_EQ(shownTopic(), 705);
+  EXPECT_FALSE(frame->RunPlot1->isVisible());
+}
+
+// Add New Data opens two dialogs in turn; the weather-data dialog in add-new mode shows the
+// command's topic, and F1 in the file list shows it too.
+TEST_F(HelpCommandsTest, F1InAddNewDataShowsItsTopicInBothDialogs) {
+  whenDialogUp(frame.get(), TSelectWEAFileDlg::staticMetaObject, [&](QDialog* files) {
+    if (pressF1In(files)) {
+      EXPECT_EQ(shownTopic(), 603);
+    }
+    helpWindow()->showTopic(101);
+    whenDialogUp(frame.get(), TChgViewDlg::staticMetaObject, [&](QDialog* editor) {
+      if (pressF1In(editor)) {
+        EXPECT_EQ(shownTopic(), 603);
+      }
+      editor->reject();
+    });
+    auto* chooser = static_cast<TSelectWEAFileDlg*>(files);
+    chooser->fileList()->setCurrentRow(0);
+    chooser->okButton()->click();
+  });
+  frame->AddNewData1->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shownTopic(), 603);
+  EXPECT_EQ(helpWindow()->parentWidget(), nullptr);
+}
+
+// Pins wrong texts: the weather topics said that Create New Data File makes an empty file, did
+// not mention Import EPW..., and neither what OK and Archive each do nor what an empty cell
+// holds; the hourly check did not state its albedo rule. Each topic now names the dialog's own
+// controls and the values the program uses.
+TEST_F(HelpTest, WeatherAndHourlyTopicsDescribeWhatTheProgramDoes) {
+  THelpWindow* w = frame->help()->window();
+  struct Case {
+    int topic;
+    const char* words;
+  };
+  const Case cases[] = {
+      {206, "Cites in New Data File Add Remove copied unchanged"},
+      {602, "OK Archive Cancel -999 missing weather file is not changed"},
+      {603, "Import EPW... Archive gzip"},
+      {704, "albedo 999 0.000 0.2 month"},
+      {705, "Optimize Maximize Minimize Apply Close golden-section compass"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> found = w->search(QString::fromLatin1(c.words));
+    EXPECT_NE(std::find(found.begin(), found.end(), c.topic), found.end())
+        << "topic " << c.topic << " lacks some of: " << c.words;
+  }
+  // The manual states the same rule and has a chapter on the optimiser.
+  QFile manual(kBuiltHelp + QStringLiteral("/manual.html"));
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(manual.readAll());
+  EXPECT_TRUE(html.contains(QStringLiteral("<h1>The optimiser</h1>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("0.000")) && html.contains(QStringLiteral("albedo")));
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ class OptimizeDialogTest : public FrameTest {
 };
 
 TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
-  ASSERT_NE(commands->Optimize1, nullptr);
-  EXPECT_EQ(commands->Optimize1->text(), "&Optimize...");
-  EXPECT_TRUE(frame->RunPlot1->actions().contains(commands->Optimize1));
+  ASSERT_NE(frame->Optimize1, nullptr);
+  EXPECT_EQ(frame->Optimize1->text(), "&Optimize...");
+  EXPECT_TRUE(frame->RunPlot1->actions().contains(frame->Optimize1));
   const std::size_t plots = state().PlotList.size();
   study::OptimizeRequest request;
   request.rows = {{slope, 10, 60}, {azimuth, 0, 90}};
@@ -105,7 +105,7 @@ TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
     whenResults(true);
     QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
   });
-  commands->Optimize1->trigger();
+  frame->Optimize1->trigger();
   ASSERT_TRUE(shown);
   EXPECT_FALSE(dialog()->isVisible());
 
@@ -132,7 +132,7 @@ TEST_F(OptimizeDialogTest, CloseKeepsTheStoredValuesBitForBit) {
     whenResults(false);
     QTest::mouseClick(dialog()->OKBtn, Qt::LeftButton);
   });
-  commands->Optimize1->trigger();
+  frame->Optimize1->trigger();
   EXPECT_FALSE(resultsText.isEmpty());
   EXPECT_EQ(state().Params.raw(1, 1, slope), slopeBefore);
   EXPECT_EQ(state().Params.raw(1, 1, azimuth), azimuthBefore);
@@ -165,7 +165,7 @@ TEST_F(OptimizeDialogTest, RefusalsKeepTheDialogOpen) {
     EXPECT_TRUE(dialog()->isVisible());
     dialog()->CancelBtn->click();
   });
-  commands->Optimize1->trigger();
+  frame->Optimize1->trigger();
   ASSERT_GE(boxes.requests.size(), 2u);
   EXPECT_TRUE(boxes.requests[boxes.requests.size() - 2].text.contains("less than the high value"));
   EXPECT_TRUE(boxes.requests.back().text.contains(">= 0"));
