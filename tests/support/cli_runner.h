@@ -33,6 +33,18 @@ inline std::string shellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
+/// Standard output of a shell command (a tool such as pdftotext reading what a test made); ""
+/// when it cannot be started.
+inline std::string shellOutput(const std::string& command) {
+  std::string text;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
 /// Runs `pvorvano-cli args...` from the build's bin folder, each argument one word. Standard
 /// error goes through `stderr.txt` in `scratchDir` so that both streams are kept apart.
 inline CliResult runCli(const std::vector<std::string>& args,

@@ -26,16 +26,7 @@ const fs::path kManual = fs::path(PVORVANO_BIN_DIR) / "PVORVANO_MANUAL.PDF";
 const fs::path kManualSources = fs::path(PVORVANO_SOURCE_DIR) / "docs" / "manual";
 const fs::path kManDir = fs::path(PVORVANO_BIN_DIR).parent_path() / "man";
 
-/// Standard output of a shell command.
-std::string output(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
-}
+using pvo::testing::shellOutput;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -59,7 +50,7 @@ std::string trimmed(const std::string& text) {
 }
 
 bool havePoppler() {
-  return !output("command -v pdftotext pdfinfo").empty();
+  return !shellOutput("command -v pdftotext pdfinfo").empty();
 }
 
 /// The manual's text, page `page` only when it is not 0.
@@ -67,12 +58,12 @@ std::string manualText(int page = 0, bool layout = false) {
   std::string command = "pdftotext -enc UTF-8";
   if (layout) command += " -layout";
   if (page > 0) command += " -f " + std::to_string(page) + " -l " + std::to_string(page);
-  return output(command + " " + shellQuoted(kManual.string()) + " - 2>/dev/null");
+  return shellOutput(command + " " + shellQuoted(kManual.string()) + " - 2>/dev/null");
 }
 
 int manualPages() {
   std::smatch m;
-  const std::string info = output("pdfinfo " + shellQuoted(kManual.string()) + " 2>/dev/null");
+  const std::string info = shellOutput("pdfinfo " + shellQuoted(kManual.string()) + " 2>/dev/null");
   if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
   return std::stoi(m[1]);
 }
@@ -151,7 +142,7 @@ TEST(ManualPdf, CodeLinesWrapWithinThePage) {
 
   // Word boxes in points: the right margin is 18 mm (51 pt); allow half of it.
   const std::string boxes =
-      output("pdftotext -bbox " + shellQuoted(kManual.string()) + " - 2>/dev/null");
+      shellOutput("pdftotext -bbox " + shellQuoted(kManual.string()) + " - 2>/dev/null");
   const std::regex pageRe("<page width=\"([0-9.]+)\"");
   const std::regex wordRe(
       "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)<");
@@ -227,7 +218,7 @@ TEST(ManualPdf, TitlePageContentsWithPageNumbersAndChaptersOnNewPages) {
 std::string manPage(const std::string& name) {
   const fs::path page = kManDir / (name + ".1.gz");
   if (!fs::exists(page)) return "";
-  std::string text = output("gzip -dc " + shellQuoted(page.string()));
+  std::string text = shellOutput("gzip -dc " + shellQuoted(page.string()));
   text = std::regex_replace(text, std::regex("\\\\-"), "-");
   text = std::regex_replace(text, std::regex("\\\\e"), "\\");
   text = std::regex_replace(text, std::regex("\\\\&"), "");

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using pvo::model::ProgramState;
 using pvo::testing::runCli;
-using pvo::testing::SeriesSpec;
+using pvo::testing::SeriesShape;
 using pvo::testing::TempDir;
 
 constexpr int kSpreadRow = 8;  // "% standard deviation of load" in the system input window
@@ -36,7 +36,7 @@ class LoadImportCommandTest : public ::testing::Test {
     s.Load[0][5] = 123;                              // the editor's "all months" row
     design_ = (dir_ / "home.PVO").string();
     pvo::params::WriteParamFile(s, design_);
-    series_ = writeSeries("series.csv", pvo::testing::makeSeriesLines(spec_));
+    series_ = writeSeries("series.csv", pvo::testing::makeSeriesLines(shape_));
   }
 
   std::string writeSeries(const std::string& name, const std::vector<std::string>& lines) {
@@ -47,7 +47,7 @@ class LoadImportCommandTest : public ::testing::Test {
 
   TempDir tmp_{"load-import"};
   const fs::path& dir_ = tmp_.path();
-  SeriesSpec spec_{15, false, pvo::testing::FixtureTime::Offsets};
+  SeriesShape shape_{15, false, pvo::testing::FixtureTime::Offsets};
   std::string design_, series_;
 };
 
@@ -58,7 +58,7 @@ TEST_F(LoadImportCommandTest, IntoStoresTheTableAndTheSpreadAndNothingElse) {
   const json printed = json::parse(run.out);
   EXPECT_EQ(printed["interval_minutes"], 15);
   EXPECT_EQ(printed["units"], "kW");
-  EXPECT_NEAR(printed["sigma_percent"].get<double>(), pvo::testing::fixtureSigma(spec_), 1e-9);
+  EXPECT_NEAR(printed["sigma_percent"].get<double>(), pvo::testing::fixtureSigma(shape_), 1e-9);
 
   ProgramState before, after;
   pvo::params::ReadParamFile(before, design_);
@@ -72,7 +72,7 @@ TEST_F(LoadImportCommandTest, IntoStoresTheTableAndTheSpreadAndNothingElse) {
   EXPECT_EQ(after.Load[0], before.Load[0]);
   // The spread in row 8 of the file's system kind, as the six-byte store holds it.
   EXPECT_EQ(after.Params.raw(1, 2, kSpreadRow),
-            pvo::model::Real48::fromDouble(pvo::testing::fixtureSigma(spec_)));
+            pvo::model::Real48::fromDouble(pvo::testing::fixtureSigma(shape_)));
   after.Params.raw(1, 2, kSpreadRow) = before.Params.raw(1, 2, kSpreadRow);
   EXPECT_EQ(after.Params, before.Params);
   EXPECT_EQ(after.WType, before.WType);
@@ -114,7 +114,7 @@ TEST_F(LoadImportCommandTest, EveryRefusalLeavesTheOutputsAsTheyWere) {
       spiky.push_back(line);
     }
   }
-  auto broken = pvo::testing::makeSeriesLines(spec_);
+  auto broken = pvo::testing::makeSeriesLines(shape_);
   broken[100] = broken[100].substr(0, 22) + ",x";
   ProgramState monthly = pvo::testing::makeState(1, 1);
   pvo::testing::setMonthly(monthly, 3, 1, 1, kSpreadRow,

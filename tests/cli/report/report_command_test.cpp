@@ -21,16 +21,7 @@ using pvo::testing::runCli;
 using pvo::testing::shellQuoted;
 using pvo::testing::TempDir;
 
-/// Standard output of a shell command.
-std::string output(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
-}
+using pvo::testing::shellOutput;
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -53,10 +44,10 @@ class ReportCommandTest : public ::testing::Test {
 
   /// The PDF's text, pages separated by form feeds, each line's words as laid out.
   std::string pdfText(const fs::path& pdf) const {
-    return output("pdftotext -layout " + shellQuoted(pdf.string()) + " - 2>/dev/null");
+    return shellOutput("pdftotext -layout " + shellQuoted(pdf.string()) + " - 2>/dev/null");
   }
   int pdfPages(const fs::path& pdf) const {
-    const std::string info = output("pdfinfo " + shellQuoted(pdf.string()) + " 2>/dev/null");
+    const std::string info = shellOutput("pdfinfo " + shellQuoted(pdf.string()) + " 2>/dev/null");
     std::smatch m;
     if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
     return std::stoi(m[1]);
@@ -75,7 +66,7 @@ class ReportCommandTest : public ::testing::Test {
 };
 
 TEST_F(ReportCommandTest, DefaultReportHoldsTheResultsWindowsTextsOnNumberedPages) {
-  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
   const fs::path pdf = dir_ / "report.pdf";
   const CliResult r = run({"report", defaults_, "--output", pdf.string()});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -131,13 +122,13 @@ TEST_F(ReportCommandTest, DefaultReportHoldsTheResultsWindowsTextsOnNumberedPage
 }
 
 TEST_F(ReportCommandTest, ChosenItemsOnA4) {
-  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
   const fs::path pdf = dir_ / "monthly.pdf";
   const CliResult r = run({"report", defaults_, "--output", pdf.string(), "--items",
                            "monthly,hourly", "--month", "7", "--paper", "a4"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(pdfPages(pdf), 1);
-  const std::string info = output("pdfinfo " + shellQuoted(pdf.string()));
+  const std::string info = shellOutput("pdfinfo " + shellQuoted(pdf.string()));
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
   const std::string text = pdfText(pdf);
   EXPECT_NE(text.find("Jul"), std::string::npos);
@@ -147,7 +138,7 @@ TEST_F(ReportCommandTest, ChosenItemsOnA4) {
 
 // The weather item prints the location's grid as the weather-data dialog shows it.
 TEST_F(ReportCommandTest, WeatherItemPrintsTheLocationsMonthlyData) {
-  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
   const fs::path pdf = dir_ / "weather.pdf";
   const CliResult r = run({"report", defaults_, "--output", pdf.string(), "--items", "weather"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -194,7 +185,7 @@ std::vector<std::string> bodyLines(const std::string& text) {
 // economic output and the weather data first. Each item printed alone gives the lines it starts
 // with; the whole report must hold those starts in the order the help lists the items.
 TEST_F(ReportCommandTest, HelpListsTheItemsInTheOrderThePdfPrintsThem) {
-  if (output("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
   const CliResult help = run({"report", "--help"});
   ASSERT_EQ(help.status, 0) << help.err;
   std::smatch m;

@@ -20,7 +20,7 @@ using pvo::load::importLoadSeries;
 using pvo::load::ImportOptions;
 using pvo::load::MeasuredLoad;
 using pvo::testing::FixtureTime;
-using pvo::testing::SeriesSpec;
+using pvo::testing::SeriesShape;
 
 // ---- CSV records --------------------------------------------------------------------------
 
@@ -69,7 +69,7 @@ TEST(CsvRecord, RefusesBrokenQuoting) {
 
 // ---- series in closed form ----------------------------------------------------------------
 
-MeasuredLoad importSpec(const SeriesSpec& s, const char* lineEnd = "\n") {
+MeasuredLoad importShape(const SeriesShape& s, const char* lineEnd = "\n") {
   ImportOptions o;
   if (s.time == FixtureTime::Zone || s.utility) o.zone = "America/Denver";
   if (s.endStamps) o.stamps = pvo::load::StampMark::End;
@@ -77,7 +77,7 @@ MeasuredLoad importSpec(const SeriesSpec& s, const char* lineEnd = "\n") {
                           "series.csv", o);
 }
 
-void expectClosedForm(const MeasuredLoad& got, const SeriesSpec& s) {
+void expectClosedForm(const MeasuredLoad& got, const SeriesShape& s) {
   for (int m = 1; m <= 12; ++m) {
     for (int h = 1; h <= 24; ++h) {
       // Bit for bit: every reading and every sum is a whole number of W.
@@ -96,7 +96,7 @@ void expectClosedForm(const MeasuredLoad& got, const SeriesSpec& s) {
 TEST(MeasuredLoad, ImportsEveryFormToTheClosedFormTableAndSpread) {
   struct Case {
     const char* name;
-    SeriesSpec spec;
+    SeriesShape shape;
   };
   const Case cases[] = {
       {"hourly kWh, clock time with offsets", {60, true, FixtureTime::Offsets}},
@@ -118,27 +118,27 @@ TEST(MeasuredLoad, ImportsEveryFormToTheClosedFormTableAndSpread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const MeasuredLoad got = importSpec(c.spec);
-    expectClosedForm(got, c.spec);
-    EXPECT_EQ(got.coverage.form, c.spec.utility ? pvo::load::SeriesForm::UtilityExport
-                                                : pvo::load::SeriesForm::Generic);
-    EXPECT_EQ(got.coverage.units,
-              c.spec.kWh || c.spec.utility ? pvo::load::ValueUnit::KWh : pvo::load::ValueUnit::KW);
+    const MeasuredLoad got = importShape(c.shape);
+    expectClosedForm(got, c.shape);
+    EXPECT_EQ(got.coverage.form, c.shape.utility ? pvo::load::SeriesForm::UtilityExport
+                                                 : pvo::load::SeriesForm::Generic);
+    EXPECT_EQ(got.coverage.units, c.shape.kWh || c.shape.utility ? pvo::load::ValueUnit::KWh
+                                                                 : pvo::load::ValueUnit::KW);
     EXPECT_EQ(got.coverage.standardOffsetMinutes,
-              c.spec.time == FixtureTime::Standard && !c.spec.utility ? 0 : -420);
-    EXPECT_EQ(got.coverage.first, c.spec.firstYear == 2023 ? "2023-01-01 00:00" : "");
+              c.shape.time == FixtureTime::Standard && !c.shape.utility ? 0 : -420);
+    EXPECT_EQ(got.coverage.first, c.shape.firstYear == 2023 ? "2023-01-01 00:00" : "");
   }
 }
 
 TEST(MeasuredLoad, ReadsCrLfLinesAndAByteOrderMark) {
-  const SeriesSpec s{60, true, FixtureTime::Offsets};
+  const SeriesShape s{60, true, FixtureTime::Offsets};
   const std::string text =
       "\xEF\xBB\xBF" + pvo::testing::joinLines(pvo::testing::makeSeriesLines(s), "\r\n");
   expectClosedForm(importLoadSeries(text, "series.csv", {}), s);
 }
 
 TEST(MeasuredLoad, UnitOptionReadsAHeadingWithoutUnit) {
-  SeriesSpec s{60, false, FixtureTime::Standard};
+  SeriesShape s{60, false, FixtureTime::Standard};
   auto lines = pvo::testing::makeSeriesLines(s);
   lines[0] = "time,demand";
   ImportOptions o;
@@ -227,7 +227,7 @@ TEST(MeasuredLoad, ReportsGapsAndDuplicatesAndLeavesTheirDaysOut) {
        },
        0, 0, 1, 1, 5, 1, static_cast<long>(lineOf(130, 13)) + 1, "2023-05-10 13:00"},
   };
-  const SeriesSpec s{60, true, FixtureTime::Standard};
+  const SeriesShape s{60, true, FixtureTime::Standard};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto lines = pvo::testing::makeSeriesLines(s);
@@ -258,7 +258,7 @@ TEST(MeasuredLoad, ReportsGapsAndDuplicatesAndLeavesTheirDaysOut) {
 TEST(MeasuredLoad, HourlyClockTimeReadWithoutItsZoneIsNoted) {
   // Written in clock time without offsets, read as standard time: the spring change leaves
   // 02:00 out, the autumn change repeats 01:00 with another reading.
-  const SeriesSpec s{60, true, FixtureTime::Zone};
+  const SeriesShape s{60, true, FixtureTime::Zone};
   const MeasuredLoad got =
       importLoadSeries(pvo::testing::joinLines(pvo::testing::makeSeriesLines(s)), "s.csv", {});
   EXPECT_EQ(got.coverage.gapCount, 1);
@@ -269,7 +269,7 @@ TEST(MeasuredLoad, HourlyClockTimeReadWithoutItsZoneIsNoted) {
                                         0),
             0u);
   // The same series with its zone: nothing to note.
-  EXPECT_TRUE(importSpec(s).coverage.notes.empty());
+  EXPECT_TRUE(importShape(s).coverage.notes.empty());
 }
 
 // ---- refusals -----------------------------------------------------------------------------
@@ -319,7 +319,7 @@ TEST(MeasuredLoad, RefusalsNameTheFileTheLineAndTheCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeriesSpec s{60, true, c.time};
+    SeriesShape s{60, true, c.time};
     auto lines = pvo::testing::makeSeriesLines(s);
     c.edit(lines);
     try {
@@ -336,7 +336,7 @@ TEST(MeasuredLoad, RefusalsNameTheFileTheLineAndTheCause) {
 TEST(MeasuredLoad, RefusalsThatDependOnTheOptions) {
   struct Case {
     const char* name;
-    SeriesSpec spec;
+    SeriesShape shape;
     ImportOptions options;
     const char* message;
   };
@@ -372,7 +372,7 @@ TEST(MeasuredLoad, RefusalsThatDependOnTheOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      importLoadSeries(pvo::testing::joinLines(pvo::testing::makeSeriesLines(c.spec)), "s.csv",
+      importLoadSeries(pvo::testing::joinLines(pvo::testing::makeSeriesLines(c.shape)), "s.csv",
                        c.options);
       ADD_FAILURE() << "accepted";
     } catch (const pvo::FileError& e) {

@@ -29,7 +29,7 @@ enum class FixtureTime {
   Standard,  // local standard time as written, no zone
 };
 
-struct SeriesSpec {
+struct SeriesShape {
   int intervalMinutes = 60;
   bool kWh = true;  // energy of the interval; false: mean power in kW
   FixtureTime time = FixtureTime::Standard;
@@ -90,7 +90,7 @@ inline std::string thousandths(long long v) {
 }  // namespace detail
 
 /// The rows of the series, one string per line, heading (and account lines) first.
-inline std::vector<std::string> makeSeriesLines(const SeriesSpec& s) {
+inline std::vector<std::string> makeSeriesLines(const SeriesShape& s) {
   using namespace std::chrono;
   std::vector<std::string> lines;
   if (s.utility) {
@@ -149,7 +149,7 @@ inline std::string joinLines(const std::vector<std::string>& lines, const char* 
 }
 
 /// The closed-form "% standard deviation of load" of the series.
-inline double fixtureSigma(const SeriesSpec& s) {
+inline double fixtureSigma(const SeriesShape& s) {
   constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   double num = 0, den = 0;
   for (int m = 1; m <= 12; ++m) {

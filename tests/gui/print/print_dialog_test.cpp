@@ -21,19 +21,12 @@
 #include "gui/print/print_commands.h"
 #include "gui/print/print_dialog.h"
 #include "gui/results/results_form.h"
+#include "support/cli_runner.h"
 
 namespace pvo::gui::testing {
 namespace {
 
-std::string commandOutput(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
-}
+using pvo::testing::shellOutput;
 
 class PrintDialogTest : public FrameTest {
  protected:
@@ -61,7 +54,7 @@ class PrintDialogTest : public FrameTest {
     QApplication::processEvents();
   }
   std::string pdfText() {
-    return commandOutput("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null");
+    return shellOutput("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null");
   }
 
   PrintCommands* commands = nullptr;
@@ -94,7 +87,7 @@ TEST_F(PrintDialogTest, ChoicesFollowTheWindowsShown) {
 }
 
 TEST_F(PrintDialogTest, PrintsToAPdfFileEndToEnd) {
-  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
   frame->Calculate1Click();
   printWith([this] {
     dialog->MonthBox->setCurrentIndex(7);
@@ -115,7 +108,7 @@ TEST_F(PrintDialogTest, PrintsToAPdfFileEndToEnd) {
 }
 
 TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
-  if (commandOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
   frame->Calculate1Click();
   // The pages of a print to PDF of the same items.
   const auto choose = [this] {
@@ -126,7 +119,7 @@ TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
     choose();
     QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
   });
-  const std::string info = commandOutput("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
+  const std::string info = shellOutput("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
   std::smatch pages;
   ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
   const int printed = std::stoi(pages[1]);
@@ -161,7 +154,7 @@ TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
 }
 
 TEST_F(PrintDialogTest, AbortPressedDuringTheRunStopsItBetweenItems) {
-  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
+  if (shellOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
   frame->Calculate1Click();
   printWith([this] {
     // The click reaches the progress window when the run asks for it, before the first item.
