@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/model/errors.h"
+#include "core/model/plot_records.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
-#include "core/plot/plot_records.h"
 #include "fuzz_support.h"
 
 namespace {

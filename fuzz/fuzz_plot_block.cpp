@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/model/errors.h"
+#include "core/model/plot_records.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
 #include "core/plot/canvas.h"
 #include "core/plot/draw_plot.h"
-#include "core/plot/plot_records.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -49,11 +49,18 @@ class CountingCanvas final : public pvo::plot::Canvas {
   std::int64_t height_ = 12;
 };
 
-/// The parameter file up to its plot block: a plain state's bytes without the final plot count.
+/// The parameter file up to its plot block: the bytes of a readable design (a utility-interface
+/// system on a flat-plate array, with economics) without the final plot count. A fresh state's
+/// kinds are 0, which the reader refuses, so it could not stand for a file.
 const std::vector<std::uint8_t>& fixedPart() {
   static const std::vector<std::uint8_t> bytes = [] {
     pvo::model::ProgramState state;
+    state.WType = {0, 1, 1};
+    state.ArrayType = 1;
     std::vector<std::uint8_t> b = pvo::params::encodeParamFile(state);
+    // Without plots the file must read back: else every input would look like a fault.
+    pvo::model::ProgramState check;
+    (void)pvo::params::decodeParamFile(check, b, "FIXED.PVO");
     b.resize(b.size() - 4);
     return b;
   }();
@@ -110,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       context.Page = {5100, 6600, 300, 600};
       pvo::plot::TPlotWInfo drawn = plot;
       pvo::plot::DisplayPlot(drawn, canvas, context);
-      PVO_FUZZ_CHECK(canvas.lines <= kLinesPerCurve * (drawn.Curves.size() + 1) +
-                                         8 * drawn.PlotText.size());
+      PVO_FUZZ_CHECK(canvas.lines <=
+                     kLinesPerCurve * (drawn.Curves.size() + 1) + 8 * drawn.PlotText.size());
     }
   }
   return 0;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "gui/app/msg_box.h"
+#include "gui/widgets/msg_box.h"
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -8,12 +8,12 @@
 
 #include "cli/commands.h"
 #include "core/model/format.h"
+#include "core/model/plot_records.h"
 #include "core/model/printable.h"
 #include "core/model/state.h"
 #include "core/model/units.h"
 #include "core/params/definitions.h"
 #include "core/params/param_file.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::cli {
 namespace {

@@ -30,17 +30,6 @@ namespace {
 
 using model::ProgramState;
 
-/// The dialog's "Minimum" and "Maximum" fields hold at most this many characters.
-constexpr std::size_t kRangeFieldLength = 60;
-#if !PVORVANO_HAVE_RENDER
-/// Legend entries are laid out by the width of their text in the plot window's font (Arial,
-/// 12 points). Without the rendering library nothing can measure it: an average character of
-/// that font at 96 pixels per inch is taken as 8 px wide.
-int estimatedLegendWidth(const std::string& text) {
-  return static_cast<int>(text.size()) * 8;
-}
-#endif
-
 /// What "Interval" shows before any proposal.
 constexpr const char* kInitialInterval = "5";
 
@@ -144,18 +133,16 @@ void runMonthly(const MonthlyOptions& o) {
   study::MonthlyPlotRequest request;
   request.source = source;
   request.variables = selected;
-  request.form = proposed.form;
+  // As in the dialog: a logarithmic axis switches the labels to its own format, and the options
+  // given replace the format's parts.
+  request.form = o.log ? study::kLogAxisForm : proposed.form;
   if (o.style)
     request.form.Style =
         *o.style == "E" ? model::DecStyle::FloatDecimal : model::DecStyle::FixedDecimal;
   if (o.digits) request.form.Digits = static_cast<std::int16_t>(*o.digits);
-  const auto shown = [&](long double v) {
-    std::string text = model::FormatNum(proposed.form, v);
-    if (text.size() > kRangeFieldLength) text.resize(kRangeFieldLength);
-    return text;
-  };
-  request.minimumText = o.minimum ? *o.minimum : shown(proposed.min);
-  request.maximumText = o.maximum ? *o.maximum : shown(proposed.max);
+  // The proposed limits as the fields show them, in the format chosen.
+  request.minimumText = o.minimum ? *o.minimum : study::RangeFieldText(request.form, proposed.min);
+  request.maximumText = o.maximum ? *o.maximum : study::RangeFieldText(request.form, proposed.max);
   request.intervalText = o.interval ? *o.interval : proposed.intervalText;
   request.logScale = o.log;
   request.gridLines = o.grid;
@@ -212,7 +199,11 @@ void runMonthly(const MonthlyOptions& o) {
     plot::MakeNewPlot(state.PlotList, plot::kMonthlyPlot, outcome.curves,
                       [](const std::string& text) { return render::LegendTextWidth(text); });
 #else
-    plot::MakeNewPlot(state.PlotList, plot::kMonthlyPlot, outcome.curves, estimatedLegendWidth);
+    // Nothing else measures the legend as the plot window does: a guessed width would place
+    // the legend where the program never would.
+    throw std::runtime_error(
+        "--add-plot is not available: this pvorvano-cli was built without Qt, which measures "
+        "the legend");
 #endif
     params::WriteParamFile(state, o.addPlot);
   }

@@ -21,8 +21,6 @@
 #include "core/results/calculate.h"
 
 #if PVORVANO_HAVE_RENDER
-#include <QImage>
-#include <QPainter>
 
 #include "cli/offscreen_gui.h"
 #include "render/print_device.h"
@@ -158,15 +156,10 @@ void runReport(const ReportOptions& o) {
   if (has("plots")) {
     for (int n = 1; n <= static_cast<int>(state.PlotList.size()); ++n) choice.Plots.push_back(n);
   }
-  // The print run draws each plot as the plot window would before printing it: on an image of
-  // the window's size, which measures texts as the window does.
-  QImage screenImage(QSize(print::kPlotClientWidth, print::kPlotClientHeight),
-                     QImage::Format_RGB32);
-  QPainter screenPainter(&screenImage);
-  render::QPainterCanvas screen(screenPainter);
-
+  // The print run draws each plot as the plot window would before printing it.
+  render::WindowImageCanvas screen(print::kPlotClientWidth, print::kPlotClientHeight);
   print::StatePrintRoutines routines(state, std::move(system), std::move(economics), state.PlotList,
-                                     screen);
+                                     screen.canvas());
   const std::string fileName = std::filesystem::absolute(o.path).lexically_normal().string();
   render::WriteReportPdf(o.output,
                          o.paper == "a4" ? render::ReportPaper::A4 : render::ReportPaper::Letter,

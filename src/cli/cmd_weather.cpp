@@ -171,9 +171,9 @@ void setup(CLI::App& app) {
   list->add_option("FILE", listPath, "weather file (.WEA)")->required();
   list->callback([] { listWeatherFile(listPath); });
 
-  auto* import = weather->add_subcommand(
+  auto* importEpw = weather->add_subcommand(
       "import-epw", "Append one location per EPW weather file to a weather file");
-  import->footer(
+  importEpw->footer(
       "Each hourly EPW file (plain or gzip-compressed, a full year) becomes one location: "
       "monthly means of daily horizontal radiation, dry-bulb and dew-point temperature, "
       "humidity ratio and ground reflectance, in English units. OUT is created if needed; "
@@ -181,38 +181,37 @@ void setup(CLI::App& app) {
       "a name are told apart by their station.");
   static std::string outPath;
   static std::vector<std::string> inputs;
-  import->add_option("OUT", outPath, "weather file to append to (name of at most 15 characters)")
+  importEpw->add_option("OUT", outPath, "weather file to append to (name of at most 15 characters)")
       ->required();
-  import->add_option("EPW", inputs, "EPW files, one location each")->required();
-  import->callback([] { importEpwFiles(outPath, inputs);
-});
+  importEpw->add_option("EPW", inputs, "EPW files, one location each")->required();
+  importEpw->callback([] { importEpwFiles(outPath, inputs); });
 
-auto* create =
-    weather->add_subcommand("new", "Build a weather file from locations of existing weather files");
-create->footer(
-    "Each SOURCE.WEA:RECORD names one location: RECORD is its number in SOURCE.WEA or its "
-    "exact name. The records are copied byte for byte in the order given; OUT is created or "
-    "replaced, and only once every record has been read.");
-static std::string newPath;
-static std::vector<std::string> newSources;
-create->add_option("OUT", newPath, "weather file to write")->required();
-create->add_option("SOURCE", newSources, "SOURCE.WEA:RECORD, one location each")->required();
-create->callback([] { newWeatherFile(newPath, newSources); });
+  auto* create = weather->add_subcommand(
+      "new", "Build a weather file from locations of existing weather files");
+  create->footer(
+      "Each SOURCE.WEA:RECORD names one location: RECORD is its number in SOURCE.WEA or its "
+      "exact name. The records are copied byte for byte in the order given; OUT is created or "
+      "replaced, and only once every record has been read.");
+  static std::string newPath;
+  static std::vector<std::string> newSources;
+  create->add_option("OUT", newPath, "weather file to write")->required();
+  create->add_option("SOURCE", newSources, "SOURCE.WEA:RECORD, one location each")->required();
+  create->callback([] { newWeatherFile(newPath, newSources); });
 
-auto* show = weather->add_subcommand("show", "Show one location as the weather-data grid");
-show->footer(
-    "Prints the location's name and latitude, then the grid of the weather-data dialog as "
-    "tab-separated text: solar radiation, temperature, humidity ratio and ground reflectance "
-    "of each month, with the dialog's headings, units and decimals.");
-static std::string showPath, showRecordArg, showUnits = "si";
-show->add_option("FILE", showPath, "weather file (.WEA)")->required();
-show->add_option("RECORD", showRecordArg, "record number or exact location name")->required();
-show->add_option("--units", showUnits, "unit system (default si)")
-    ->check(CLI::IsMember({"si", "english"}));
-show->callback([] { showRecord(showPath, showRecordArg, showUnits); });
+  auto* show = weather->add_subcommand("show", "Show one location as the weather-data grid");
+  show->footer(
+      "Prints the location's name and latitude, then the grid of the weather-data dialog as "
+      "tab-separated text: solar radiation, temperature, humidity ratio and ground reflectance "
+      "of each month, with the dialog's headings, units and decimals.");
+  static std::string showPath, showRecordArg, showUnits = "si";
+  show->add_option("FILE", showPath, "weather file (.WEA)")->required();
+  show->add_option("RECORD", showRecordArg, "record number or exact location name")->required();
+  show->add_option("--units", showUnits, "unit system (default si)")
+      ->check(CLI::IsMember({"si", "english"}));
+  show->callback([] { showRecord(showPath, showRecordArg, showUnits); });
+}
+
 }  // namespace
-
-}  // namespace pvo::cli
 
 static CommandRegistrar registrar(40, setup);
 

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <string>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 class QPainter;
 

@@ -235,4 +235,7 @@ void QPainterCanvas::SetClip(std::optional<plot::Rect> clip) {
   }
 }
 
+WindowImageCanvas::WindowImageCanvas(int width, int height)
+    : image_(QSize(width, height), QImage::Format_RGB32), painter_(&image_), canvas_(painter_) {}
+
 }  // namespace pvo::render

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QString>
 
@@ -60,6 +62,20 @@ class QPainterCanvas final : public plot::Canvas {
   plot::FontSpec fontSpec_;
   QFont font_;
   TextCell cell_;
+};
+
+/// A canvas on an image the size of a plot window's client area, which draws and measures as
+/// that window does. The print run draws each plot on it before printing it, so that a plot that
+/// was never shown gets the text boxes and extents the window would give it.
+class WindowImageCanvas {
+ public:
+  WindowImageCanvas(int width, int height);
+  plot::Canvas& canvas() { return canvas_; }
+
+ private:
+  QImage image_;
+  QPainter painter_;
+  QPainterCanvas canvas_;
 };
 
 }  // namespace pvo::render

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/hourly/hourly_check.h"
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::hourly {
 

@@ -11,8 +11,8 @@
 
 #include "core/model/datarec.h"
 #include "core/model/param_block.h"
+#include "core/model/plot_records.h"
 #include "core/model/real48.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::model {
 

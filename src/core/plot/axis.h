@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/model/format.h"
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

@@ -13,6 +13,41 @@ constexpr long double kSmallestRange = 1e-10L;
 
 }  // namespace
 
+OutwardRounding RoundOutwardToStep(long double lo, long double hi, bool finerSteps) {
+  const long double span = hi - lo;
+  const long double exponent = std::trunc(plotLog10(span));
+  long double s = std::pow(10.0L, exponent);
+  if (finerSteps) {
+    if (s / 5 > span) {
+      s = s / 5;
+    } else if (s / 2 > span) {
+      s = s / 2;
+    }
+  }
+
+  long double mn = s * std::trunc(lo / s);
+  while (mn > lo) {
+    const long double next = mn - s;
+    // A step below the resolution of the value would never get below it.
+    if (next == mn) {
+      mn = lo;
+      break;
+    }
+    mn = next;
+  }
+
+  long double mx = s * std::trunc((0.99L * hi + s) / s);
+  while (mx < hi) {
+    const long double next = mx + s;
+    if (next == mx) {
+      mx = hi;
+      break;
+    }
+    mx = next;
+  }
+  return {{mn, mx}, s, exponent};
+}
+
 AxisRange RoundRangeOutward(AxisRange range) {
   long double lo = range.Min;
   long double hi = range.Max;
@@ -25,36 +60,7 @@ AxisRange RoundRangeOutward(AxisRange range) {
   const long double span = hi - lo;
   if (span <= kSmallestRange) return {lo, hi};
 
-  long double s = std::pow(10.0L, std::trunc(plotLog10(span)));
-  if (s / 5 > span) {
-    s = s / 5;
-  } else if (s / 2 > span) {
-    s = s / 2;
-  }
-
-  const long double m0 = lo;
-  long double mn = s * std::trunc(m0 / s);
-  while (mn > m0) {
-    const long double next = mn - s;
-    // A step below the resolution of the value would never get below it.
-    if (next == mn) {
-      mn = m0;
-      break;
-    }
-    mn = next;
-  }
-
-  const long double M0 = hi;
-  long double mx = s * std::trunc((0.99L * M0 + s) / s);
-  while (mx < M0) {
-    const long double next = mx + s;
-    if (next == mx) {
-      mx = M0;
-      break;
-    }
-    mx = next;
-  }
-  return {mn, mx};
+  return RoundOutwardToStep(lo, hi, true).Range;
 }
 
 AxisRange StudyYRange(std::span<const double> values) {

@@ -13,6 +13,20 @@ struct AxisRange {
   friend bool operator==(const AxisRange&, const AxisRange&) = default;
 };
 
+/// A range widened outward to multiples of a round step.
+struct OutwardRounding {
+  AxisRange Range;
+  long double Step = 0;      // the round step [axis unit]
+  long double Exponent = 0;  // trunc(log10 of the range's span): the step's power of ten
+};
+
+/// Widens [lo, hi] (lo < hi) outward to multiples of the step 10^trunc(log10(hi - lo)); with
+/// `finerSteps` (linear axes) the step is its fifth or its half when the range is that small.
+/// The minimum is the largest multiple of the step not above lo; the maximum is the step times
+/// trunc((s + 0.99 hi) / s), raised by steps until it reaches hi. A value too large for a step
+/// to change it stays where it is.
+OutwardRounding RoundOutwardToStep(long double lo, long double hi, bool finerSteps);
+
 /// Widens [min, max] outward to multiples of a round step s (1, 2 or 5 times a power of ten,
 /// s the largest of 10^trunc(log10 range), its fifth or its half that does not exceed the
 /// range). An empty range is first opened by 10 % of the magnitude on each side (to 0..1 at

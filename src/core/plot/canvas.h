@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/plot_records.h"
 #include "core/plot/line_style.h"
 #include "core/plot/number_label.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 

@@ -17,7 +17,6 @@ constexpr int kArial = 1;
 constexpr int kTitleSize = 16;
 constexpr int kBold = 1;
 constexpr std::int32_t kRightTitleOffset = 60;
-constexpr std::int32_t kCentre = 999;
 
 enum class Side : std::uint8_t { Left, Right };
 
@@ -90,7 +89,8 @@ void FollowAxisTitles(TPlotWInfo& plot, const TPlotWInfo& before) {
     } else if (!DrawsRightAxis(before, 1)) {
       PlotTextRec title =
           MakePlotText(name, OrientationType::Vert, 0, kArial, kTitleSize, kBold, 0);
-      title.theRect = {plot.HMax + kRightTitleOffset, (plot.V0 + plot.VMax) / 2, kCentre, kCentre};
+      title.theRect = {plot.HMax + kRightTitleOffset, (plot.V0 + plot.VMax) / 2, kCentreMarker,
+                       kCentreMarker};
       title.myCopyRect = title.theRect;
       plot.PlotText.push_back(title);
     }

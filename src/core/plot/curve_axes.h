@@ -8,7 +8,7 @@
 // right) and the legend entries (LegendPlotNo) name curves; when curves are edited or deleted
 // they must keep naming the curves that draw those axes and samples.
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/model/plot_records.h"
 #include "core/plot/canvas.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "core/model/plot_records.h"
 #include "core/plot/axis.h"
 #include "core/plot/canvas.h"
 #include "core/plot/draw_plot.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 

@@ -13,9 +13,8 @@ namespace {
 // The thick pen never grows beyond this width [target px].
 constexpr std::int32_t kMaxThickWidth = 5;
 
-// Number of entries in the colour table and of distinct symbols.
-constexpr int kColorCount = 16;
-constexpr int kSymbolCount = 15;
+// Distinct symbols (1..15; "none" is 0).
+constexpr int kSymbolCount = kSymbolChoiceCount - 1;
 
 constexpr std::array<Rgb, kColorCount> kColors{{
     {0, 0, 0},        // 0 black

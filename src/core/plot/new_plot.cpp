@@ -7,9 +7,6 @@
 namespace pvo::plot {
 namespace {
 
-constexpr std::size_t kTextCapacity = 80;
-constexpr std::int32_t kCentre = 999;  // Right/Bottom: centre the text on its anchor
-
 // Axis titles: Arial, 16 px, bold, black; legend entries: Arial, 14 px, regular, black.
 constexpr int kArial = 1;
 constexpr int kTitleSize = 16;
@@ -20,16 +17,16 @@ void makeDefaultTexts(TPlotWInfo& p) {
   const PlotInfoRec& first = p.Curves.front();
   PlotTextRec x =
       MakePlotText(first.AxisName[kX], OrientationType::Horiz, 0, kArial, kTitleSize, kBold, 0);
-  x.theRect = {(p.H0 + p.HMax) / 2, p.V0 + 37, kCentre, kCentre};
+  x.theRect = {(p.H0 + p.HMax) / 2, p.V0 + 37, kCentreMarker, kCentreMarker};
   p.PlotText.push_back(x);
   PlotTextRec y =
       MakePlotText(first.AxisName[kY], OrientationType::Vert, 0, kArial, kTitleSize, kBold, 0);
-  y.theRect = {std::max(p.H0 - 50, 5), (p.V0 + p.VMax) / 2, kCentre, kCentre};
+  y.theRect = {std::max(p.H0 - 50, 5), (p.V0 + p.VMax) / 2, kCentreMarker, kCentreMarker};
   p.PlotText.push_back(y);
   if (p.Curves.size() > 1 && p.Curves[1].DoYScale) {
     PlotTextRec y2 = MakePlotText(p.Curves[1].AxisName[kY], OrientationType::Vert, 0, kArial,
                                   kTitleSize, kBold, 0);
-    y2.theRect = {p.HMax + 60, (p.V0 + p.VMax) / 2, kCentre, kCentre};
+    y2.theRect = {p.HMax + 60, (p.V0 + p.VMax) / 2, kCentreMarker, kCentreMarker};
     p.PlotText.push_back(y2);
   }
 }
@@ -67,8 +64,8 @@ std::string NewPlotTitle(const std::vector<TPlotWInfo>& plots) {
 PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, int legendPlotNo,
                          int fontNo, int sizeNo, int styleNo, int colorNo) {
   PlotTextRec t;
-  t.theText = text.substr(0, kTextCapacity);
-  t.theRect = {200, 150, kCentre, kCentre};
+  t.theText = text.substr(0, kPlotTextCapacity);
+  t.theRect = {200, 150, kCentreMarker, kCentreMarker};
   t.myCopyRect = t.theRect;
   t.LegendPlotNo = static_cast<std::int16_t>(legendPlotNo);
   t.ColorNo = static_cast<std::int16_t>(colorNo);

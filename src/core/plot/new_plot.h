@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

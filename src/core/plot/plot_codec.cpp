@@ -68,7 +68,8 @@ struct DecFormCodec {
   }
 };
 
-using Str80 = Str<80>;
+using Str80 = Str<kAxisNameCapacity>;
+static_assert(kAxisNameCapacity == 80 && kPlotTextCapacity == 80, "80-character strings");
 
 // ---- layouts --------------------------------------------------------------------------------
 
@@ -182,7 +183,7 @@ constexpr std::array kPlotWInfoLayout = {
     PlotRow::member<I32, &TPlotWInfo::PlotType>("PlotType", 543),
     PlotRow::link<Pointer, &PlotLinks::FirstPlotInfo>("FirstPlotInfo", 547),
     PlotRow::member<I32, &TPlotWInfo::PlotNo>("PlotNo", 551),
-    PlotRow::member<Str<255>, &TPlotWInfo::Title>("Title", 555),
+    PlotRow::member<Str<kPlotTitleCapacity>, &TPlotWInfo::Title>("Title", 555),
     PlotRow::member<Array<I32, 10>, &TPlotWInfo::ExtraI>("ExtraI", 811),
     PlotRow::member<Array<Bool, 10>, &TPlotWInfo::ExtraB>("ExtraB", 851),
     PlotRow::member<Array<F64, 10>, &TPlotWInfo::ExtraR>("ExtraR", 861),

@@ -26,7 +26,7 @@
 
 #include "core/model/bytes.h"
 #include "core/model/field_table.h"
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

@@ -17,10 +17,6 @@ namespace pvo::plot {
 namespace {
 
 // Number of items of the Line, Symbol and Color lists.
-constexpr int kLineItems = 4;
-constexpr int kSymbolItems = 16;
-constexpr int kColorItems = 16;
-constexpr int kDigitItems = 10;
 
 // Tick intervals taken when the "Interval" text gives no usable width.
 constexpr std::int16_t kDefaultMajorTicks = 5;
@@ -42,15 +38,11 @@ int styleIndexOf(model::DecStyle style) {
   }
 }
 
-int listIndexOf(int value, int items) {
-  return value >= 0 && value < items ? value : -1;
-}
-
 // The format chosen in the lists; a list with nothing chosen keeps that part of `form`.
 model::DecForm formFromLists(model::DecForm form, int styleIndex, int digitIndex) {
   if (styleIndex == 0) form.Style = model::DecStyle::FloatDecimal;
   if (styleIndex == 1) form.Style = model::DecStyle::FixedDecimal;
-  if (digitIndex >= 0 && digitIndex < kDigitItems)
+  if (digitIndex >= 0 && digitIndex < kDigitChoiceCount)
     form.Digits = static_cast<std::int16_t>(digitIndex);
   return form;
 }
@@ -207,15 +199,15 @@ void ModPlotEdit::showAxis(const PlotInfoRec& curve, std::size_t axis) {
   shown_[axis].Interval = f.Interval;
   shown_[axis].MajorTicks = curve.MajorTicks[axis];
   f.StyleIndex = styleIndexOf(curve.Form[axis].Style);
-  f.DigitIndex = listIndexOf(curve.Form[axis].Digits, kDigitItems);
+  f.DigitIndex = listIndexOf(curve.Form[axis].Digits, kDigitChoiceCount);
 }
 
 void ModPlotEdit::showSelected() {
   backupPlotInfo_ = selected();
   const PlotInfoRec& curve = selected();
-  fields_.LineIndex = listIndexOf(curve.LineNo, kLineItems);
-  fields_.SymbolIndex = listIndexOf(curve.SymbolNo, kSymbolItems);
-  fields_.ColorIndex = listIndexOf(curve.ColorNo, kColorItems);
+  fields_.LineIndex = listIndexOf(curve.LineNo, kLineChoiceCount);
+  fields_.SymbolIndex = listIndexOf(curve.SymbolNo, kSymbolChoiceCount);
+  fields_.ColorIndex = listIndexOf(curve.ColorNo, kColorCount);
   fields_.Smoothing = curve.DoSpline;
   showAxis(curve, kY);
 }
@@ -305,9 +297,9 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
   }
 
   PlotInfoRec& curve = selected();
-  storeListIndex(curve.LineNo, fields_.LineIndex, kLineItems);
-  storeListIndex(curve.SymbolNo, fields_.SymbolIndex, kSymbolItems);
-  storeListIndex(curve.ColorNo, fields_.ColorIndex, kColorItems);
+  storeListIndex(curve.LineNo, fields_.LineIndex, kLineChoiceCount);
+  storeListIndex(curve.SymbolNo, fields_.SymbolIndex, kSymbolChoiceCount);
+  storeListIndex(curve.ColorNo, fields_.ColorIndex, kColorCount);
   curve.DoSpline = fields_.Smoothing;
 
   if (plotNo_ == 2) {

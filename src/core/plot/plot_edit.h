@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

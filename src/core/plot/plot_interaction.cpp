@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/plot/axis.h"
+
 namespace pvo::plot {
 
 namespace {
 
-constexpr std::size_t kTitleCapacity = 255;
 constexpr std::int32_t kSmallestAxisFont = 8;  // [screen px]
 
 void offsetRect(Rect& r, std::int32_t dx, std::int32_t dy) {
@@ -54,7 +55,7 @@ void RescaleTexts(TPlotWInfo& plot, const Rect& oldRect) {
       const long double v = static_cast<long double>(B - T) * static_cast<long double>(top - T) /
                                 static_cast<long double>(B0 - T) +
                             static_cast<long double>(T) - static_cast<long double>(top);
-      dy = static_cast<std::int64_t>(std::nearbyintl(v));
+      dy = static_cast<std::int64_t>(roundHalfEven(v));
     }
     offsetRect(t.theRect, static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
     // The font is made again at the next drawing.
@@ -95,7 +96,7 @@ void PlotWindowModel::Reset() {
 
 void PlotWindowModel::RenamePlot(int tabIndex, const std::string& title) {
   if (tabIndex < 0 || static_cast<std::size_t>(tabIndex) >= plots_->size()) return;
-  (*plots_)[static_cast<std::size_t>(tabIndex)].Title = title.substr(0, kTitleCapacity);
+  (*plots_)[static_cast<std::size_t>(tabIndex)].Title = title.substr(0, kPlotTitleCapacity);
 }
 
 bool PlotWindowModel::DisposePlot(int tabIndex) {

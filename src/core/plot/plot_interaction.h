@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

@@ -2,8 +2,8 @@
 // The sixteen plot symbols (0 none, 1..7 open shapes, 8..14 filled shapes, 15 a cross),
 // drawn around a centre point. The plot dialogs draw their symbol lists with the same routine.
 
+#include "core/model/plot_records.h"
 #include "core/plot/canvas.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 

@@ -12,7 +12,6 @@ namespace pvo::plot {
 namespace {
 
 // Right or Bottom of a text box: centre the text on its anchor at the next drawing.
-constexpr std::int32_t kCentre = 999;
 
 // An opaque text hides what lies under its box behind the plot's own background, white.
 constexpr Rgb kTextBackground{255, 255, 255};
@@ -117,8 +116,8 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
   const std::int32_t ht = extent.Height;
   Rect& r = text.theRect;
   if (text.Orientation == OrientationType::Horiz) {
-    if (r.Right == kCentre) r.Left = r.Left - w / 2 - 1;
-    if (r.Bottom == kCentre) r.Top = r.Top - ht / 2 - 1;
+    if (r.Right == kCentreMarker) r.Left = r.Left - w / 2 - 1;
+    if (r.Bottom == kCentreMarker) r.Top = r.Top - ht / 2 - 1;
     r.Right = r.Left + w + 2;
     r.Bottom = r.Top + ht + 2;
     if (text.Opaque) fillTextBackground(s, r);
@@ -128,8 +127,8 @@ void DrawPlotText(DrawSession& s, PlotTextRec& text) {
     // The extent is measured along the reading direction; the box on the page is upright.
     const std::int32_t across = std::min(w, ht);
     const std::int32_t along = std::max(w, ht);
-    if (r.Right == kCentre) r.Left = r.Left - across / 2 - 1;
-    if (r.Bottom == kCentre) r.Top = r.Top - along / 2 - 1;
+    if (r.Right == kCentreMarker) r.Left = r.Left - across / 2 - 1;
+    if (r.Bottom == kCentreMarker) r.Top = r.Top - along / 2 - 1;
     r.Bottom = r.Top + along + 2;
     r.Right = r.Left + across + 2;
     if (text.Opaque) fillTextBackground(s, r);

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/model/plot_records.h"
 #include "core/plot/canvas.h"
 #include "core/plot/draw_session.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 
@@ -17,11 +17,11 @@ namespace pvo::plot {
 FontSpec PlotFont(int fontNo, int size, OrientationType orientation, int colorNo, int styleNo,
                   double plotScale, bool printing);
 
-/// Width [px] of a legend text in the window font (Arial 12 points, regular), as MakeNewPlot
-/// lays out the legend. `text` is Windows-1252 as stored.
 /// Character height [screen px] of the font legend entries are measured in: 12 points at 96
 /// pixels per inch.
 inline constexpr std::int32_t kLegendMeasureHeight = 16;
+/// Width [px] of a legend text in the window font (Arial 12 points, regular), as MakeNewPlot
+/// lays out the legend. `text` is Windows-1252 as stored.
 int LegendTextWidth(Canvas& canvas, const std::string& text);
 
 /// Draws one text of the plot: centres it on its anchor when Right or Bottom is 999, then

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 
 namespace pvo::plot {
 

@@ -6,14 +6,9 @@ namespace pvo::plot {
 
 namespace {
 
-constexpr int kColorItems = 16;
 constexpr int kBold = 1;
 constexpr int kItalic = 2;
 constexpr int kUnderline = 4;
-
-int listIndexOf(int value, int items) {
-  return value >= 0 && value < items ? value : -1;
-}
 
 }  // namespace
 
@@ -23,7 +18,7 @@ TextEdit::TextEdit(TPlotWInfo& plot, int textNo) : plot_(plot), textNo_(textNo) 
   }
   const PlotTextRec& text = plot_.PlotText[static_cast<std::size_t>(textNo - 1)];
   fields_.Text = text.theText;
-  fields_.ColorIndex = listIndexOf(text.ColorNo, kColorItems);
+  fields_.ColorIndex = listIndexOf(text.ColorNo, kColorCount);
   fields_.Size = std::to_string(text.SizeNo);
   fields_.FontIndex = listIndexOf(text.FontNo, static_cast<int>(kTextFontNames.size()));
   fields_.Bold = (text.StyleNo & kBold) != 0;
@@ -46,7 +41,7 @@ std::optional<FieldRefusal> TextEdit::accept() {
   PlotTextRec& text = plot_.PlotText[static_cast<std::size_t>(textNo_ - 1)];
   text.SizeNo = static_cast<std::int16_t>(*size);
   text.theText = fields_.Text.substr(0, kPlotTextCapacity);
-  if (fields_.ColorIndex >= 0 && fields_.ColorIndex < kColorItems) {
+  if (fields_.ColorIndex >= 0 && fields_.ColorIndex < kColorCount) {
     text.ColorNo = static_cast<std::int16_t>(fields_.ColorIndex);
   }
   if (fields_.FontIndex >= 0 && fields_.FontIndex < static_cast<int>(kTextFontNames.size())) {

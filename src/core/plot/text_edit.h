@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/plot_records.h"
 #include "core/plot/plot_edit.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::plot {
 
@@ -22,8 +22,6 @@ inline constexpr std::array<std::string_view, 8> kTextFontNames{
 /// Text sizes the dialog accepts [screen px].
 inline constexpr int kMinTextSize = 6;
 inline constexpr int kMaxTextSize = 99;
-/// Capacity of a plot text [characters].
-inline constexpr std::size_t kPlotTextCapacity = 80;
 
 /// Every control of the text dialog that OK reads.
 struct TextFields {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/input/input_rows.h"
+#include "core/model/plot_records.h"
 #include "core/model/state.h"
 #include "core/plot/canvas.h"
-#include "core/plot/plot_records.h"
 #include "core/print/print_frame.h"
 #include "core/print/print_run.h"
 

@@ -7,15 +7,14 @@
 
 #include "core/model/bytes.h"
 #include "core/plot/axis.h"
+#include "core/plot/axis_range.h"
 #include "core/results/result_variables.h"
 
 namespace pvo::study {
 namespace {
 
-constexpr std::size_t kAxisNameCapacity = 80;
 constexpr int kMonths = 12;
 
-/// Nearest integer, halves to even (the default rounding mode).
 // Most major intervals an axis stores (a 16-bit field).
 constexpr long double kMaxMajorTicks = std::numeric_limits<std::int16_t>::max();
 
@@ -23,10 +22,6 @@ constexpr long double kMaxMajorTicks = std::numeric_limits<std::int16_t>::max();
 // infinity.
 bool storableLimit(long double value) {
   return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max();
-}
-
-long double roundEven(long double x) {
-  return std::nearbyint(x);
 }
 
 // A limit of a logarithmic axis refused: `limit` is "minimum" or "maximum".
@@ -74,21 +69,12 @@ double MonthlyValue(const model::ProgramState& state, MonthlySource source, int 
 void ApplyNiceRange(ProposedRange& range, bool logScale) {
   const long double span = range.max - range.min;
   if (!(span > 0)) return;
-  const long double a = std::trunc(plot::plotLog10(span));
-  long double s = std::pow(10.0L, a);
-  if (!logScale) {
-    if (s / 5 > span) {
-      s = s / 5;
-    } else if (span < s / 2) {
-      s = s / 2;
-    }
-  }
-  const long double oldMin = range.min;
-  const long double oldMax = range.max;
-  long double mn = s * std::trunc(oldMin / s);
-  while (mn > oldMin) mn -= s;
-  long double mx = s * std::trunc((s + 0.99L * oldMax) / s);
-  while (mx < oldMax) mx += s;
+  // Round steps of the range (only powers of ten on a logarithmic axis).
+  const plot::OutwardRounding rounded = plot::RoundOutwardToStep(range.min, range.max, !logScale);
+  const long double a = rounded.Exponent;
+  const long double s = rounded.Step;
+  const long double mn = rounded.Range.Min;
+  const long double mx = rounded.Range.Max;
   range.min = mn;
   range.max = mx;
 
@@ -97,7 +83,7 @@ void ApplyNiceRange(ProposedRange& range, bool logScale) {
     while (f < 10) f *= 10;
     int n = 5;
     for (int k = 9; k >= 3; --k) {
-      if (std::fabs(roundEven(f / k) * k - f) < 0.000001L) {
+      if (std::fabs(plot::roundHalfEven(f / k) * k - f) < 0.000001L) {
         n = k;
         break;
       }
@@ -110,7 +96,7 @@ void ApplyNiceRange(ProposedRange& range, bool logScale) {
   if (v.ok) {
     long double interval = v.value;
     if (interval <= 0) interval = std::pow(10.0L, -(range.form.Digits + 1));
-    long double e = roundEven(plot::plotLog10(interval));
+    long double e = plot::roundHalfEven(plot::plotLog10(interval));
     if (e < 1) e = e - 1;
     e = -e;
     if (e < 0) e = 0;
@@ -118,6 +104,12 @@ void ApplyNiceRange(ProposedRange& range, bool logScale) {
       range.form.Digits = static_cast<std::int16_t>(e);
     }
   }
+}
+
+std::string RangeFieldText(model::DecForm form, long double value) {
+  std::string text = model::FormatNum(form, value);
+  if (text.size() > kRangeFieldLength) text.resize(kRangeFieldLength);
+  return text;
 }
 
 ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
@@ -164,7 +156,7 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     c.AxisVar = {0, static_cast<std::int16_t>(j)};
     const MonthlyVariable& var = vars.at(static_cast<std::size_t>(j - 1));
     std::string yName = model::utf8ToWindows1252(var.text + " " + var.unit);
-    if (yName.size() > kAxisNameCapacity) yName.resize(kAxisNameCapacity);
+    if (yName.size() > plot::kAxisNameCapacity) yName.resize(plot::kAxisNameCapacity);
     c.AxisName[plot::kY] = yName;
     c.Form[plot::kY] = request.form;
     c.LogLinear[plot::kY] = request.logScale;
@@ -203,7 +195,7 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
       // The count is stored in 16 bits: a count beyond them (or a negative one, from an
       // interval running against the range) is refused before it is converted.
       const long double intervals =
-          roundEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value);
+          plot::roundHalfEven((c.MaxV[plot::kY] - c.MinV[plot::kY]) / interval.value);
       if (!(intervals >= 0 && intervals <= kMaxMajorTicks)) {
         return {{},
                 MonthlyField::Interval,

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/model/format.h"
+#include "core/model/plot_records.h"
 #include "core/model/state.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::study {
 
@@ -53,6 +53,14 @@ void ApplyNiceRange(ProposedRange& range, bool logScale);
 ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
                            const std::vector<int>& selected, bool logScale,
                            const std::string& intervalText);
+
+/// Characters the range fields ("Minimum", "Maximum") hold.
+inline constexpr std::size_t kRangeFieldLength = 60;
+/// A range limit as the range fields show it: in the labels' format, cut to the fields' length.
+std::string RangeFieldText(model::DecForm form, long double value);
+/// The label format a logarithmic Y axis switches to (its labels are whole steps of a decade):
+/// fixed notation without decimals.
+inline constexpr model::DecForm kLogAxisForm{model::DecStyle::FixedDecimal, 0};
 
 /// What the user chose on OK.
 struct MonthlyPlotRequest {

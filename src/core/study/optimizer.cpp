@@ -563,7 +563,7 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
     std::string xName = trimRight(row.Label);
     if (!row.Unit.empty()) xName += " [" + row.Unit + "]";
     xName = model::utf8ToWindows1252(xName);
-    if (xName.size() > 80) xName.resize(80);
+    if (xName.size() > plot::kAxisNameCapacity) xName.resize(plot::kAxisNameCapacity);
     p.AxisName = {xName, std::string(info.yLabel)};
     p.PlotNo = 1;
     p.Form = {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/input/input_rows.h"
+#include "core/model/plot_records.h"
 #include "core/model/state.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::study {
 

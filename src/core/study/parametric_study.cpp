@@ -13,7 +13,6 @@ namespace pvo::study {
 namespace {
 
 /// The longest axis title a curve record holds.
-constexpr std::size_t kAxisNameCapacity = 80;
 
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -92,7 +91,7 @@ plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& 
   std::string xName = row.Label;
   if (!unit.empty()) xName += " [" + unit + "]";
   xName = model::utf8ToWindows1252(xName);
-  if (xName.size() > kAxisNameCapacity) xName.resize(kAxisNameCapacity);
+  if (xName.size() > plot::kAxisNameCapacity) xName.resize(plot::kAxisNameCapacity);
   c.AxisName = {xName, std::string(info.yLabel)};
   c.PlotNo = 1;
   c.Form = {model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(row.FWidth)},

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "core/input/input_rows.h"
+#include "core/model/plot_records.h"
 #include "core/model/real48.h"
 #include "core/model/state.h"
 #include "core/plot/axis_range.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::study {
 

@@ -59,8 +59,8 @@ int NewWeatherFileBuilder::add(std::vector<int> selectedLocations) {
   int added = 0;
   for (int index : selectedLocations) {
     if (index < 0 || index >= static_cast<int>(locations_.size())) continue;
-    entries_.push_back({state_.WDFile, index + 1,
-                        state_.WDFile + "\\" + locations_[static_cast<std::size_t>(index)]});
+    const std::string& name = locations_[static_cast<std::size_t>(index)];
+    entries_.push_back({state_.WDFile, index + 1, name, state_.WDFile + "\\" + name});
     ++added;
   }
   return added;

@@ -28,7 +28,8 @@ void assembleWeatherFile(const std::filesystem::path& target,
 struct NewFileEntry {
   std::string file;  // source weather file, a name in ProgramDir
   int cityNo = 0;    // record number of the location in that file
-  std::string text;  // as listed: file + "\" + the location name as stored (Windows-1252)
+  std::string name;  // the location's name as stored (Windows-1252)
+  std::string text;  // as listed: file + "\" + name
 };
 
 /// The state behind the create-new-file dialog: browse the weather files of ProgramDir, pick

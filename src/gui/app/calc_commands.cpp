@@ -8,11 +8,11 @@
 #include "core/model/errors.h"
 #include "core/results/calculate.h"
 #include "core/results/results_text.h"
-#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 

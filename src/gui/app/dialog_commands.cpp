@@ -8,13 +8,13 @@
 #include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/params/recent_files.h"
-#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/input/monthly_dialog.h"
 #include "gui/weather/chg_view_dialog.h"
 #include "gui/weather/create_new_file.h"
 #include "gui/weather/select_wea_dialog.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 

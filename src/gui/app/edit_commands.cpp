@@ -5,13 +5,13 @@
 #include <QMdiSubWindow>
 
 #include "core/input/window_setup.h"
-#include "gui/app/gform.h"
 #include "gui/app/orvano_app.h"
 #include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
+#include "gui/widgets/gform.h"
 
 namespace pvo::gui {
 

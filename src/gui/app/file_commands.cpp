@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -16,36 +15,14 @@
 #include "core/params/param_file.h"
 #include "core/results/calculate.h"
 #include "core/results/results_csv.h"
-#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 
-namespace {
-
-FileDialogResponder& fileResponder() {
-  static FileDialogResponder instance;
-  return instance;
-}
-
-}  // namespace
-
-FileDialogResponder setFileDialogResponder(FileDialogResponder responder) {
-  return std::exchange(fileResponder(), std::move(responder));
-}
-
 QString TORVANOApp::fileDialog(const FileDialogRequest& request) {
-  if (fileResponder()) return fileResponder()(request);
-  QFileDialog dialog(this, request.title, request.directory, request.filter);
-  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(request.defaultSuffix);
-  if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.initialFile.isEmpty()) dialog.selectFile(request.initialFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  if (request.selectedFilter != nullptr) *request.selectedFilter = dialog.selectedNameFilter();
-  return dialog.selectedFiles().constFirst();
+  return runFileDialog(this, request);
 }
 
 // ---- start-up ---------------------------------------------------------------------------------

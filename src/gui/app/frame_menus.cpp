@@ -12,10 +12,11 @@
 #include <QTimer>
 #include <span>
 
-#include "gui/app/gform.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
+#include "gui/widgets/gform.h"
+#include "gui/widgets/help_topic.h"
 
 namespace pvo::gui {
 
@@ -173,8 +174,6 @@ const MenuTable kMenus[] = {
     {&App::Help1, QT_TRANSLATE_NOOP("TORVANOApp", "&Help"), kHelpItems},
 };
 
-constexpr const char* kHelpTopicProperty = "helpTopic";
-
 /// Sets a variable for the lifetime of the guard and puts the previous value back after it.
 class ScopedValue {
  public:
@@ -193,7 +192,7 @@ class ScopedValue {
 }  // namespace
 
 int TORVANOApp::helpTopic(const QAction* item) {
-  return item != nullptr ? item->property(kHelpTopicProperty).toInt() : 0;
+  return helpTopicOf(item);
 }
 
 void TORVANOApp::createMenus() {
@@ -211,7 +210,7 @@ void TORVANOApp::createMenus() {
         item->setShortcuts({QKeySequence(row.shortcut), QKeySequence(row.secondShortcut)});
       else if (row.shortcut != kNoKey)
         item->setShortcut(QKeySequence(row.shortcut));
-      item->setProperty(kHelpTopicProperty, row.helpTopic);
+      setHelpTopic(item, row.helpTopic);
       item->setCheckable(row.checkable);
       this->*row.item = item;
       if (row.command == nullptr) {

@@ -8,12 +8,12 @@
 #include "core/model/format.h"
 #include "core/model/version.h"
 #include "gui/app/dialog_commands.h"
-#include "gui/app/msg_box.h"
+#include "gui/app/hourly_commands.h"
 #include "gui/app/orvano_app.h"
-#include "gui/app/program_icon.h"
-#include "gui/hourly/hourly_commands.h"
-#include "gui/print/print_commands.h"
-#include "gui/study/study_commands.h"
+#include "gui/app/print_commands.h"
+#include "gui/app/study_commands.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/program_icon.h"
 
 namespace {
 

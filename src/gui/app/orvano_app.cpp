@@ -12,28 +12,17 @@
 #include "core/model/app_paths.h"
 #include "core/model/errors.h"
 #include "core/params/param_file.h"
-#include "gui/app/about_box.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/program_icon.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/help/about_box.h"
 #include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/program_icon.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
-
-QString menuText(const QString& text) {
-  // A file name shown in a menu caption: "&" would be read as an access key.
-  QString escaped = text;
-  escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  return escaped;
-}
-
-std::string nativePath(const QString& name) {
-  return QFile::encodeName(name).toStdString();
-}
 
 // ---- creation ---------------------------------------------------------------------------------
 
@@ -73,7 +62,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   FileName = DefaultFileName;
 
   AboutBox = new TAboutBox(this);
-  Help = new THelpSystem(dir, this);
+  Help = new THelpSystem(dir, this, this);
 
   // The results windows exist for the whole run; they are shown by Calculate.
   WNo = 3;
@@ -106,6 +95,15 @@ TORVANOApp::~TORVANOApp() {
   for (int w = 1; w <= 2; ++w) {
     if (TInputForm* form = inputForm(w)) form->prepareDestroy();
   }
+}
+
+TGForm* TORVANOApp::childWindow(int number) const {
+  if (number < 0 || number >= static_cast<int>(ChildWin.size())) return nullptr;
+  return ChildWin[static_cast<std::size_t>(number)].data();
+}
+
+void TORVANOApp::raiseActiveChild() {
+  if (ActiveChild) ActiveChild->BringToFront();
 }
 
 TInputForm* TORVANOApp::inputForm(int w) const {

@@ -10,8 +10,11 @@
 // The class is implemented in several files: orvano_app.cpp (creation, the child windows,
 // SetupWindows), frame_menus.cpp (the menu table and the menu-opening rules),
 // file_commands.cpp (File menu, recent files), edit_commands.cpp (Edit, units, Windows) and
-// calc_commands.cpp (economics, system and array kinds, Calculate). Commands act on the active
-// child window through the operations of TGForm; calculations run in the core.
+// calc_commands.cpp (economics, system and array kinds, Calculate); the Run/Plot studies, the
+// hourly check and printing have command objects of their own (study_commands, hourly_commands,
+// print_commands). Commands act on the active child window through the operations of TGForm;
+// calculations run in the core. The windows and dialogs the frame creates reach it only through
+// FrameServices, which it implements.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +25,8 @@
 
 #include "core/model/state.h"
 #include "core/params/recent_files.h"
+#include "gui/widgets/file_dialog.h"
+#include "gui/widgets/frame_services.h"
 
 class QAction;
 class QMdiArea;
@@ -39,29 +44,7 @@ class TMyEdit;
 class TPlotForm;
 class TResults;
 
-/// A file dialog as a command asks for it.
-struct FileDialogRequest {
-  bool save = false;
-  QString title;
-  QString filter;         // Qt filter list, ";;"-separated
-  QString defaultSuffix;  // without the dot
-  QString directory;
-  QString initialFile;                // file name the dialog starts with, e.g. "*.ELD"; empty: none
-  bool confirmOverwrite = true;       // a save dialog asks before an existing file is replaced
-  QString* selectedFilter = nullptr;  // when set: receives the filter the user chose
-};
-
-/// A text shown in a menu caption (a file name): "&" doubled so that it is not an access key.
-QString menuText(const QString& text);
-/// A file name as the core's file functions take it (the platform's encoding).
-std::string nativePath(const QString& name);
-
-/// Answers file dialogs in tests: returns the chosen file, or "" for Cancel. Installing an
-/// empty function restores the real dialog; returns the previous responder.
-using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
-FileDialogResponder setFileDialogResponder(FileDialogResponder responder);
-
-class TORVANOApp : public QMainWindow {
+class TORVANOApp : public QMainWindow, public FrameServices {
   Q_OBJECT
 
  public:
@@ -70,7 +53,7 @@ class TORVANOApp : public QMainWindow {
   explicit TORVANOApp(const QString& programDir = QString(), QWidget* parent = nullptr);
   ~TORVANOApp() override;
 
-  model::ProgramState& state() { return state_; }
+  model::ProgramState& state() override { return state_; }
 
   /// Asks for a file name with the standard dialog (or the test responder); "" when cancelled.
   QString fileDialog(const FileDialogRequest& request);
@@ -150,7 +133,12 @@ class TORVANOApp : public QMainWindow {
   static int helpTopic(const QAction* item);
   /// The help topic of the menu command running now (0: none): a dialog without a topic of its
   /// own (a file dialog, a message box, the page set-up) shows the topic of its command.
-  int commandTopic() const { return commandTopic_; }
+  int commandTopic() const override { return commandTopic_; }
+
+  // ---- the rest of what the frame offers its windows ----------------------------------------
+  QString currentFile() const override { return FileName; }
+  TGForm* childWindow(int number) const override;
+  void raiseActiveChild() override;
 
   /// Rebuilds the recent-file items at the end of the File menu from FileNameList.
   void FixFileNameList();

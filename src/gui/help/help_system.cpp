@@ -8,9 +8,7 @@
 #include <QMenu>
 
 #include "core/help/help_topics.h"
-#include "gui/app/about_box.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/orvano_app.h"
+#include "gui/help/about_box.h"
 #include "gui/help/help_window.h"
 #include "gui/hourly/hourly_check_form.h"
 #include "gui/input/input_form.h"
@@ -28,6 +26,9 @@
 #include "gui/study/parametric_dialog.h"
 #include "gui/weather/create_new_file.h"
 #include "gui/weather/select_wea_dialog.h"
+#include "gui/widgets/frame_services.h"
+#include "gui/widgets/help_topic.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 
@@ -92,11 +93,11 @@ bool openDocument(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }
 
-THelpSystem::THelpSystem(const QString& programDir, QWidget* owner)
+THelpSystem::THelpSystem(const QString& programDir, QWidget* owner, const FrameServices* frame)
     : QObject(owner),
       programDir_(programDir),
       webAddress_(QString::fromLatin1(kMakerWebAddress)),
-      owner_(owner) {
+      frame_(frame) {
   qApp->installEventFilter(this);
 }
 
@@ -210,7 +211,7 @@ bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
   if (qobject_cast<TPrintProgressDlg*>(widget->window()) != nullptr) return false;
   int topic = 0;
   if (auto* menu = qobject_cast<QMenu*>(widget)) {
-    topic = TORVANOApp::helpTopic(menu->activeAction());
+    topic = helpTopicOf(menu->activeAction());
     if (topic == 0) return true;  // a separator, a submenu or an item without a topic
     // The menus close, as after choosing an item.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -220,8 +221,7 @@ bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
     if (topic == 0) topic = topicOf(widget);
     // A dialog without a topic of its own, opened by a menu command: the command's topic.
     if (topic == 0 && QApplication::activeModalWidget() != nullptr)
-      if (const auto* frame = qobject_cast<const TORVANOApp*>(owner_))
-        topic = frame->commandTopic();
+      if (frame_ != nullptr) topic = frame_->commandTopic();
     if (topic == 0) return false;
   }
   showTopic(topic);

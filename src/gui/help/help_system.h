@@ -31,12 +31,15 @@ DocumentOpener setDocumentOpener(DocumentOpener opener);
 /// Opens `url` with the installed opener.
 bool openDocument(const QUrl& url);
 
+class FrameServices;
+
 class THelpSystem : public QObject {
   Q_OBJECT
 
  public:
-  /// `programDir`: the program's folder, ending in a separator. `owner`: the frame window.
-  THelpSystem(const QString& programDir, QWidget* owner);
+  /// `programDir`: the program's folder, ending in a separator. `owner`: the frame window;
+  /// `frame`: what it offers (the topic of the command running), or null.
+  THelpSystem(const QString& programDir, QWidget* owner, const FrameServices* frame = nullptr);
   ~THelpSystem() override;
 
   /// Every dialog and window with a topic of its own.
@@ -73,7 +76,7 @@ class THelpSystem : public QObject {
 
   QString programDir_;
   QString webAddress_;
-  QWidget* owner_;
+  const FrameServices* frame_;
   QPointer<THelpWindow> window_;
 };
 

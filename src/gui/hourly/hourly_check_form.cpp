@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/hourly/check_table.h"
-#include "gui/app/gform.h"
+#include "gui/widgets/gform.h"
 
 class QLabel;
 class QPushButton;

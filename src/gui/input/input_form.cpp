@@ -13,8 +13,8 @@
 
 #include "core/model/bytes.h"
 #include "core/model/state.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

@@ -15,7 +15,7 @@
 
 #include "core/input/input_rows.h"
 #include "core/input/row_rules.h"
-#include "gui/app/gform.h"
+#include "gui/widgets/gform.h"
 
 class QScrollArea;
 

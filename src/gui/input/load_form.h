@@ -16,7 +16,7 @@
 
 #include "core/input/load_editor.h"
 #include "core/model/state.h"
-#include "gui/app/orvano_app.h"
+#include "gui/widgets/file_dialog.h"
 
 class QPushButton;
 class QTabBar;

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "core/model/bytes.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
 #include "gui/plot/plot_list_items.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 namespace {
@@ -25,11 +25,6 @@ constexpr int kRefusalKind = 4;
 
 using plot::kX;
 using plot::kY;
-
-constexpr int kLineCount = 4;     // "None", "Solid", "Thick", "Dotted"
-constexpr int kSymbolCount = 16;  // "None" and symbols 1..15
-constexpr int kColorCount = 16;
-constexpr int kDigitCount = 10;
 
 QString shown(const std::string& stored) {
   return QString::fromStdString(stored);
@@ -43,7 +38,7 @@ TModPlot::AxisControls TModPlot::makeAxis(const QString& title) {
   c.Style = new QComboBox(c.Group);
   c.Style->addItems({QStringLiteral("E"), QStringLiteral("F")});
   c.Digits = new QComboBox(c.Group);
-  for (int d = 0; d < kDigitCount; ++d) c.Digits->addItem(QString::number(d));
+  for (int d = 0; d < plot::kDigitChoiceCount; ++d) c.Digits->addItem(QString::number(d));
   c.MinV = new QLineEdit(c.Group);
   c.MaxV = new QLineEdit(c.Group);
   c.IntervalV = new QLineEdit(c.Group);
@@ -112,9 +107,9 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
   axes_[kX] = makeAxis(tr("X-Axis"));
   axes_[kY] = makeAxis(tr("Y-Axis"));
 
-  LineBox = new PlotListCombo(PlotListKind::Line, kLineCount, this);
-  SymbolBox = new PlotListCombo(PlotListKind::Symbol, kSymbolCount, this);
-  ColorBox = new PlotListCombo(PlotListKind::Color, kColorCount, this);
+  LineBox = new PlotListCombo(PlotListKind::Line, plot::kLineChoiceCount, this);
+  SymbolBox = new PlotListCombo(PlotListKind::Symbol, plot::kSymbolChoiceCount, this);
+  ColorBox = new PlotListCombo(PlotListKind::Color, plot::kColorCount, this);
   for (QComboBox* box : {static_cast<QComboBox*>(LineBox), static_cast<QComboBox*>(SymbolBox),
                          static_cast<QComboBox*>(ColorBox)})
     box->setMinimumWidth(scaled(90));

@@ -16,7 +16,7 @@
 
 #include "core/model/state.h"
 #include "core/plot/plot_interaction.h"
-#include "gui/app/gform.h"
+#include "gui/widgets/gform.h"
 
 class QScrollArea;
 class QTabBar;
@@ -75,7 +75,8 @@ class TPlotForm : public TGForm {
   /// The picture Copy Window puts on the clipboard.
   QImage clientImage();
 
-  /// Width of a legend text (Windows-1252) in the window font, Arial 12 px regular.
+  /// Width [px] of a legend text (Windows-1252) in the font legend entries are measured in
+  /// (Arial 12 points, regular: 16 px at 96 pixels per inch).
   static int LegendTextWidth(const std::string& text);
 
   QTabBar* PlotTabControl = nullptr;

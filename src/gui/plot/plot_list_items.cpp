@@ -6,7 +6,7 @@
 
 #include "core/plot/line_style.h"
 #include "core/plot/plot_symbols.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/ui_metrics.h"
 #include "render/qpainter_canvas.h"
 
 namespace pvo::gui {

@@ -7,15 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/model/bytes.h"
-#include "gui/app/ui_metrics.h"
+#include "core/model/plot_records.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
-namespace {
-
-// Capacity of a plot title [characters].
-constexpr std::size_t kTitleCapacity = 255;
-
-}  // namespace
 
 TTabInfoDlg::TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent) : QDialog(parent) {
   setModal(true);
@@ -25,7 +20,7 @@ TTabInfoDlg::TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent) :
 
   auto* label = new QLabel(tr("Title"), this);
   TitleEdit = new QLineEdit(QString::fromStdString(model::windows1252ToUtf8(title)), this);
-  TitleEdit->setMaxLength(static_cast<int>(kTitleCapacity));
+  TitleEdit->setMaxLength(static_cast<int>(plot::kPlotTitleCapacity));
   TitleEdit->setMinimumWidth(scaled(220));
   label->setBuddy(TitleEdit);
 
@@ -54,9 +49,9 @@ TTabInfoDlg::TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent) :
 }
 
 void TTabInfoDlg::OKBtnClick() {
-  std::string title = model::utf8ToWindows1252(TitleEdit->text().toStdString());
-  if (title.size() > kTitleCapacity) title.resize(kTitleCapacity);
-  result_ = TabInfoResult{TabInfoResult::Renamed, std::move(title)};
+  // The field holds no more than a title may; renaming the plot keeps it to that in any case.
+  result_ = TabInfoResult{TabInfoResult::Renamed,
+                          model::utf8ToWindows1252(TitleEdit->text().toStdString())};
   accept();
 }
 

@@ -14,17 +14,15 @@
 
 #include "core/model/bytes.h"
 #include "core/plot/plot_edit.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
 #include "gui/plot/plot_list_items.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 namespace {
 
 // A refused entry is reported in a "Parameter Input Error" box.
 constexpr int kRefusalKind = 4;
-
-constexpr int kColorCount = 16;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ TTextDlg::TTextDlg(QWidget* parent) : QDialog(parent) {
     SFontBox->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   SizeV = new QLineEdit(QStringLiteral("10"), this);
   SizeV->setFixedWidth(scaled(50));
-  ColorBox = new PlotListCombo(PlotListKind::Color, kColorCount, this);
+  ColorBox = new PlotListCombo(PlotListKind::Color, plot::kColorCount, this);
   ColorBox->setMinimumWidth(scaled(80));
 
   auto* fontLabel = new QLabel(tr("Font"), this);

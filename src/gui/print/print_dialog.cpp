@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,12 +18,12 @@
 
 #include "core/print/printouts.h"
 #include "core/results/calculate.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
+#include "gui/widgets/frame_services.h"
+#include "gui/widgets/msg_box.h"
 #include "render/print_device.h"
 #include "render/qpainter_canvas.h"
 
@@ -85,8 +83,8 @@ TPrintDlg::PrinterChooser TPrintDlg::setPrinterChooser(PrinterChooser chooser) {
   return std::exchange(printerChooser(), std::move(chooser));
 }
 
-TPrintDlg::TPrintDlg(TORVANOApp& app, QPrinter& printer, QWidget* parent)
-    : QDialog(parent), app_(app), printer_(printer) {
+TPrintDlg::TPrintDlg(FrameServices& frame, QPrinter& printer, QWidget* parent)
+    : QDialog(parent), frame_(frame), printer_(printer) {
   setWindowTitle(tr("Print"));
   auto* grid = new QGridLayout(this);
   const auto box = [this](const QString& caption, int tag) {
@@ -145,35 +143,38 @@ void TPrintDlg::FormActivate() {
   for (QCheckBox* b : {SysPar, EconPar, Solution, EconBox, WeatherBox, HourlyBox, CashFlowBox}) {
     b->setChecked(false);
   }
-  const TInputForm* system = app_.inputForm(1);
+  const TInputForm* system =
+      qobject_cast<const TInputForm*>(frame_.childWindow(kSystemInputWindow));
   const bool systemShown = system != nullptr && system->IsVisible;
   SysPar->setEnabled(systemShown);
   SysPar->setChecked(systemShown);
-  const TInputForm* economics = app_.inputForm(2);
+  const TInputForm* economics =
+      qobject_cast<const TInputForm*>(frame_.childWindow(kEconomicsInputWindow));
   EconPar->setEnabled(economics != nullptr);
   EconPar->setChecked(economics != nullptr && economics->IsVisible);
 
-  const bool valid = app_.state().ResultsValid;
+  const bool valid = frame_.state().ResultsValid;
   // The economics boxes print the economic results only when the last calculation made them.
-  const bool econValid = valid && results::EconomicsOn(app_.state());
+  const bool econValid = valid && results::EconomicsOn(frame_.state());
   MonthBox->setEnabled(valid);
   Solution->setEnabled(valid);
   HourlyBox->setEnabled(valid);
   EconBox->setEnabled(econValid);
   CashFlowBox->setEnabled(econValid);
   if (valid) {
-    const TResults* results = app_.resultsForm();
+    const TResults* results = qobject_cast<const TResults*>(frame_.childWindow(kResultsWindow));
     const bool hourly = results != nullptr && results->currentTab() > 0;
     (hourly ? HourlyBox : Solution)->setChecked(true);
   }
   if (econValid) {
-    const TEconOutU* econ = app_.econForm();
+    const TEconOutU* econ =
+        qobject_cast<const TEconOutU*>(frame_.childWindow(kEconomicResultsWindow));
     const bool cashFlow = econ != nullptr && econ->currentTab() == 1;
     (cashFlow ? CashFlowBox : EconBox)->setChecked(true);
   }
 
   PlotBox->clear();
-  const TPlotForm* plots = app_.plotForm();
+  const TPlotForm* plots = qobject_cast<const TPlotForm*>(frame_.childWindow(kPlotWindow));
   if (plots != nullptr && plots->PlotTabControl != nullptr && plots->PlotTabControl->count() > 0) {
     for (int i = 0; i < plots->PlotTabControl->count(); ++i) {
       auto* item = new QListWidgetItem(plots->PlotTabControl->tabText(i), PlotBox);
@@ -244,31 +245,32 @@ void TPrintDlg::PreviewBtnClick() {
   // Printed from the preview: the print is done, as after Print.
   if (result == QDialog::Accepted) {
     accept();
-    if (app_.ActiveChild) app_.ActiveChild->BringToFront();
+    frame_.raiseActiveChild();
   }
 }
 
 print::PrintOutcome TPrintDlg::printTo(QPrinter& printer, const print::PrintChoice& chosen,
                                        const std::function<bool()>& aborted) {
   std::optional<input::InputWindow> system, economics;
-  if (const TInputForm* f = app_.inputForm(1)) system = f->rows();
-  if (const TInputForm* f = app_.inputForm(2)) economics = f->rows();
+  if (const TInputForm* f = qobject_cast<const TInputForm*>(frame_.childWindow(kSystemInputWindow)))
+    system = f->rows();
+  if (const TInputForm* f =
+          qobject_cast<const TInputForm*>(frame_.childWindow(kEconomicsInputWindow)))
+    economics = f->rows();
   QSize client(print::kPlotClientWidth, print::kPlotClientHeight);
-  if (const TPlotForm* plots = app_.plotForm()) {
+  if (const TPlotForm* plots = qobject_cast<const TPlotForm*>(frame_.childWindow(kPlotWindow))) {
     const QSize shown = plots->clientSize();
     if (shown.width() > 0 && shown.height() > 0) client = shown;
   }
   // The print run draws each plot as the plot window would before printing it (a plot read
-  // from a file may never have been shown): on an image of the window's client size.
-  QImage screenImage(client, QImage::Format_RGB32);
-  QPainter screenPainter(&screenImage);
-  render::QPainterCanvas screen(screenPainter);
-  print::StatePrintRoutines routines(app_.state(), std::move(system), std::move(economics),
-                                     app_.state().PlotList, screen);
+  // from a file may never have been shown).
+  render::WindowImageCanvas screen(client.width(), client.height());
+  print::StatePrintRoutines routines(frame_.state(), std::move(system), std::move(economics),
+                                     frame_.state().PlotList, screen.canvas());
   routines.setPlotClientSize(client.width(), client.height());
   render::PagedPrintDevice device(
       printer, [&printer] { printer.abort(); }, [] { QApplication::processEvents(); });
-  print::PrintFrame frame(device, app_.FileName.toStdString(), render::PrintDateTime());
+  print::PrintFrame frame(device, frame_.currentFile().toStdString(), render::PrintDateTime());
   print::PrintOutcome outcome;
   try {
     outcome = print::RunPrintJob(frame, chosen, routines, aborted);
@@ -291,7 +293,7 @@ void TPrintDlg::OKBtnClick() {
   progress_->hide();
   if (!outcome.message.empty()) MsgBox(QString::fromStdString(outcome.message), 0, true);
   accept();
-  if (app_.ActiveChild) app_.ActiveChild->BringToFront();
+  frame_.raiseActiveChild();
 }
 
 void TPrintDlg::CancelBtnClick() {

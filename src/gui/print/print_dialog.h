@@ -21,7 +21,7 @@ struct PrintOutcome;
 
 namespace pvo::gui {
 
-class TORVANOApp;
+class FrameServices;
 
 /// "Printing in progress..." with an "Abort" button, shown while a print run lasts.
 class TPrintProgressDlg : public QDialog {
@@ -51,7 +51,9 @@ class TPrintDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TPrintDlg(TORVANOApp& app, QPrinter& printer, QWidget* parent = nullptr);
+  /// `frame` gives the state, the windows whose choices the dialog offers, and the file name
+  /// the pages show.
+  TPrintDlg(FrameServices& frame, QPrinter& printer, QWidget* parent = nullptr);
 
   /// Prepares the choices from the windows (each time the dialog is shown).
   void FormActivate();
@@ -95,7 +97,7 @@ class TPrintDlg : public QDialog {
   print::PrintOutcome printTo(QPrinter& printer, const print::PrintChoice& chosen,
                               const std::function<bool()>& aborted);
 
-  TORVANOApp& app_;
+  FrameServices& frame_;
   QPrinter& printer_;
   std::function<void(QPrintPreviewDialog&)> previewShown_;
   bool previewDefault_ = false;  // opened by File > Print Preview...

@@ -1,7 +1,7 @@
 #include "gui/results/results_form.h"
 
 #include "core/results/results_text.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

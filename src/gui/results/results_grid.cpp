@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "core/model/format.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/results/results_text.h"
-#include "gui/app/gform.h"
 #include "gui/results/results_grid.h"
+#include "gui/widgets/gform.h"
 
 class QTabBar;
 

@@ -19,14 +19,12 @@
 #include <utility>
 
 #include "core/model/state.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 
 namespace {
-/// "Minimum" and "Maximum" show at most this many characters.
-constexpr int kRangeFieldLength = 60;
 // A refused entry is reported in a "Parameter Input Error" box.
 constexpr int kRefusalKind = 4;
 }  // namespace
@@ -204,7 +202,7 @@ void TPlotMonthlyDlg::FillFields() {
 
 void TPlotMonthlyDlg::showRange(const model::DecForm& form) {
   const auto shown = [&](long double v) {
-    return QString::fromStdString(model::FormatNum(form, v)).left(kRangeFieldLength);
+    return QString::fromStdString(study::RangeFieldText(form, v));
   };
   MinXV->setText(shown(MinV));
   MaxXV->setText(shown(MaxV));
@@ -228,8 +226,8 @@ void TPlotMonthlyDlg::scaleChanged() {
     IntervalVX->hide();
     HoldLastStyle = XStyle->currentIndex();
     HoldLastDigits = XDigits->currentIndex();
-    XStyle->setCurrentIndex(1);
-    XDigits->setCurrentIndex(0);
+    XStyle->setCurrentIndex(static_cast<int>(study::kLogAxisForm.Style));
+    XDigits->setCurrentIndex(study::kLogAxisForm.Digits);
   } else {
     IntervalX->show();
     IntervalVX->show();

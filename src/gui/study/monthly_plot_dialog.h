@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/model/format.h"
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 #include "core/study/monthly_plot.h"
 
 class QCheckBox;

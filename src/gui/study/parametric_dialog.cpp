@@ -17,8 +17,8 @@
 #include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/model/state.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 #include "core/study/parametric_study.h"
 
 class QCheckBox;

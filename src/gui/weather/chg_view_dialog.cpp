@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "core/weather/location_list.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

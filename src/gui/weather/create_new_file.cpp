@@ -18,8 +18,8 @@
 #include "core/model/app_paths.h"
 #include "core/model/bytes.h"
 #include "core/weather/weather_file.h"
-#include "gui/app/msg_box.h"
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/msg_box.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 
@@ -176,8 +176,7 @@ void TCreateNewFile::showLocations() {
 void TCreateNewFile::showEntries() {
   entries_->clear();
   for (const weather::NewFileEntry& entry : builder_.entries()) {
-    const std::string name = entry.text.substr(entry.file.size() + 1);
-    entries_->addItem(fileText(entry.file) + QLatin1Char('\\') + nameText(name));
+    entries_->addItem(fileText(entry.file) + QLatin1Char('\\') + nameText(entry.name));
   }
 }
 

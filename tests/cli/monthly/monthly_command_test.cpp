@@ -127,6 +127,33 @@ TEST_F(MonthlyCommandTest, GivenRangeAndFormatReplaceTheProposal) {
   EXPECT_EQ(out["digits"], 3);
 }
 
+TEST_F(MonthlyCommandTest, LogSwitchesTheLabelsToWholeNumbersAsTheDialogDoes) {
+  // Ticking Log in the dialog after choosing the quantities sets the format to F with 0
+  // digits, and the range fields show the proposal in it.
+  const CliResult run = monthly({"--vars", "load", "--log"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  EXPECT_EQ(j["style"], "F");
+  EXPECT_EQ(j["digits"], 0);
+
+  const ProgramState s = opened(MonthlySource::Results);
+  pvo::study::MonthlyPlotRequest dialog = proposed(s, MonthlySource::Results, {3}, true);
+  const auto r = pvo::study::ProposeRange(s, MonthlySource::Results, {3}, true, "5");
+  dialog.form = pvo::study::kLogAxisForm;
+  dialog.minimumText = pvo::study::RangeFieldText(dialog.form, r.min);
+  dialog.maximumText = pvo::study::RangeFieldText(dialog.form, r.max);
+  const auto want = pvo::study::MakeMonthlyCurves(s, dialog);
+  ASSERT_TRUE(want.ok());
+  EXPECT_EQ(j["y_range"][0].get<double>(), want.curves.front().MinV[1]);
+  EXPECT_EQ(j["y_range"][1].get<double>(), want.curves.front().MaxV[1]);
+
+  // A format given with --log replaces it, as choosing one in the dialog after Log does.
+  const CliResult given = monthly({"--vars", "load", "--log", "--style", "E", "--digits", "2"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(json::parse(given.out)["style"], "E");
+  EXPECT_EQ(json::parse(given.out)["digits"], 2);
+}
+
 TEST_F(MonthlyCommandTest, AddPlotWritesTheFileWithTheMonthlyPlotAppended) {
   const std::string out = (dir_ / "with-plot.PVO").string();
   const CliResult run = monthly({"--vars", "solar,load", "--grid", "--add-plot", out});

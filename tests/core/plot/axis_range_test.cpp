@@ -49,6 +49,33 @@ TEST(RoundRangeOutward, EqualNegativeValuesGiveANonEmptyRange) {
   EXPECT_EQ(r, (AxisRange{-6, -3}));
 }
 
+TEST(RoundOutwardToStep, LinearAxesTakeTheFifthOrHalfStepLogAxesOnlyPowersOfTen) {
+  const struct {
+    const char* name;
+    long double lo, hi;
+    bool finer;
+    long double min, max, step, exponent;
+  } cases[] = {
+      // range 0.15: s 1 (log10 0.15 = -0.82, truncated to 0), s / 5 = 0.2 > 0.15;
+      // max 0.2 * trunc((0.2475 + 0.2) / 0.2) = 0.4
+      {"fifth step", 0.1L, 0.25L, true, 0, 0.4L, 0.2L, 0},
+      {"log: power of ten", 0.1L, 0.25L, false, 0, 1, 1, 0},
+      // range 0.3: s / 2 = 0.5 > 0.3
+      {"half step", 0.5L, 0.8L, true, 0.5L, 1, 0.5L, 0},
+      // range 940: s 100, exponent 2; log10 3 = 0.477 -> 0, so a log axis from 3 starts at 0
+      {"log: hundreds", 3, 943, false, 0, 1000, 100, 2},
+      {"negative exponent", 0.012L, 0.027L, true, 0, 0.04L, 0.02L, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OutwardRounding r = RoundOutwardToStep(c.lo, c.hi, c.finer);
+    EXPECT_NEAR(static_cast<double>(r.Range.Min), static_cast<double>(c.min), 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.Range.Max), static_cast<double>(c.max), 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.Step), static_cast<double>(c.step), 1e-15);
+    EXPECT_EQ(r.Exponent, c.exponent);
+  }
+}
+
 TEST(StudyYRange, FromTheValues) {
   const std::vector<double> values{412.0, 388.5, 455.25, 401.0, 399.0,
                                    430.0, 420.0, 410.0,  405.0, 390.0};

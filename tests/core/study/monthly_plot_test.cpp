@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/calc/calc_fixture.h"
+#include "core/plot/axis.h"
 #include "core/results/calculate.h"
 
 namespace {
@@ -53,6 +55,67 @@ TEST(NiceRange, AnEmptyRangeAndALogAxisKeepTheIntervalText) {
   EXPECT_EQ(r.min, 0);
   EXPECT_EQ(r.max, 100);
   EXPECT_EQ(r.intervalText, "7");
+}
+
+// The monthly plot's range rounding as it was written before it shared the plot's outward
+// rounding, kept literally so that the shared rule is shown to give the same bits.
+void formerNiceBounds(long double& min, long double& max, bool logScale) {
+  const long double span = max - min;
+  if (!(span > 0)) return;
+  const long double a = std::trunc(pvo::plot::plotLog10(span));
+  long double s = std::pow(10.0L, a);
+  if (!logScale) {
+    if (s / 5 > span) {
+      s = s / 5;
+    } else if (span < s / 2) {
+      s = s / 2;
+    }
+  }
+  const long double oldMin = min;
+  const long double oldMax = max;
+  long double mn = s * std::trunc(oldMin / s);
+  while (mn > oldMin) mn -= s;
+  long double mx = s * std::trunc((s + 0.99L * oldMax) / s);
+  while (mx < oldMax) mx += s;
+  min = mn;
+  max = mx;
+}
+
+TEST(NiceRange, BoundsAreBitForBitTheFormerRounding) {
+  // A sweep over magnitudes, signs and widths, on linear and logarithmic axes.
+  int compared = 0;
+  for (int e = -6; e <= 12; ++e) {
+    const long double scale = std::pow(10.0L, e);
+    for (const long double lo : {-7.3L, -1.0L, 0.0L, 0.37L, 2.0L, 12.5L}) {
+      for (const long double width : {0.013L, 0.3L, 1.0L, 4.4L, 9.99L, 73.0L}) {
+        for (const bool log : {false, true}) {
+          ProposedRange r;
+          r.min = lo * scale;
+          r.max = (lo + width) * scale;
+          r.form = {DecStyle::FixedDecimal, 2};
+          long double wantMin = r.min;
+          long double wantMax = r.max;
+          formerNiceBounds(wantMin, wantMax, log);
+          pvo::study::ApplyNiceRange(r, log);
+          ASSERT_EQ(r.min, wantMin) << static_cast<double>(lo * scale) << " " << log;
+          ASSERT_EQ(r.max, wantMax) << static_cast<double>((lo + width) * scale) << " " << log;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 19 * 6 * 6 * 2);
+}
+
+TEST(RangeFields, CutTheLimitToSixtyCharactersInTheLabelsFormat) {
+  using pvo::study::RangeFieldText;
+  EXPECT_EQ(RangeFieldText({DecStyle::FixedDecimal, 2}, 12.345L), "12.35");
+  EXPECT_EQ(RangeFieldText(pvo::study::kLogAxisForm, 12.345L), "12");
+  // 70 decimals make a 72-character text: the field keeps the first 60.
+  const std::string full = pvo::model::FormatNum({DecStyle::FixedDecimal, 70}, 0.5L);
+  ASSERT_GT(full.size(), pvo::study::kRangeFieldLength);
+  EXPECT_EQ(RangeFieldText({DecStyle::FixedDecimal, 70}, 0.5L),
+            full.substr(0, pvo::study::kRangeFieldLength));
 }
 
 struct MonthlyFixture : ::testing::Test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/app/msg_box.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui::testing {
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "core/model/state.h"
-#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/app/standard_file.h"
 #include "gui/input/input_form.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui::testing {
 

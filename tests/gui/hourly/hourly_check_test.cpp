@@ -23,8 +23,8 @@
 #include "core/model/csv.h"
 #include "core/params/param_file.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/app/hourly_commands.h"
 #include "gui/hourly/hourly_check_form.h"
-#include "gui/hourly/hourly_commands.h"
 #include "gui/plot/plot_form.h"
 
 namespace pvo::gui {

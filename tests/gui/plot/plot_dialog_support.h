@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model/plot_records.h"
 #include "core/plot/new_plot.h"
-#include "core/plot/plot_records.h"
 
 namespace pvo::gui::testing {
 

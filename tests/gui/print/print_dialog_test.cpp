@@ -18,7 +18,7 @@
 
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
-#include "gui/print/print_commands.h"
+#include "gui/app/print_commands.h"
 #include "gui/print/print_dialog.h"
 #include "gui/results/results_form.h"
 #include "support/cli_runner.h"

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <string>
 
-#include "core/plot/plot_records.h"
+#include "core/model/plot_records.h"
 #include "core/study/optimizer.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/app/study_commands.h"
 #include "gui/study/optimize_dialog.h"
-#include "gui/study/study_commands.h"
 
 namespace pvo::gui {
 namespace {

@@ -15,11 +15,11 @@
 #include "core/model/format.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
+#include "gui/app/study_commands.h"
 #include "gui/results/econ_out_form.h"
 #include "gui/results/results_form.h"
 #include "gui/study/monthly_plot_dialog.h"
 #include "gui/study/parametric_dialog.h"
-#include "gui/study/study_commands.h"
 
 namespace pvo::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/app/msg_box.h"
+#include "gui/widgets/msg_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "gui/app/msg_box.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 namespace {

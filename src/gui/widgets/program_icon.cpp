@@ -1,4 +1,4 @@
-#include "gui/app/program_icon.h"
+#include "gui/widgets/program_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

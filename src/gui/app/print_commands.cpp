@@ -1,4 +1,4 @@
-#include "gui/print/print_commands.h"
+#include "gui/app/print_commands.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>

@@ -1,9 +1,9 @@
-#include "gui/app/gform.h"
+#include "gui/widgets/gform.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 
-#include "gui/app/program_icon.h"
+#include "gui/widgets/program_icon.h"
 
 namespace pvo::gui {
 

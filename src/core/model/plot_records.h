@@ -11,6 +11,9 @@
 // Pointer and handle fields of the stored records are not held as addresses: links between
 // records are the vectors themselves, and the remaining pointers and handles are held only as
 // "set or nil" (PointerFlag), which is all the file keeps of them.
+//
+// The records sit with the state that holds them; they keep the plot namespace, in which the
+// codec, the drawing and the edit rules (core/plot) name them.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +23,33 @@
 #include "core/model/format.h"
 
 namespace pvo::plot {
+
+// ---- what the fields hold, and what the plot and text dialogs offer for them -----------------
+
+/// Capacity of an axis title (AxisName, AxisLabel) [characters].
+inline constexpr std::size_t kAxisNameCapacity = 80;
+/// Capacity of a plot text (PlotTextRec::theText) [characters].
+inline constexpr std::size_t kPlotTextCapacity = 80;
+/// Capacity of a plot's title, its tab caption (TPlotWInfo::Title) [characters].
+inline constexpr std::size_t kPlotTitleCapacity = 255;
+/// Colours of the colour table (ColorNo 0..15).
+inline constexpr int kColorCount = 16;
+/// Lines the dialog offers (LineNo 0 none, 1 solid, 2 thick, 3 dotted; 4 dashed is drawn but
+/// not offered).
+inline constexpr int kLineChoiceCount = 4;
+/// Symbols the dialog offers (SymbolNo 0 none, 1..15).
+inline constexpr int kSymbolChoiceCount = 16;
+/// Digits the dialog offers for an axis's number labels (0..9).
+inline constexpr int kDigitChoiceCount = 10;
+/// Right or Bottom of a text's box holding this: centre the text on its anchor (Left, Top) at
+/// the next drawing.
+inline constexpr std::int32_t kCentreMarker = 999;
+
+/// The position of a stored number in a dialog list of `items` entries numbered from 0 (-1: the
+/// list cannot show it, and nothing is chosen).
+inline int listIndexOf(int value, int items) {
+  return value >= 0 && value < items ? value : -1;
+}
 
 /// Whether a pointer or handle field was set (the file stores 1) or nil (0).
 using PointerFlag = bool;

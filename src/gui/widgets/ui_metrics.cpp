@@ -1,4 +1,4 @@
-#include "gui/app/ui_metrics.h"
+#include "gui/widgets/ui_metrics.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "gui/study/study_commands.h"
+#include "gui/app/study_commands.h"
 
 #include <optional>
 #include <utility>
@@ -9,7 +9,6 @@
 #include "core/model/errors.h"
 #include "core/plot/new_plot.h"
 #include "core/study/optimizer.h"
-#include "gui/app/msg_box.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
 #include "gui/results/econ_out_form.h"
@@ -17,6 +16,7 @@
 #include "gui/study/monthly_plot_dialog.h"
 #include "gui/study/optimize_dialog.h"
 #include "gui/study/parametric_dialog.h"
+#include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
 

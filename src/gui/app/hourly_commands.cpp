@@ -1,4 +1,4 @@
-#include "gui/hourly/hourly_commands.h"
+#include "gui/app/hourly_commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +14,8 @@
 #include "core/model/csv.h"
 #include "core/plot/new_plot.h"
 #include "gui/app/orvano_app.h"
-#include "gui/app/ui_metrics.h"
 #include "gui/hourly/hourly_check_form.h"
+#include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
 

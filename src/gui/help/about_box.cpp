@@ -1,4 +1,4 @@
-#include "gui/app/about_box.h"
+#include "gui/help/about_box.h"
 
 #include <QFrame>
 #include <QLabel>
