@@ -41,17 +41,6 @@ study::OptimizeResult resultNamed(const std::string& name) {
   throw UsageError("unknown result " + name);
 }
 
-/// A number of a --vary argument, read as the program's fields read typed numbers (decimal
-/// digits with an optional exponent, "INF"; no hexadecimal, no blanks): the whole text must be
-/// a number a double holds.
-double numberIn(const std::string& text, const std::string& arg) {
-  const model::ParsedNumber n = model::ParseNumber(text);
-  if (!n.ok || !std::isfinite(n.value) || std::fabs(n.value) > std::numeric_limits<double>::max()) {
-    throw UsageError("--vary " + arg + ": \"" + text + "\" is not a number");
-  }
-  return static_cast<double>(n.value);
-}
-
 /// ROW:LOW:HIGH. A negative low value keeps its sign: the separators are the first and the
 /// last colon after the row number.
 study::OptimizeRange rangeOf(const std::string& arg) {
@@ -67,8 +56,8 @@ study::OptimizeRange rangeOf(const std::string& arg) {
     throw UsageError("--vary " + arg + ": the row must be a whole number");
   }
   r.row = std::stoi(rowText);
-  r.low = numberIn(arg.substr(first + 1, last - first - 1), arg);
-  r.high = numberIn(arg.substr(last + 1), arg);
+  r.low = programNumber(arg.substr(first + 1, last - first - 1), "--vary " + arg);
+  r.high = programNumber(arg.substr(last + 1), "--vary " + arg);
   return r;
 }
 

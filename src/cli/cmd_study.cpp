@@ -105,8 +105,8 @@ void setup(CLI::App& app) {
   static StudyOptions options;
   cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();
   cmd->add_option("--row", options.row, "row of the system input window (2..last)")->required();
-  cmd->add_option("--low", options.low, "low value, in the file's units")->required();
-  cmd->add_option("--high", options.high, "high value, in the file's units")->required();
+  addNumberOption(*cmd, "--low", options.low, "low value, in the file's units")->required();
+  addNumberOption(*cmd, "--high", options.high, "high value, in the file's units")->required();
   cmd->add_option("--result", options.result,
                   "solar-fraction, efficiency, sold, bought or life-cycle-savings")
       ->required()

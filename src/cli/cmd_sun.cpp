@@ -247,23 +247,28 @@ void setup(CLI::App& app) {
       "hour angle and extraterrestrial normal irradiance in W/m². A value outside its range or "
       "a bad weather file ends with status 2.");
   static SunOptions options;
-  cmd->add_option("--lat", options.latitudeDeg, "latitude [degrees], north positive");
-  cmd->add_option("--lon", options.longitudeDeg, "longitude [degrees], east positive");
+  addNumberOption(*cmd, "--lat", options.latitudeDeg, "latitude [degrees], north positive");
+  addNumberOption(*cmd, "--lon", options.longitudeDeg, "longitude [degrees], east positive");
   cmd->add_option("--time", options.time,
                   "local time with its zone, ISO 8601: 2003-10-17T12:30:30-07:00 (or ...Z for UT)");
   cmd->add_option("--epw", options.epw,
                   "EPW file (.epw or .epw.gz): with --month, the month's hourly sun as the hourly "
                   "check uses it");
   cmd->add_option("--month", options.month, "month 1..12 of the --epw table");
-  cmd->add_option("--elevation", options.site.elevationM, "site elevation [m]")
-      ->capture_default_str();
-  cmd->add_option("--pressure", options.site.pressureMbar, "mean air pressure [mbar]")
-      ->capture_default_str();
-  cmd->add_option("--temperature", options.site.temperatureC, "mean air temperature [°C]")
-      ->capture_default_str();
-  cmd->add_option("--delta-t", options.deltaTS, "ΔT = TT - UT [s] (default: for the date)");
-  cmd->add_option("--slope", options.slopeDeg, "plane's slope from horizontal [degrees]");
-  cmd->add_option("--azimuth", options.azimuthDeg,
+  const auto shown = [](double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+  };
+  addNumberOption(*cmd, "--elevation", options.site.elevationM, "site elevation [m]",
+                  shown(options.site.elevationM));
+  addNumberOption(*cmd, "--pressure", options.site.pressureMbar, "mean air pressure [mbar]",
+                  shown(options.site.pressureMbar));
+  addNumberOption(*cmd, "--temperature", options.site.temperatureC, "mean air temperature [°C]",
+                  shown(options.site.temperatureC));
+  addNumberOption(*cmd, "--delta-t", options.deltaTS, "ΔT = TT - UT [s] (default: for the date)");
+  addNumberOption(*cmd, "--slope", options.slopeDeg, "plane's slope from horizontal [degrees]");
+  addNumberOption(*cmd, "--azimuth", options.azimuthDeg,
                   "plane's azimuth [degrees]: south 0, west positive, east negative");
   cmd->add_option("--format", options.format, "output format: json or tsv")
       ->check(CLI::IsMember({"json", "tsv"}))

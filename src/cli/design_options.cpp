@@ -1,10 +1,14 @@
 #include "cli/design_options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <map>
 
+#include "cli/commands.h"
 #include "core/input/window_setup.h"
+#include "core/model/format.h"
 #include "core/model/printable.h"
 #include "core/params/param_file.h"
 
@@ -56,6 +60,33 @@ void refuseCopyWithoutPlots(const params::ReadReport& report, const std::string&
   throw FileError(output, "Cannot write " + output + ": the plots of " + path +
                               " could not be read, and a copy without them would lose them (" +
                               report.plotsLeftOut + ")");
+}
+
+double programNumber(const std::string& text, const std::string& what) {
+  const model::ParsedNumber n = model::ParseNumber(text);
+  if (!n.ok || !std::isfinite(n.value) || std::fabs(n.value) > std::numeric_limits<double>::max()) {
+    throw UsageError(what + ": \"" + text + "\" is not a number");
+  }
+  return static_cast<double>(n.value);
+}
+
+CLI::Option* addNumberOption(CLI::App& cmd, const std::string& name, double& target,
+                             const std::string& description, const std::string& shownDefault) {
+  CLI::Option* option = cmd.add_option_function<std::string>(
+      name, [&target, name](const std::string& text) { target = programNumber(text, name); },
+      description);
+  option->type_name("NUMBER");
+  if (!shownDefault.empty()) option->default_str(shownDefault);
+  return option;
+}
+
+CLI::Option* addNumberOption(CLI::App& cmd, const std::string& name, std::optional<double>& target,
+                             const std::string& description) {
+  return cmd
+      .add_option_function<std::string>(
+          name, [&target, name](const std::string& text) { target = programNumber(text, name); },
+          description)
+      ->type_name("NUMBER");
 }
 
 std::string number17(double v) {

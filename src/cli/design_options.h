@@ -1,10 +1,11 @@
 #pragma once
 // What the calculating commands share: the --array, --system and --economics
-// options, opening a parameter file with those choices as the program opens it, and numbers
-// written with 17 significant digits.
+// options, opening a parameter file with those choices as the program opens it, numbers read
+// as the program's fields read them, and numbers written with 17 significant digits.
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 
 #include "core/model/errors.h"
@@ -48,6 +49,19 @@ auto namingFile(const std::string& path, Calculation calculation) -> decltype(ca
     throw InputError(path + ": " + e.what());
   }
 }
+
+/// A number given on the command line, read as the program's input fields read typed numbers
+/// (decimal digits with an optional exponent; no hexadecimal, no blanks): the whole text must be
+/// a finite number a double holds. Throws UsageError naming `what` (the option or argument).
+double programNumber(const std::string& text, const std::string& what);
+
+/// Adds an option taking one number, read by programNumber (not by the option parser's own
+/// number syntax, which also takes hexadecimal). `shownDefault` is the default the help shows
+/// ("" none).
+CLI::Option* addNumberOption(CLI::App& cmd, const std::string& name, double& target,
+                             const std::string& description, const std::string& shownDefault = "");
+CLI::Option* addNumberOption(CLI::App& cmd, const std::string& name, std::optional<double>& target,
+                             const std::string& description);
 
 /// A double with 17 significant digits, enough to read back the same value.
 std::string number17(double v);

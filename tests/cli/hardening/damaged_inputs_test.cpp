@@ -4,6 +4,7 @@
 // once had; the comment above it says what happened before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -327,6 +328,46 @@ TEST_F(DamagedInputTest, VaryReadsNumbersAsTheProgramsFieldsDo) {
     EXPECT_EQ(notANumber, !c.number) << r.err;
     if (!c.number) {
       EXPECT_EQ(r.status, 1);
+    }
+  }
+}
+
+// Before: the numbers of study and sun went through the option parser's own syntax, which
+// takes "0x10" as 16 and refuses "5e-324"; every numeric option now reads as --vary does.
+TEST_F(DamagedInputTest, NumericOptionsReadNumbersAsTheProgramsFieldsDo) {
+  struct Case {
+    std::vector<std::string> args;  // the command with "{}" where the number goes
+    const char* option;
+  };
+  const std::string sunTime = "2003-10-17T12:30:30-07:00";
+  const Case cases[] = {
+      {{"study", plots_, "--row", "9", "--low", "{}", "--high", "60", "--result", "solar-fraction"},
+       "--low"},
+      {{"study", plots_, "--row", "9", "--low", "10", "--high", "{}", "--result", "solar-fraction"},
+       "--high"},
+      {{"sun", "--lat", "{}", "--lon", "0", "--time", sunTime}, "--lat"},
+      {{"sun", "--lat", "40", "--lon", "0", "--time", sunTime, "--pressure", "{}"}, "--pressure"},
+      {{"sun", "--lat", "40", "--lon", "0", "--time", sunTime, "--slope", "{}", "--azimuth", "0"},
+       "--slope"},
+  };
+  const struct {
+    const char* text;
+    bool number;
+  } numbers[] = {{"0x10", false}, {"1e400", false}, {"16 ", false}, {"1.6E1", true}};
+  for (const Case& c : cases) {
+    for (const auto& n : numbers) {
+      std::vector<std::string> args = c.args;
+      std::replace(args.begin(), args.end(), std::string("{}"), std::string(n.text));
+      SCOPED_TRACE(std::string(c.option) + " " + n.text);
+      const CliResult r = run(args);
+      if (n.number) {
+        EXPECT_EQ(r.err.find("is not a number"), std::string::npos) << r.err;
+      } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(std::string(c.option) + ": \"" + n.text + "\" is not a number"),
+                  std::string::npos)
+            << r.err;
+      }
     }
   }
 }
