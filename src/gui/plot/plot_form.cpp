@@ -17,6 +17,7 @@
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"
 #include "gui/plot/mod_plot_dialog.h"
+#include "gui/plot/plot_tab_bar.h"
 #include "gui/plot/tab_info_dialog.h"
 #include "gui/plot/text_dialog.h"
 #include "render/plot_picture.h"
@@ -157,7 +158,7 @@ TPlotForm::TPlotForm(model::ProgramState& state, QWidget* parent)
     : TGForm(kPlotWindowNumber, CloseAction::Hide, parent), state_(state), model_(state.PlotList) {
   setWindowTitle(tr("Plot Window"));
   auto* content = new QWidget(this);
-  PlotTabControl = new QTabBar(content);
+  PlotTabControl = new PlotTabBar(content);
   PlotTabControl->setExpanding(false);
   PlotTabControl->setDrawBase(true);
   PlotTabControl->setUsesScrollButtons(true);
