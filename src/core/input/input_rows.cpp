@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "core/input/slot_conversion.h"
@@ -225,39 +226,55 @@ void RefreshRowTexts(const ProgramState& state, InputWindow& window) {
 
 // ---- checking and storing ----------------------------------------------------------------------
 
-std::string ErrorCheck(int testType, double value, const DecForm& form) {
-  // Integer rules round halves to even (the default rounding mode).
-  const double rounded = std::nearbyint(value);
-  auto range = [&](double lo, double hi) {
-    return "This parameter must be >= " + model::FormatNum(form, lo) +
-           " and <= " + model::FormatNum(form, hi);
-  };
+std::optional<RuleLimits> RuleLimitsOf(int testType) {
+  constexpr double kNoLimit = std::numeric_limits<double>::infinity();
   switch (testType) {
     case 1:
-      return value > 0 && value <= 1 ? "" : range(0, 1);
+      return RuleLimits{0, 1, true, false};
     case 2:
-      return rounded >= 0 && rounded <= 39 ? "" : range(0, 39);
+      return RuleLimits{0, 39, false, true};
     case 3:
-      return rounded >= 2 && rounded <= 25 ? "" : range(2, 25);
+      return RuleLimits{2, 25, false, true};
     case 6:
-      return value > 0 ? "" : "This parameter must have a positive value.";
+      return RuleLimits{0, kNoLimit, true, false};
     case 7:
-      return value >= 0 ? "" : "This parameter value must >= 0.";
+      return RuleLimits{0, kNoLimit, false, false};
     case 8:
     case 20:
-      return rounded >= 0 && rounded <= 100 ? "" : range(0, 100);
+      return RuleLimits{0, 100, false, true};
     case 9:
-      return rounded >= 0 && rounded <= 12 ? "" : range(0, 12);
+      return RuleLimits{0, 12, false, true};
     case 13:
-      return rounded >= 0 && rounded <= 180 ? "" : range(0, 180);
+      return RuleLimits{0, 180, false, true};
     case 15:
-      return value >= 1 ? "" : "This parameter must be >= 1.0";
+      return RuleLimits{1, kNoLimit, false, false};
     case 19:
-      return rounded >= 1 && rounded <= 24 ? "" : range(1, 24);
+      return RuleLimits{1, 24, false, true};
     case kSignedAzimuthTestType:
-      return rounded >= -180 && rounded <= 180 ? "" : range(-180, 180);
+      return RuleLimits{-180, 180, false, true};
     default:
-      return "";
+      return std::nullopt;
+  }
+}
+
+std::string ErrorCheck(int testType, double value, const DecForm& form) {
+  const std::optional<RuleLimits> limits = RuleLimitsOf(testType);
+  if (!limits) return "";
+  // Integer rules round halves to even (the default rounding mode).
+  const double v = limits->integer ? std::nearbyint(value) : value;
+  // Written so that a value that is not a number fails both comparisons.
+  const bool aboveLow = limits->lowOpen ? v > limits->low : v >= limits->low;
+  if (aboveLow && v <= limits->high) return "";
+  switch (testType) {
+    case 6:
+      return "This parameter must have a positive value.";
+    case 7:
+      return "This parameter value must >= 0.";
+    case 15:
+      return "This parameter must be >= 1.0";
+    default:
+      return "This parameter must be >= " + model::FormatNum(form, limits->low) +
+             " and <= " + model::FormatNum(form, limits->high);
   }
 }
 

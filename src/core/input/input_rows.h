@@ -133,6 +133,17 @@ inline constexpr int kInputErrorCode = 100;
 /// south), rounded to an integer for the check.
 inline constexpr int kSignedAzimuthTestType = 21;
 
+/// The values a test type's rule accepts: low..high (above low only when `lowOpen`; high may be
+/// infinite), after rounding to an integer when `integer`.
+struct RuleLimits {
+  double low = 0;
+  double high = 0;
+  bool lowOpen = false;
+  bool integer = false;
+};
+/// The limits of test type t; nothing when its rule accepts every number.
+std::optional<RuleLimits> RuleLimitsOf(int testType);
+
 /// The validation rule of test type t for value v; returns the message, "" when v is accepted.
 /// Integer-rounded rules round v to the nearest integer, halves to even. Range messages read
 /// "This parameter must be >= lo and <= hi", lo and hi formatted with `form`.

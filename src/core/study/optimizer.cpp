@@ -464,6 +464,43 @@ double OptimizeResultValue(const ProgramState& s, OptimizeResult r) {
   return 0;
 }
 
+OptimizeRange ProposedOptimizeRange(const input::InputRow& row) {
+  OptimizeRange r{row.RowNo, row.PlotLow, row.PlotHigh};
+  const std::optional<double> shown = input::ParseFieldNumber(row.Text);
+  if (!shown || row.IsMonthly) return r;
+  const double value = *shown;
+  // The angles: every slope from horizontal to vertical, every direction.
+  constexpr double kVerticalDeg = 90;
+  if (row.TestType == 13) {
+    r.low = 0;
+    r.high = std::max(kVerticalDeg, value);
+    return r;
+  }
+  if (row.TestType == input::kSignedAzimuthTestType) {
+    r.low = -180;
+    r.high = 180;
+    return r;
+  }
+  if (value == 0) {
+    r.low = 0;
+    r.high = row.PlotHigh > 0 ? row.PlotHigh : 1;
+  } else {
+    r.low = std::min(0.5 * value, 1.5 * value);
+    r.high = std::max(0.5 * value, 1.5 * value);
+  }
+  if (const std::optional<input::RuleLimits> limits = input::RuleLimitsOf(row.TestType)) {
+    // Within the rule; an open lower limit is never reached by half of a value above it.
+    r.low = std::max(r.low, limits->low);
+    r.high = std::min(r.high, limits->high);
+  }
+  if (!(r.low < r.high)) {
+    // A value at a limit of a narrow rule: the study's default range, widened to hold it.
+    r.low = std::min(row.PlotLow, value);
+    r.high = std::max(row.PlotHigh, value);
+  }
+  return r;
+}
+
 void CheckOptimizeRequest(const input::InputWindow& window, const OptimizeRequest& request) {
   if (request.rows.empty()) throw InputError("No row to vary.");
   if (request.rows.size() > static_cast<std::size_t>(kMaxOptimizeRows)) {

@@ -105,6 +105,15 @@ inline constexpr int kOptimizeCurvePoints = 21;
 /// The annual result `r` of the last calculation in `state`.
 double OptimizeResultValue(const model::ProgramState& state, OptimizeResult r);
 
+/// The range the optimiser proposes for numeric row `row` of the system window, in the row's
+/// units, around the value the row shows: half to one and a half times it, kept within what the
+/// row's rule accepts (0 to the parametric study's default high value when the value is 0). An
+/// angle from the horizontal (test type 13: slopes) gets 0 to 90 degrees and a signed azimuth
+/// its whole range, -180 to 180: there the question is the whole range. A row that shows no
+/// number (monthly values) gets the parametric study's default range. The range holds the row's
+/// own value whenever the row shows one its rule accepts.
+OptimizeRange ProposedOptimizeRange(const input::InputRow& row);
+
 /// Checks a request against the system window `window` (built for the state's current
 /// configuration) and throws pvo::InputError when it is refused: no rows or more than three,
 /// a row given twice, a row that is not a numeric row of the window, a row holding monthly

@@ -30,6 +30,11 @@ namespace {
 
 constexpr int kRowRole = Qt::UserRole;
 
+// A row's remembered line: its parameter and the unit system its numbers are written in.
+int memoryKey(const model::ProgramState& state, const input::InputRow& row) {
+  return row.ParamId * 2 + (state.Units == model::UnitSystemType::SI ? 1 : 0);
+}
+
 QString numberText(double v, int digits) {
   return QString::fromStdString(model::FormatNum(
       model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v));
@@ -85,6 +90,7 @@ TOptimizeDlg::TOptimizeDlg(model::ProgramState& state, QWidget* parent)
 std::optional<OptimizeRun> TOptimizeDlg::run(input::InputWindow& window) {
   FormActivate(window);
   exec();
+  remember();
   window_ = nullptr;
   return std::exchange(run_, std::nullopt);
 }
@@ -99,18 +105,32 @@ void TOptimizeDlg::FormActivate(input::InputWindow& window) {
     RowsGrid->insertRow(line);
     auto* label = new QTableWidgetItem(QString::fromStdString(row.Label).trimmed());
     label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    label->setCheckState(Qt::Unchecked);
     label->setData(kRowRole, r);
+    LineMemory shown;
+    if (const auto kept = memory_.find(memoryKey(state_, row)); kept != memory_.end()) {
+      shown = kept->second;
+    } else {
+      const study::OptimizeRange proposed = study::ProposedOptimizeRange(row);
+      shown.low = QString::fromStdString(model::FormatNum(row.form, proposed.low));
+      shown.high = QString::fromStdString(model::FormatNum(row.form, proposed.high));
+    }
+    label->setCheckState(shown.ticked ? Qt::Checked : Qt::Unchecked);
     RowsGrid->setItem(line, 0, label);
-    RowsGrid->setItem(
-        line, 1,
-        new QTableWidgetItem(QString::fromStdString(model::FormatNum(row.form, row.PlotLow))));
-    RowsGrid->setItem(
-        line, 2,
-        new QTableWidgetItem(QString::fromStdString(model::FormatNum(row.form, row.PlotHigh))));
+    RowsGrid->setItem(line, 1, new QTableWidgetItem(shown.low));
+    RowsGrid->setItem(line, 2, new QTableWidgetItem(shown.high));
   }
   RowsGrid->setCurrentCell(0, 0);
   RowsGrid->setFocus();
+}
+
+void TOptimizeDlg::remember() {
+  if (window_ == nullptr) return;
+  for (int line = 0; line < RowsGrid->rowCount(); ++line) {
+    const int r = RowsGrid->item(line, 0)->data(kRowRole).toInt();
+    memory_[memoryKey(state_, window_->row(r))] = {
+        RowsGrid->item(line, 0)->checkState() == Qt::Checked, RowsGrid->item(line, 1)->text(),
+        RowsGrid->item(line, 2)->text()};
+  }
 }
 
 int TOptimizeDlg::lineOfRow(int r) const {

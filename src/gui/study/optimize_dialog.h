@@ -6,6 +6,7 @@
 // there and at the stored values, and "Apply", which stores the best values as an edit.
 
 #include <QDialog>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -38,8 +39,10 @@ class TOptimizeDlg : public QDialog {
  public:
   explicit TOptimizeDlg(model::ProgramState& state, QWidget* parent = nullptr);
 
-  /// Fills the table from `window` (rows 2..last, none ticked, the rows' study ranges), then
-  /// the modal dialog. Returns the search when OK ran one to its end.
+  /// Fills the table from `window` (rows 2..last), then the modal dialog. A row shows what it
+  /// showed when the dialog last closed in this session (ticked or not, its low and high texts,
+  /// in the same unit system), else unticked with the range the optimiser proposes around the
+  /// row's value. Returns the search when OK ran one to its end.
   std::optional<OptimizeRun> run(input::InputWindow& window);
   void FormActivate(input::InputWindow& window);
 
@@ -66,6 +69,16 @@ class TOptimizeDlg : public QDialog {
   void beep();
   /// Runs the search on a worker thread while the event loop turns; false when cancelled.
   bool search(const study::OptimizeRequest& request);
+  /// Keeps what each line shows for the next time the dialog opens.
+  void remember();
+
+  /// What a line showed when the dialog closed.
+  struct LineMemory {
+    bool ticked = false;
+    QString low, high;
+  };
+  /// By parameter id and unit system (ParamId * 2, + 1 in SI units).
+  std::map<int, LineMemory> memory_;
 
   model::ProgramState& state_;
   input::InputWindow* window_ = nullptr;

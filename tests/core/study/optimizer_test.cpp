@@ -13,8 +13,10 @@
 
 #include "core/calc/calc_fixture.h"
 #include "core/input/input_rows.h"
+#include "core/input/window_setup.h"
 #include "core/model/errors.h"
 #include "core/model/state.h"
+#include "core/params/param_file.h"
 #include "core/results/calculate.h"
 
 namespace {
@@ -316,6 +318,76 @@ TEST_F(OptimizerFixture, ApplyStoresTheBestValuesAsAnEdit) {
   EXPECT_EQ(state.Params.get(1, window.T, slope), out.best[0].value);
   EXPECT_TRUE(state.Modified);
   EXPECT_FALSE(state.ResultsValid);
+}
+
+// The proposed ranges of every numeric row of the shipped default design, for each system kind
+// and array kind: each holds the row's own value and is a range the optimiser accepts.
+TEST(OptimizerProposal, RangesHoldTheDesignsValueForEveryRowOfTheDefaultFile) {
+  const std::string defaults = std::string(PVORVANO_BIN_DIR) + "/Defaults.PVO";
+  int rows = 0;
+  for (int system = 1; system <= 3; ++system) {
+    for (int array = 1; array <= 4; ++array) {
+      ProgramState state;
+      pvo::params::ReadParamFile(state, defaults);
+      state.WType[1] = static_cast<std::int16_t>(system);
+      state.ArrayType = static_cast<std::int16_t>(array);
+      pvo::input::SetupInputSlots(state);
+      const InputWindow window = pvo::input::BuildInputWindow(state, 1);
+      for (int r = 2; r <= window.rowCount(); ++r) {
+        const pvo::input::InputRow& row = window.row(r);
+        if (row.Kind != pvo::input::RowKind::Numeric || row.IsMonthly) continue;
+        SCOPED_TRACE(std::to_string(system) + "/" + std::to_string(array) + " " + row.Label);
+        const auto value = pvo::input::ParseFieldNumber(row.Text);
+        ASSERT_TRUE(value.has_value()) << row.Text;
+        const pvo::study::OptimizeRange range = pvo::study::ProposedOptimizeRange(row);
+        EXPECT_EQ(range.row, r);
+        EXPECT_LE(range.low, *value);
+        EXPECT_GE(range.high, *value);
+        OptimizeRequest request;
+        request.rows = {range};
+        EXPECT_NO_THROW(pvo::study::CheckOptimizeRequest(window, request));
+        ++rows;
+      }
+    }
+  }
+  EXPECT_GT(rows, 100);
+}
+
+TEST(OptimizerProposal, AnglesTakeTheWholeRangeOtherRowsHalfToOneAndAHalfTimesWithinTheRule) {
+  struct Case {
+    int testType;
+    const char* text;
+    double low, high;
+  };
+  const Case cases[] = {
+      {13, "30", 0, 90},                                     // a slope: horizontal to vertical
+      {13, "120", 0, 120},                                   // beyond vertical, still held
+      {pvo::input::kSignedAzimuthTestType, "0", -180, 180},  // every direction, south included
+      {6, "30", 15, 45},                                     // an area
+      {7, "45", 22.5, 67.5},                                 // a NOCT
+      {1, "0.98", 0.49, 1},                                  // an efficiency stays within 0..1
+      {8, "0", 0, 90},                                       // 0: up to the study's high value
+      {3, "2", 2, 3},                                        // kept within 2..25
+      {7, "-2", -2, 90},  // refused by its rule: the study range, widened to hold it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.testType) + " " + c.text);
+    pvo::input::InputRow row;
+    row.RowNo = 4;
+    row.TestType = c.testType;
+    row.Text = c.text;
+    row.PlotLow = 10;
+    row.PlotHigh = 90;
+    const pvo::study::OptimizeRange range = pvo::study::ProposedOptimizeRange(row);
+    EXPECT_DOUBLE_EQ(range.low, c.low);
+    EXPECT_DOUBLE_EQ(range.high, c.high);
+  }
+  // Monthly values: the study's default range.
+  pvo::input::InputRow monthly;
+  monthly.Text = "Monthly";
+  monthly.PlotLow = 10;
+  monthly.PlotHigh = 90;
+  EXPECT_EQ(pvo::study::ProposedOptimizeRange(monthly).low, 10);
 }
 
 }  // namespace

@@ -83,6 +83,39 @@ class OptimizeDialogTest : public FrameTest {
   QString resultsText;
 };
 
+TEST_F(OptimizeDialogTest, ProposesRangesAroundTheDesignAndKeepsWhatTheUserLeftForTheSession) {
+  QTableWidget* grid = dialog()->RowsGrid;
+  const auto cell = [&](int r, int column) {
+    return grid->item(dialog()->lineOfRow(r), column)->text();
+  };
+  // First opening: the slope over every angle up to vertical, the azimuth over every direction.
+  whenModal(dialog(), [&] {
+    EXPECT_EQ(cell(slope, 1).toDouble(), 0);
+    EXPECT_EQ(cell(slope, 2).toDouble(), 90);
+    EXPECT_EQ(cell(azimuth, 1).toDouble(), -180);
+    EXPECT_EQ(cell(azimuth, 2).toDouble(), 180);
+    vary(slope, QStringLiteral("20"), QStringLiteral("50"));
+    dialog()->ResultBox->setCurrentIndex(2);
+    dialog()->MinimizeRB->setChecked(true);
+    dialog()->CancelBtn->click();
+  });
+  frame->Optimize1->trigger();
+  QApplication::processEvents();
+
+  // Opened again: the tick, the typed range and the result as they were left.
+  whenModal(dialog(), [&] {
+    EXPECT_EQ(grid->item(dialog()->lineOfRow(slope), 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(cell(slope, 1), QStringLiteral("20"));
+    EXPECT_EQ(cell(slope, 2), QStringLiteral("50"));
+    EXPECT_EQ(grid->item(dialog()->lineOfRow(azimuth), 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog()->ResultBox->currentIndex(), 2);
+    EXPECT_TRUE(dialog()->MinimizeRB->isChecked());
+    dialog()->CancelBtn->click();
+  });
+  frame->Optimize1->trigger();
+  QApplication::processEvents();
+}
+
 TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
   ASSERT_NE(frame->Optimize1, nullptr);
   EXPECT_EQ(frame->Optimize1->text(), "&Optimize...");
