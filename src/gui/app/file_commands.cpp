@@ -17,6 +17,7 @@
 #include "core/results/results_csv.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/plot/plot_form.h"
 #include "gui/widgets/msg_box.h"
 
 namespace pvo::gui {
@@ -269,6 +270,31 @@ void TORVANOApp::ExportResults1Click() {
     for (std::size_t i = 0; i < tables.size(); ++i)
       model::writeFileAtomically(names[i], bytesOf(tables[i].csv));
   });
+}
+
+void TORVANOApp::ExportPlot1Click() {
+  TPlotForm* plots = plotForm();
+  if (plots == nullptr || plots->MPtr() == nullptr) return;
+  const QString png = tr("PNG image (*.png)");
+  const QString svg = tr("SVG drawing (*.svg)");
+  const QString pdf = tr("PDF document (*.pdf)");
+  const QString csv = tr("CSV table of the curves' points (*.csv)");
+  QString filter;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = tr("Export Plot");
+  request.filter = QStringList{png, svg, pdf, csv}.join(QStringLiteral(";;"));
+  request.defaultSuffix = QStringLiteral("png");
+  request.directory = QFileInfo(FileName).absolutePath();
+  request.selectedFilter = &filter;
+  QString chosen = fileDialog(request);
+  if (chosen.isEmpty()) return;
+  // A name without one of the four extensions takes the one of the kind chosen.
+  const QString suffix = QFileInfo(chosen).suffix().toLower();
+  if (suffix != "png" && suffix != "svg" && suffix != "pdf" && suffix != "csv") {
+    chosen += filter == svg ? ".svg" : filter == pdf ? ".pdf" : filter == csv ? ".csv" : ".png";
+  }
+  runCommand([&] { plots->ExportPlot(nativePath(chosen)); });
 }
 
 bool TORVANOApp::QueryEnd() {

@@ -51,6 +51,8 @@ const MenuItemRow kFileItems[] = {
      [](App& a) { a.SaveAs1Click(); }},
     {&App::ExportResults1, QT_TRANSLATE_NOOP("TORVANOApp", "&Export Results..."), kNoKey, 103,
      [](App& a) { a.ExportResults1Click(); }},
+    {&App::ExportPlot1, QT_TRANSLATE_NOOP("TORVANOApp", "Export P&lot..."), kNoKey, 107,
+     [](App& a) { a.ExportPlot1Click(); }},
     {},
     {&App::Print1, QT_TRANSLATE_NOOP("TORVANOApp", "&Print"), Qt::CTRL | Qt::Key_P, 104},
     {&App::PrintPreview1, QT_TRANSLATE_NOOP("TORVANOApp", "Print Pre&view..."), kNoKey, 104},
@@ -228,6 +230,9 @@ void TORVANOApp::createMenus() {
   connect(File1, &QMenu::aboutToShow, this, [this] {
     // Results can be exported once they belong to the design.
     enableItem(ExportResults1, state_.ResultsValid);
+    // A plot can be exported while the plot window, showing one, is the active window.
+    TPlotForm* plots = plotForm();
+    enableItem(ExportPlot1, plots != nullptr && activeChild() == plots && plots->MPtr() != nullptr);
     // The recent-file items open files once something handles them.
     const bool canOpen = isSignalConnected(QMetaMethod::fromSignal(&TORVANOApp::recentFileChosen));
     for (QAction* item : std::as_const(recentItems_)) item->setEnabled(canOpen);

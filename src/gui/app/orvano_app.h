@@ -110,8 +110,8 @@ class TORVANOApp : public QMainWindow, public FrameServices {
 
   // ---- menus ---------------------------------------------------------------------------------
   QMenu *File1, *Edit1, *Preferences1, *System1, *Load1, *Weather1, *RunPlot1, *Windows1, *Help1;
-  QAction *Open1, *Save1, *SaveAs1, *ExportResults1, *Print1, *PrintPreview1, *PrinterSetup1,
-      *Exit1;
+  QAction *Open1, *Save1, *SaveAs1, *ExportResults1, *ExportPlot1, *Print1, *PrintPreview1,
+      *PrinterSetup1, *Exit1;
   QAction *Cut1, *Copy1, *Paste1, *Monthly1, *CopyWindow1;
   QAction *SIUnits1, *EnglishUnits1, *EconomicsOn1, *EconomicsOff1;
   QAction *UtilityInterface1, *BatteryStorage1, *StandAlone1;
@@ -194,6 +194,8 @@ class TORVANOApp : public QMainWindow, public FrameServices {
   void SaveAs1Click();
   /// File > Export Results...: the results tables as CSV, in one file or one file per table.
   void ExportResults1Click();
+  /// File > Export Plot...: the plot shown in the plot window as PNG, SVG, PDF or CSV.
+  void ExportPlot1Click();
   void Exit1Click();
   void Cut1Click();
   void Copy1Click();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,11 +12,18 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "core/model/atomic_file.h"
 #include "core/model/bytes.h"
+#include "core/model/csv.h"
+#include "core/model/format.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"
+#include "core/plot/plot_table.h"
 #include "gui/plot/mod_plot_dialog.h"
 #include "gui/plot/plot_tab_bar.h"
 #include "gui/plot/tab_info_dialog.h"
@@ -337,11 +345,32 @@ QImage TPlotForm::clientImage() {
 }
 
 void TPlotForm::CopyWindow() {
-  if (MPtr() == nullptr) return;
+  const plot::TPlotWInfo* p = MPtr();
+  if (p == nullptr) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QGuiApplication::clipboard()->setImage(clientImage());
+  // The picture for programs that paste bitmaps, the drawing for those that take vectors, and
+  // the curves' numbers for spreadsheets.
+  auto* data = new QMimeData;
+  const QImage image = clientImage();
+  data->setImageData(image);
+  data->setData(QStringLiteral("image/svg+xml"),
+                render::PlotPictureBytes(*p, render::PictureFormat::Svg, image.size()));
+  data->setText(QString::fromStdString(model::windows1252ToUtf8(plot::PlotPointsTsv(*p))));
+  QGuiApplication::clipboard()->setMimeData(data);
   QApplication::restoreOverrideCursor();
   view_->update();
+}
+
+void TPlotForm::ExportPlot(const std::string& path) {
+  const plot::TPlotWInfo* p = MPtr();
+  if (p == nullptr) return;
+  const std::string extension = std::filesystem::path(path).extension().string();
+  if (model::UpperStr(extension) == ".CSV") {
+    const std::string csv = model::TsvToCsv(model::windows1252ToUtf8(plot::PlotPointsTsv(*p)));
+    model::writeFileAtomically(path, std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    return;
+  }
+  render::WritePlotPicture(*p, path, scroll_->viewport()->size());
 }
 
 int TPlotForm::LegendTextWidth(const std::string& text) {

@@ -74,6 +74,11 @@ class TPlotForm : public TGForm {
   void CopyWindow() override;
   /// The picture Copy Window puts on the clipboard.
   QImage clientImage();
+  /// Writes the plot shown to `path` (in the platform's encoding): a PNG image, an SVG drawing or
+  /// a PDF page of the client area's size, drawn as `pvorvano-cli plot` draws it, or with ".csv"
+  /// the points of its curves as a table. Written whole or not at all; throws pvo::FileError
+  /// naming the file (also for any other extension). Nothing to do without a plot.
+  void ExportPlot(const std::string& path);
 
   /// Width [px] of a legend text (Windows-1252) in the font legend entries are measured in
   /// (Arial 12 points, regular: 16 px at 96 pixels per inch).

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,10 +20,12 @@
 #include <functional>
 
 #include "core/plot/new_plot.h"
+#include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/plot/mod_plot_dialog.h"
 #include "gui/plot/plot_form.h"
 #include "gui/plot/tab_info_dialog.h"
+#include "support/cli_runner.h"
 
 namespace pvo::gui::testing {
 namespace {
@@ -447,6 +450,74 @@ TEST_F(PlotWindowTest, CopyWindowPutsTheClientAreaOnTheClipboard) {
   ASSERT_FALSE(scrolled.isNull());
   EXPECT_EQ(scrolled, plots()->clientImage());
   EXPECT_EQ(scrolled.pixelColor(100, 50), QColor(Qt::black));
+
+  // Beside the picture: the SVG drawing and the curves' numbers as tab-separated text.
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
+  EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+  EXPECT_TRUE(data->text().startsWith(
+      QStringLiteral("Array area m^2\tSolar fraction\tEfficiency\n10\t0.1\t0.2\n")))
+      << data->text().toStdString();
+}
+
+TEST_F(PlotWindowTest, ExportPlotWritesThePictureOrTheCurvesPointsInTheKindChosen) {
+  addPlot();
+  QString chosenFilter;
+  QString answer;
+  const FileDialogResponder previous = setFileDialogResponder([&](const FileDialogRequest& r) {
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.title, QStringLiteral("Export Plot"));
+    if (r.selectedFilter != nullptr) *r.selectedFilter = chosenFilter;
+    return answer;
+  });
+  // The item is there while the plot window is the active one.
+  emit frame->File1->aboutToShow();
+  EXPECT_TRUE(frame->ExportPlot1->isEnabled());
+
+  const QString base = dir.path() + QStringLiteral("/plot");
+  answer = base + QStringLiteral(".png");
+  frame->ExportPlot1->trigger();
+  const QImage png(answer);
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(png.size(), plots()->scrollArea()->viewport()->size());
+
+  answer = base + QStringLiteral(".svg");
+  frame->ExportPlot1->trigger();
+  QFile svg(answer);
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+  answer = base + QStringLiteral(".pdf");
+  frame->ExportPlot1->trigger();
+  ASSERT_TRUE(QFile::exists(answer));
+  if (!pvo::testing::shellOutput("command -v pdftotext").empty()) {
+    const std::string text =
+        pvo::testing::shellOutput("pdftotext '" + answer.toStdString() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Array area m^2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Solar fraction"), std::string::npos) << text;
+  }
+
+  // No extension: the kind chosen in the dialog gives it.
+  chosenFilter = QStringLiteral("CSV table of the curves' points (*.csv)");
+  answer = base;
+  frame->ExportPlot1->trigger();
+  QFile csv(base + QStringLiteral(".csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray table = csv.readAll();
+  EXPECT_TRUE(table.startsWith("Array area m^2,Solar fraction,Efficiency\r\n10,0.1,0.2\r\n"))
+      << table.toStdString();
+  EXPECT_EQ(table.count("\r\n"), 6);  // the heading and five points
+
+  // A write that fails names the file and leaves nothing behind.
+  MessageRecorder messages;
+  answer = dir.path() + QStringLiteral("/missing/plot.pdf");
+  frame->ExportPlot1->trigger();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages.front().text.contains(QStringLiteral("plot.pdf")))
+      << messages.messages.front().text.toStdString();
+  EXPECT_FALSE(QFile::exists(answer));
+  setFileDialogResponder(previous);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The numbers behind a plot: the points of its curves as a table, for the clipboard and for
+// spreadsheets.
+
+#include <string>
+
+#include "core/model/plot_records.h"
+
+namespace pvo::plot {
+
+/// The points of `plot`'s curves as tab-separated text, lines ended by LF. The first line heads
+/// the columns: the X axis title, then each curve's name (its Y axis title, unit included), as
+/// stored (Windows-1252). One line follows per point. Curves whose X values are the first
+/// curve's (the twelve months of a monthly plot) share its X column; otherwise every curve has
+/// an X column of its own before its Y column, and a shorter curve leaves its cells empty.
+/// Numbers are written in the shortest form that reads back to the same double.
+std::string PlotPointsTsv(const TPlotWInfo& plot);
+
+}  // namespace pvo::plot
