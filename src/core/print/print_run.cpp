@@ -95,6 +95,7 @@ PrintOutcome RunPrintJob(PrintFrame& frame, const PrintChoice& choice, PrintRout
     throw;
   }
   frame.EndPrintJob();
+  outcome.pages = frame.PageCount;
   return outcome;
 }
 

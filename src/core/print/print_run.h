@@ -83,6 +83,7 @@ struct PrintOutcome {
   bool opened = false;   // the job was opened (and ended: its pages are delivered)
   bool aborted = false;  // an abort was seen; the items after it were not printed
   std::string message;   // when the job could not be opened: the message to show
+  int pages = 0;         // pages delivered by a job that was opened
 };
 
 /// Runs one print job: BeginPrintJob; the items in the order of kPrintOrder (the parameter and

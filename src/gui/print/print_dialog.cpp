@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -123,7 +124,16 @@ TPrintDlg::TPrintDlg(FrameServices& frame, QPrinter& printer, QWidget* parent)
   buttons->addWidget(OKBtn);
   buttons->addWidget(PreviewBtn);
   buttons->addWidget(CancelBtn);
+  PagesLbl = new QLabel(this);
+  buttons->insertWidget(0, PagesLbl);
   grid->addLayout(buttons, 7, 0, 1, 3);
+  pageCountTimer_ = new QTimer(this);
+  pageCountTimer_->setSingleShot(true);
+  connect(pageCountTimer_, &QTimer::timeout, this, &TPrintDlg::updatePageCount);
+  for (QCheckBox* b : {SysPar, EconPar, Solution, EconBox, WeatherBox, HourlyBox, CashFlowBox})
+    connect(b, &QCheckBox::toggled, this, &TPrintDlg::schedulePageCount);
+  connect(MonthBox, &QComboBox::currentIndexChanged, this, &TPrintDlg::schedulePageCount);
+  connect(PlotBox, &QListWidget::itemChanged, this, &TPrintDlg::schedulePageCount);
   connect(OKBtn, &QPushButton::clicked, this, &TPrintDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TPrintDlg::CancelBtnClick);
   connect(PreviewBtn, &QPushButton::clicked, this, &TPrintDlg::PreviewBtnClick);
@@ -189,6 +199,35 @@ void TPrintDlg::FormActivate() {
   WeatherBox->setEnabled(true);
 }
 
+void TPrintDlg::schedulePageCount() {
+  pageCountTimer_->start(0);
+}
+
+void TPrintDlg::updatePageCount() {
+  // The print run lets events through: a change made meanwhile is counted afterwards.
+  if (counting_ || Printing) {
+    schedulePageCount();
+    return;
+  }
+  pageCountTimer_->stop();
+  if (!isVisible()) return;  // counted again when the dialog shows
+  counting_ = true;
+  QTemporaryDir scratch;
+  QPrinter counter(QPrinter::HighResolution);
+  counter.setOutputFormat(QPrinter::PdfFormat);
+  counter.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
+  counter.setResolution(printer_.resolution());
+  counter.setPageLayout(printer_.pageLayout());
+  counter.setFullPage(printer_.fullPage());
+  const print::PrintOutcome outcome = printTo(counter, choice(), [] { return false; });
+  counting_ = false;
+  if (!outcome.opened) {
+    PagesLbl->clear();
+  } else {
+    PagesLbl->setText(outcome.pages == 1 ? tr("1 page") : tr("%1 pages").arg(outcome.pages));
+  }
+}
+
 print::PrintChoice TPrintDlg::choice() const {
   print::PrintChoice c;
   const auto ticked = [](const QCheckBox* b) { return b->isEnabled() && b->isChecked(); };
@@ -218,6 +257,10 @@ int TPrintDlg::runPreview() {
 
 void TPrintDlg::PreviewBtnClick() {
   if (Printing) return;
+  if (counting_) {
+    QTimer::singleShot(0, this, &TPrintDlg::PreviewBtnClick);
+    return;
+  }
   const print::PrintChoice chosen = choice();
   QPrintPreviewDialog preview(&printer_, this);
   preview.setWindowTitle(tr("Print Preview"));
@@ -282,6 +325,11 @@ print::PrintOutcome TPrintDlg::printTo(QPrinter& printer, const print::PrintChoi
 
 void TPrintDlg::OKBtnClick() {
   if (Printing) return;
+  if (counting_) {
+    // Once the page count that is running has ended.
+    QTimer::singleShot(0, this, &TPrintDlg::OKBtnClick);
+    return;
+  }
   if (!choosePrinter(printer_, this)) return;
   const print::PrintChoice chosen = choice();
   Printing = true;

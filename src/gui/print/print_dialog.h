@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QTimer;
 class QListWidget;
 class QPrinter;
 class QPrintPreviewDialog;
@@ -86,6 +88,11 @@ class TPrintDlg : public QDialog {
   QComboBox* MonthBox;
   QListWidget* PlotBox;
   QPushButton *OKBtn, *CancelBtn, *PreviewBtn;
+  /// How many pages the chosen items make ("3 pages"), worked out again after every change of
+  /// the choices by the print run itself on a scratch PDF with the printer's page layout.
+  QLabel* PagesLbl;
+  /// Counts the pages of the current choices now (otherwise done once the event loop turns).
+  void updatePageCount();
   TPrintProgressDlg* progress() const { return progress_; }
 
  protected:
@@ -97,7 +104,12 @@ class TPrintDlg : public QDialog {
   print::PrintOutcome printTo(QPrinter& printer, const print::PrintChoice& chosen,
                               const std::function<bool()>& aborted);
 
+  /// Counts the pages once the event loop turns (choices change several at a time).
+  void schedulePageCount();
+
   FrameServices& frame_;
+  QTimer* pageCountTimer_ = nullptr;
+  bool counting_ = false;  // a page count is running
   QPrinter& printer_;
   std::function<void(QPrintPreviewDialog&)> previewShown_;
   bool previewDefault_ = false;  // opened by File > Print Preview...

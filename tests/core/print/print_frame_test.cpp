@@ -160,6 +160,7 @@ TEST(RunPrintJob, PrintsTheChosenItemsInTheirFixedOrder) {
   EXPECT_EQ(device.find("hourly 7")->at.Y, 14 * 20);
   EXPECT_FALSE(frame.JobActive);
   EXPECT_EQ(device.events.back(), "end");
+  EXPECT_EQ(outcome.pages, device.pages);
 }
 
 // The command line lists its items from kPrintOrder: each box of the table chooses its own

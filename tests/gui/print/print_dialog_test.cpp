@@ -115,8 +115,12 @@ TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
     dialog->HourlyBox->setChecked(true);
     dialog->MonthBox->setCurrentIndex(0);  // every month
   };
+  // The dialog says how many pages the choice makes before it is printed.
+  QString counted;
   printWith([&] {
     choose();
+    dialog->updatePageCount();
+    counted = dialog->PagesLbl->text();
     QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
   });
   const std::string info = shellOutput("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
@@ -124,6 +128,7 @@ TEST_F(PrintDialogTest, PreviewShowsThePagesThePrintRunMakes) {
   ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
   const int printed = std::stoi(pages[1]);
   ASSERT_GT(printed, 1);
+  EXPECT_EQ(counted, QStringLiteral("%1 pages").arg(printed));
 
   // File > Print Preview...: Preview is the default button; the preview shows those pages.
   int previewed = -1;
