@@ -464,6 +464,40 @@ double OptimizeResultValue(const ProgramState& s, OptimizeResult r) {
   return 0;
 }
 
+std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequest& request,
+                            const OptimizeOutcome& outcome) {
+  const auto fixed = [](double v, int digits) {
+    return model::FormatNum({model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v);
+  };
+  const auto withUnit = [](const std::string& number, std::string_view unit) {
+    return unit.empty() ? number : number + " " + std::string(unit);
+  };
+  std::string text;
+  for (const OptimizedRow& r : outcome.best) {
+    const input::InputRow& row = window.row(r.row);
+    text += r.label + ": " + withUnit(fixed(r.value, row.FWidth + 2), r.unit) +
+            " (the design: " + withUnit(row.Text, r.unit) + ")\n";
+  }
+  const OptimizeResultInfo& info = OptimizeResultInfoOf(request.result);
+  const int digits = info.digits + 2;
+  text += "\n" + std::string(info.caption) + ": " +
+          withUnit(fixed(outcome.value, digits), info.unit) +
+          " (the design: " + withUnit(fixed(outcome.current, digits), info.unit) + ")\n";
+  const double change = outcome.value - outcome.current;
+  const std::string sign = change > 0 ? "+" : "";
+  const std::string difference = info.unit == "%"
+                                     ? sign + fixed(change, digits) + " percentage points"
+                                     : withUnit(sign + fixed(change, digits), info.unit);
+  text += "Change from the design: " + difference;
+  if (outcome.current != 0 && std::isfinite(change / outcome.current)) {
+    const double relative = 100 * change / std::fabs(outcome.current);
+    text += " (" + std::string(relative > 0 ? "+" : "") + fixed(relative, 2) + " %)";
+  }
+  text += "\n" + std::to_string(outcome.evaluations) + " calculations in " +
+          fixed(outcome.seconds, 3) + " s";
+  return text;
+}
+
 OptimizeRange ProposedOptimizeRange(const input::InputRow& row) {
   OptimizeRange r{row.RowNo, row.PlotLow, row.PlotHigh};
   const std::optional<double> shown = input::ParseFieldNumber(row.Text);

@@ -29,16 +29,18 @@ struct OptimizeResultInfo {
   std::string_view caption;  // the dialog's text
   std::string_view yLabel;   // Y-axis title of a curve
   int digits;                // decimals of the Y-axis numbers
+  std::string_view unit;     // unit of the value, as the results windows name it
 };
 
 inline constexpr std::array<OptimizeResultInfo, 6> kOptimizeResults = {{
-    {OptimizeResult::SolarFraction, "solar-fraction", "Solar Fraction", "Solar Fraction", 1},
-    {OptimizeResult::Efficiency, "efficiency", "Efficiency", "Efficiency", 1},
-    {OptimizeResult::Sold, "sold", "Electricity Sold", "Electricity Sold [kW-hrs]", 0},
-    {OptimizeResult::Bought, "bought", "Electricity Bought", "Electricity Bought [kW-hrs]", 0},
+    {OptimizeResult::SolarFraction, "solar-fraction", "Solar Fraction", "Solar Fraction", 1, "%"},
+    {OptimizeResult::Efficiency, "efficiency", "Efficiency", "Efficiency", 1, "%"},
+    {OptimizeResult::Sold, "sold", "Electricity Sold", "Electricity Sold [kW-hrs]", 0, "kW-hrs"},
+    {OptimizeResult::Bought, "bought", "Electricity Bought", "Electricity Bought [kW-hrs]", 0,
+     "kW-hrs"},
     {OptimizeResult::LifeCycleSavings, "life-cycle-savings", "Life Cycle Savings",
-     "Life-Cycle Savings [$]", 0},
-    {OptimizeResult::Solar, "solar", "Solar Energy", "Solar Energy [kW-hrs]", 0},
+     "Life-Cycle Savings [$]", 0, "$"},
+    {OptimizeResult::Solar, "solar", "Solar Energy", "Solar Energy [kW-hrs]", 0, "kW-hrs"},
 }};
 
 constexpr const OptimizeResultInfo& OptimizeResultInfoOf(OptimizeResult r) {
@@ -104,6 +106,15 @@ inline constexpr int kOptimizeCurvePoints = 21;
 
 /// The annual result `r` of the last calculation in `state`.
 double OptimizeResultValue(const model::ProgramState& state, OptimizeResult r);
+
+/// What a search found, as the results dialog shows it: each varied row's best value with its
+/// unit (two decimals more than its field shows: the search resolves 0.01 of the row's unit)
+/// beside the value the design holds; the result at the best values and at the design's own,
+/// with its unit; the change from the design's, as a difference and as a percentage of the
+/// design's value (a difference of a result in % is in percentage points); and the number of
+/// calculations and the time. Lines end with LF.
+std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequest& request,
+                            const OptimizeOutcome& outcome);
 
 /// The range the optimiser proposes for numeric row `row` of the system window, in the row's
 /// units, around the value the row shows: half to one and a half times it, kept within what the

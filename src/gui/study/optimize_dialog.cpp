@@ -35,11 +35,6 @@ int memoryKey(const model::ProgramState& state, const input::InputRow& row) {
   return row.ParamId * 2 + (state.Units == model::UnitSystemType::SI ? 1 : 0);
 }
 
-QString numberText(double v, int digits) {
-  return QString::fromStdString(model::FormatNum(
-      model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v));
-}
-
 }  // namespace
 
 TOptimizeDlg::TOptimizeDlg(model::ProgramState& state, QWidget* parent)
@@ -266,24 +261,7 @@ TOptimizeResultsDlg::TOptimizeResultsDlg(const input::InputWindow& window, const
 }
 
 QString TOptimizeResultsDlg::summaryText(const input::InputWindow& window, const OptimizeRun& run) {
-  QString text;
-  for (const study::OptimizedRow& r : run.outcome.best) {
-    // Two decimals more than the field shows: the search resolves 0.01 of the row's unit.
-    text += tr("%1 = %2 %3\n")
-                .arg(QString::fromStdString(r.label))
-                .arg(numberText(r.value, window.row(r.row).FWidth + 2))
-                .arg(QString::fromStdString(r.unit));
-  }
-  const study::OptimizeResultInfo& info = study::OptimizeResultInfoOf(run.request.result);
-  const int digits = info.digits + 2;
-  text += tr("\n%1: %2 (at the current values: %3)\n")
-              .arg(QString::fromStdString(std::string(info.caption)))
-              .arg(numberText(run.outcome.value, digits))
-              .arg(numberText(run.outcome.current, digits));
-  text += tr("%1 calculations in %2 s")
-              .arg(run.outcome.evaluations)
-              .arg(numberText(run.outcome.seconds, 3));
-  return text;
+  return QString::fromStdString(study::OptimizeSummary(window, run.request, run.outcome));
 }
 
 }  // namespace pvo::gui

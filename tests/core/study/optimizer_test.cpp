@@ -320,6 +320,40 @@ TEST_F(OptimizerFixture, ApplyStoresTheBestValuesAsAnEdit) {
   EXPECT_FALSE(state.ResultsValid);
 }
 
+TEST_F(OptimizerFixture, SummaryGivesUnitsTheDesignsValuesAndTheChange) {
+  int slope = 0;
+  for (int r = 1; r <= window.rowCount(); ++r) {
+    if (window.row(r).Label.rfind("Array slope", 0) == 0) slope = r;
+  }
+  ASSERT_NE(slope, 0);
+  OptimizeRequest request;
+  request.result = OptimizeResult::SolarFraction;
+  OptimizeOutcome outcome;
+  outcome.best = {{slope, "Array slope", "degrees", 34.1234}};
+  outcome.value = 36.5234;
+  outcome.current = 35.1;
+  outcome.evaluations = 37;
+  outcome.seconds = 0.4121;
+  const std::string design = window.row(slope).Text;
+  EXPECT_EQ(pvo::study::OptimizeSummary(window, request, outcome),
+            "Array slope: 34.12 degrees (the design: " + design +
+                " degrees)\n"
+                "\n"
+                "Solar Fraction: 36.523 % (the design: 35.100 %)\n"
+                "Change from the design: +1.423 percentage points (+4.06 %)\n"
+                "37 calculations in 0.412 s");
+  // A result in its own unit, lower than the design's.
+  request.result = OptimizeResult::Bought;
+  outcome.value = 950;
+  outcome.current = 1000;
+  const std::string bought = pvo::study::OptimizeSummary(window, request, outcome);
+  EXPECT_NE(bought.find("Electricity Bought: 950.00 kW-hrs (the design: 1000.00 kW-hrs)"),
+            std::string::npos)
+      << bought;
+  EXPECT_NE(bought.find("Change from the design: -50.00 kW-hrs (-5.00 %)"), std::string::npos)
+      << bought;
+}
+
 // The proposed ranges of every numeric row of the shipped default design, for each system kind
 // and array kind: each holds the row's own value and is a range the optimiser accepts.
 TEST(OptimizerProposal, RangesHoldTheDesignsValueForEveryRowOfTheDefaultFile) {

@@ -142,8 +142,9 @@ TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
   ASSERT_TRUE(shown);
   EXPECT_FALSE(dialog()->isVisible());
 
-  EXPECT_TRUE(resultsText.startsWith("Array slope = ")) << resultsText.toStdString();
-  EXPECT_TRUE(resultsText.contains("Solar Energy: ")) << resultsText.toStdString();
+  EXPECT_TRUE(resultsText.startsWith("Array slope: ")) << resultsText.toStdString();
+  EXPECT_TRUE(resultsText.contains(" kW-hrs (the design: ")) << resultsText.toStdString();
+  EXPECT_TRUE(resultsText.contains("Change from the design: +")) << resultsText.toStdString();
   EXPECT_EQ(state().Params.get(1, 1, slope), expected.best[0].value);
   EXPECT_EQ(state().Params.get(1, 1, azimuth), expected.best[1].value);
   EXPECT_TRUE(state().Modified);
