@@ -135,9 +135,8 @@ void WritePlotPicture(const plot::TPlotWInfo& plot, const std::string& path, QSi
   if (bytes.isEmpty()) {
     throw FileError(path, "Cannot write " + path + ": the picture could not be drawn");
   }
-  model::writeFileAtomically(path,
-                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size())));
+  model::writeFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 int LegendTextWidth(const std::string& text) {

@@ -152,9 +152,8 @@ void WriteReportPdf(const std::string& path, ReportPaper paper, const ReportHead
   }
   buffer.close();
   if (bytes.isEmpty()) throw FileError(path, "Cannot write " + path + ": the PDF is empty");
-  model::writeFileAtomically(path,
-                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size())));
+  model::writeFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace pvo::render

@@ -191,8 +191,7 @@ std::string loadFileText(const model::TLoad& load) {
 
 void writeLoadFile(const std::filesystem::path& path, const model::TLoad& load) {
   const std::string text = loadFileText(load);
-  model::writeFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  model::writeFileAtomically(path, text);
 }
 
 LoadReadResult readLoadText(std::string_view text, model::TLoad& load) {

@@ -95,4 +95,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
   temp.commit();
 }
 
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
+  writeFileAtomically(path,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace pvo::model

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace pvo::model {
 
@@ -14,5 +15,7 @@ namespace pvo::model {
 /// "Cannot write /x/y.PVO: File too large".
 /// A replaced file keeps its permission bits; a new file gets 0666 less the umask.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+/// The same for a text, written byte for byte as it is held.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace pvo::model

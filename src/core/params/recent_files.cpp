@@ -39,8 +39,7 @@ FileNameList readFileNameList(const std::string& path) {
 void writeFileNameList(const std::string& path, const FileNameList& list) {
   std::string text;
   for (const std::string& name : list) text += name + "\r\n";
-  model::writeFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  model::writeFileAtomically(path, text);
 }
 
 void recordFileName(FileNameList& list, const std::string& name) {

@@ -245,12 +245,8 @@ void TORVANOApp::ExportResults1Click() {
     if (chosen.isEmpty()) return;
     const std::vector<results::CsvTable> tables =
         results::ResultsCsvTables(state_, true, results::EconomicsOn(state_));
-    const auto bytesOf = [](const std::string& text) {
-      return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                           text.size());
-    };
     if (filter != perTable) {
-      model::writeFileAtomically(nativePath(chosen), bytesOf(results::ResultsCsvSections(tables)));
+      model::writeFileAtomically(nativePath(chosen), results::ResultsCsvSections(tables));
       return;
     }
     // One file per table beside the chosen name; files that exist are replaced only once the
@@ -268,7 +264,7 @@ void TORVANOApp::ExportResults1Click() {
                6, true) != 1)
       return;
     for (std::size_t i = 0; i < tables.size(); ++i)
-      model::writeFileAtomically(names[i], bytesOf(tables[i].csv));
+      model::writeFileAtomically(names[i], tables[i].csv);
   });
 }
 

@@ -99,9 +99,7 @@ void HourlyCommands::SaveTableCsv() {
   const QString file = app_.fileDialog(request);
   if (file.isEmpty()) return;
   const std::string csv = model::TsvToCsv(form_->tableText().toStdString());
-  model::writeFileAtomically(
-      nativePath(file),
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+  model::writeFileAtomically(nativePath(file), csv);
 }
 
 HourlyCommands* connectHourlyCommands(TORVANOApp& app) {

@@ -12,7 +12,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdint>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -367,7 +366,7 @@ void TPlotForm::ExportPlot(const std::string& path) {
   const std::string extension = std::filesystem::path(path).extension().string();
   if (model::UpperStr(extension) == ".CSV") {
     const std::string csv = model::TsvToCsv(model::windows1252ToUtf8(plot::PlotPointsTsv(*p)));
-    model::writeFileAtomically(path, std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    model::writeFileAtomically(path, csv);
     return;
   }
   render::WritePlotPicture(*p, path, scroll_->viewport()->size());
