@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace pvo::model {
@@ -36,10 +38,13 @@ Decimal exactDecimal(long double magnitude) {
   int exponent2 = 0;
   std::frexp(magnitude, &exponent2);
   const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent2);
-  const std::size_t integerDigits = static_cast<std::size_t>(std::max(exponent2, 0)) * 3 / 10 + 2;
+  // log10(2) < 0.30103: enough room for the integer digits of any exponent.
+  const std::size_t integerDigits =
+      static_cast<std::size_t>(std::max(exponent2, 0)) * 30103 / 100000 + 2;
   std::string buffer(integerDigits + static_cast<std::size_t>(fractionDigits) + 4, '\0');
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::fixed, fractionDigits);
+  if (result.ec != std::errc{}) throw std::logic_error("exactDecimal: buffer too short");
   buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
   const std::size_t point = buffer.find('.');
   std::string all = buffer;
@@ -80,6 +85,40 @@ Decimal roundToDigits(Decimal d, int keep) {
   d.digits.erase(d.digits.find_last_not_of('0') + 1);
   if (d.digits.empty()) d.pointPos = 0;
   return d;
+}
+
+/// The magnitude rounded to `keep` significant digits (1 to 40), as
+/// roundToDigits(exactDecimal(magnitude), keep) gives it, without the exact expansion where it
+/// cannot change the result. The exact expansion of a large or tiny magnitude runs to thousands
+/// of digits (a thousand times the cost of a label); a correctly rounded expansion to
+/// kGuardDigits more digits decides the rounding unless its extra digits are 5000... or 4999...,
+/// the only tails within its own rounding error of a half.
+Decimal roundedDecimal(long double magnitude, int keep) {
+  constexpr int kGuardDigits = 20;
+  if (magnitude == 0) return Decimal{};
+  const int precision = keep + kGuardDigits;
+  char buffer[96];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, precision - 1);
+  if (result.ec != std::errc{}) return roundToDigits(exactDecimal(magnitude), keep);
+  // d.ddd...e[+-]xx: the digits without the point, then the exponent.
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = text.find('e');
+  std::string digits;
+  digits += text[0];
+  digits.append(text.substr(2, e - 2));
+  const std::string_view tail = std::string_view(digits).substr(static_cast<std::size_t>(keep));
+  const bool nearHalf = (tail.front() == '5' && tail.find_first_not_of('0', 1) == tail.npos) ||
+                        (tail.front() == '4' && tail.find_first_not_of('9', 1) == tail.npos);
+  if (nearHalf) return roundToDigits(exactDecimal(magnitude), keep);
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent);
+  Decimal d;
+  digits.erase(digits.find_last_not_of('0') + 1);
+  d.digits = std::move(digits);
+  d.pointPos = exponent + 1;
+  return roundToDigits(std::move(d), keep);
 }
 
 /// Plain notation with `decimals` decimals (no sign).
@@ -144,12 +183,17 @@ std::string FormatNum(DecForm form, long double x) {
   if (isInfinityMarker(x)) return x < 0 ? "-inf" : "inf";
   const std::string sign = x < 0 ? "-" : "";
   const long double magnitude = std::fabs(x);
-  const Decimal exact = exactDecimal(magnitude);
 
   if (form.Style == DecStyle::FixedDecimal) {
-    // Plain notation would be unreadably long for huge and tiny magnitudes.
-    if (magnitude >= std::ldexp(1.0L, 119) || (!exact.isZero() && exact.pointPos - 1 < -35)) {
-      return sign + exponentialText(exact, 12);
+    // Plain notation would be unreadably long for huge and tiny magnitudes. Below 1E-40 the
+    // first digit lies certainly beyond the 35th decimal: no need to expand it exactly.
+    constexpr int kFixedDigits = 12;
+    if (magnitude >= std::ldexp(1.0L, 119) || (magnitude != 0 && magnitude < 1e-40L)) {
+      return sign + exponentialText(roundedDecimal(magnitude, 1 + kFixedDigits), kFixedDigits);
+    }
+    const Decimal exact = exactDecimal(magnitude);
+    if (!exact.isZero() && exact.pointPos - 1 < -35) {
+      return sign + exponentialText(exact, kFixedDigits);
     }
     // Capping the decimals keeps the text within 255 characters (at most 36 integer digits).
     const int decimals = std::clamp<int>(form.Digits, 0, 200);
@@ -157,7 +201,7 @@ std::string FormatNum(DecForm form, long double x) {
   }
 
   const int decimals = std::clamp<int>(form.Digits, 1, 17);
-  std::string s = sign + exponentialText(exact, decimals);
+  std::string s = sign + exponentialText(roundedDecimal(magnitude, 1 + decimals), decimals);
   const std::size_t p = s.find('E');
   for (int i = 0; i < 2; ++i) {
     if (s[p + 2] == '0') s.erase(p + 2, 1);

@@ -60,6 +60,11 @@ LabelLayout DrawNumberLabel(LabelKind kind, std::int32_t x, std::int32_t y, std:
                             LabelState& state) {
   LabelLayout out;
   const int v = kind == LabelKind::X ? 3 : 2;
+  // An X label left of where the previous one ends is never drawn, whatever its width: it is
+  // skipped before it is measured, so that thousands of ticks on a few pixels cost little.
+  if (kind == LabelKind::X && state.LastLabelPoint.X > 0 && x < state.LastLabelPoint.X) {
+    return out;
+  }
 
   if (text.find('E') == std::string_view::npos) {
     const std::int32_t w = measure(text, axisSize).Width;

@@ -54,7 +54,7 @@ struct LabelState {
 struct LabelLayout {
   bool Drawn = false;              // false: skipped because it would overlap the previous one
   std::vector<LabelPiece> Pieces;  // left to right
-  std::int32_t Width = 0;          // w of the label [px]
+  std::int32_t Width = 0;          // w of the label [px]; 0 for an X label skipped unmeasured
 };
 
 /// The exponential form of a label text split for display.

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace pvo::model {
 namespace {
@@ -53,6 +57,11 @@ TEST(FormatNum, RoundsHalvesAwayFromZeroOnTheExactValue) {
       {floating(2), 1e123, "1.00E+123"},
       {floating(2), 1e-123, "1.00E-123"},
       {floating(2), 1e1234L, "1.00E+1234"},
+      {floating(2), 1e4000L, "1.00E+4000"},  // thousands of integer digits
+      {floating(3), -1.18973149535723176502e+4932L, "-1.190E+4932"},
+      {floating(2), 3.6451995318824746025e-4951L, "3.65E-4951"},  // the least subnormal
+      {floating(3), 12345, "1.235E+04"},                          // an exact tie: rounded up
+      {floating(2), 0.125, "1.25E-01"},
       {floating(2), 0.0, "0.00E+00"},
       {floating(1), -0.5, "-5.0E-01"},
       {floating(20), 1.0 / 3.0, "3.33333333333333315E-01"},  // at most 17 decimals
@@ -63,6 +72,75 @@ TEST(FormatNum, RoundsHalvesAwayFromZeroOnTheExactValue) {
     SCOPED_TRACE(testing::Message() << "x=" << static_cast<double>(c.x) << " digits="
                                     << c.form.Digits << " style=" << int(c.form.Style));
     EXPECT_EQ(FormatNum(c.form, c.x), c.text);
+  }
+}
+
+// The exponential form as it was written first: the exact decimal expansion of the value
+// (every binary fraction has one), cut to 1 + decimals significant digits, the first dropped
+// digit 5 or more rounding up. FormatNum reaches the same digits without the full expansion.
+std::string exponentialByExactExpansion(long double x, int decimals) {
+  const long double magnitude = std::fabs(x);
+  if (magnitude == 0) return "0." + std::string(decimals, '0') + "E+00";
+  // One decimal per fraction bit of the 64-bit significand gives the expansion whole.
+  int exponent2 = 0;
+  std::frexp(magnitude, &exponent2);
+  const int decimalsExact = std::max(0, 64 - exponent2);
+  std::string text(static_cast<std::size_t>(std::max(exponent2, 0)) / 3 + 70 + decimalsExact, '\0');
+  const int size = std::snprintf(text.data(), text.size(), "%.*Lf", decimalsExact, magnitude);
+  text.resize(static_cast<std::size_t>(size));
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string digits = text.substr(0, point) + text.substr(std::min(point + 1, text.size()));
+  int pointPos = static_cast<int>(point);
+  const std::size_t lead = digits.find_first_not_of('0');
+  digits.erase(0, lead);
+  pointPos -= static_cast<int>(lead);
+  const std::size_t keep = static_cast<std::size_t>(1 + decimals);
+  if (digits.size() > keep) {
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+      int i = static_cast<int>(keep) - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[i--] = '0';
+      if (i < 0) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++pointPos;
+      } else {
+        ++digits[static_cast<std::size_t>(i)];
+      }
+    }
+  }
+  digits.resize(keep, '0');
+  const int exponent = pointPos - 1;
+  std::string e = std::to_string(std::abs(exponent));
+  if (e.size() < 2) e.insert(0, 2 - e.size(), '0');
+  return std::string(x < 0 ? "-" : "") + digits[0] + "." + digits.substr(1) + "E" +
+         (exponent < 0 ? "-" : "+") + e;
+}
+
+TEST(FormatNum, ExponentialDigitsAreThoseOfTheExactExpansion) {
+  // Values over the whole range of the type, and the neighbours of decimal halves, where the
+  // rounding is decided beyond the value's first twenty digits.
+  std::vector<long double> values;
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 1000; ++i) {
+    const int exponent2 = static_cast<int>(random() % 32000) - 16000;
+    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
+    values.push_back(std::ldexp(mantissa, exponent2));
+  }
+  for (int keep = 1; keep <= 18; ++keep) {
+    for (int exponent : {-4000, -300, -20, 0, 7, 25, 300, 4000}) {
+      const long double half = (std::pow(10.0L, keep) + 0.5L) * std::pow(10.0L, exponent - keep);
+      for (long double v : {std::nextafter(half, 0.0L), half, std::nextafter(half, 1e4932L)}) {
+        values.push_back(v);
+      }
+    }
+  }
+  for (long double x : values) {
+    for (int decimals : {1, 3, 12, 17}) {
+      SCOPED_TRACE(testing::Message() << static_cast<double>(x) << " decimals=" << decimals);
+      ASSERT_EQ(FormatNum(floating(decimals), x), exponentialByExactExpansion(x, decimals));
+    }
   }
 }
 

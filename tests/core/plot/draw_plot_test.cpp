@@ -387,6 +387,29 @@ TEST(DisplayPlot, StoredTickCountsDrawNoMoreLinesThanTheAxisHasPixels) {
   }
 }
 
+// Regression (found by fuzzing the plot block): 16,963 intervals of an X axis from 100 to
+// 3.6E+288 on a plot squeezed to a few pixels. Each label was measured before the overlap
+// test threw it away, and each number that large took microseconds to format exactly: the
+// report of such a file took a second. A label starting left of the end of the one before is
+// now skipped unmeasured, so the texts measured stay bounded by the axis's pixels.
+TEST(DisplayPlot, ThousandsOfLabelsOnAFewPixelsAreNotMeasured) {
+  PlotInfoRec curve = defaultCurve();
+  curve.MinV[kX] = 100;
+  curve.MaxV[kX] = 3.6e288L;
+  curve.XYData[kX] = {100, 1e100, 1e200, 1e250, 1e288};
+  curve.MajorTicks[kX] = 16963;
+  for (const std::int32_t width : {0, 3}) {
+    SCOPED_TRACE(width);
+    TPlotWInfo plot = makePlot({curve});
+    plot.HMax = plot.H0 + width;
+    const FakeCanvas canvas = draw(plot, screen());
+    // Two labels at most fit on a handful of pixels; every other text is a title, a legend
+    // entry or a measurement of the layout, a few dozen at most.
+    EXPECT_LE(canvas.Of(Kind::MeasureText).size(), 60U);
+    EXPECT_LE(canvas.Of(Kind::Line).size(), 60U);
+  }
+}
+
 // Regression: geometry and font sizes come from the file as stored, and extreme values (a
 // damaged file) overflowed 32-bit arithmetic: the grip square around the corner (HMax + 10),
 // the axis spans, the text anchors. They are brought within the picture's reach first.
