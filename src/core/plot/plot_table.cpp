@@ -26,8 +26,9 @@ bool sameX(const PlotInfoRec& a, const PlotInfoRec& b) {
 
 }  // namespace
 
-std::string PlotPointsTsv(const TPlotWInfo& plot) {
-  if (plot.Curves.empty()) return {};
+PlotPointsGrid PlotPoints(const TPlotWInfo& plot) {
+  PlotPointsGrid grid;
+  if (plot.Curves.empty()) return grid;
   const PlotInfoRec& first = plot.Curves.front();
   const bool shared = std::all_of(plot.Curves.begin(), plot.Curves.end(),
                                   [&](const PlotInfoRec& c) { return sameX(c, first); });
@@ -45,21 +46,32 @@ std::string PlotPointsTsv(const TPlotWInfo& plot) {
   std::size_t rows = 0;
   for (const PlotInfoRec& c : plot.Curves) rows = std::max(rows, pointCount(c));
 
-  std::string out;
-  for (std::size_t k = 0; k < columns.size(); ++k) {
-    if (k > 0) out += '\t';
-    out += columns[k].curve->AxisName[columns[k].axis];
-  }
-  out += '\n';
+  for (const Column& column : columns) grid.headings.push_back(column.curve->AxisName[column.axis]);
+  grid.rows.reserve(rows);
   for (std::size_t i = 0; i < rows; ++i) {
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (k > 0) out += '\t';
-      if (i < pointCount(*columns[k].curve)) {
-        out += number(columns[k].curve->XYData[columns[k].axis][i]);
-      }
+    std::vector<std::string>& row = grid.rows.emplace_back();
+    row.reserve(columns.size());
+    for (const Column& column : columns) {
+      row.push_back(i < pointCount(*column.curve) ? number(column.curve->XYData[column.axis][i])
+                                                  : std::string());
     }
-    out += '\n';
   }
+  return grid;
+}
+
+std::string PlotPointsTsv(const TPlotWInfo& plot) {
+  const PlotPointsGrid grid = PlotPoints(plot);
+  if (grid.headings.empty()) return {};
+  const auto line = [](const std::vector<std::string>& cells) {
+    std::string text;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (k > 0) text += '\t';
+      text += cells[k];
+    }
+    return text + '\n';
+  };
+  std::string out = line(grid.headings);
+  for (const std::vector<std::string>& row : grid.rows) out += line(row);
   return out;
 }
 

@@ -3,10 +3,20 @@
 // spreadsheets.
 
 #include <string>
+#include <vector>
 
 #include "core/model/plot_records.h"
 
 namespace pvo::plot {
+
+/// The points of a plot's curves as a grid of texts (Windows-1252, as stored).
+struct PlotPointsGrid {
+  std::vector<std::string> headings;           // one per column
+  std::vector<std::vector<std::string>> rows;  // one per point, a cell per column ("" if none)
+};
+
+/// The columns and rows PlotPointsTsv writes.
+PlotPointsGrid PlotPoints(const TPlotWInfo& plot);
 
 /// The points of `plot`'s curves as tab-separated text, lines ended by LF. The first line heads
 /// the columns: the X axis title, then each curve's name (its Y axis title, unit included), as

@@ -1,16 +1,26 @@
 #include "gui/plot/plot_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <utility>
@@ -19,6 +29,7 @@
 #include "core/model/atomic_file.h"
 #include "core/model/bytes.h"
 #include "core/model/csv.h"
+#include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"
@@ -27,6 +38,8 @@
 #include "gui/plot/plot_tab_bar.h"
 #include "gui/plot/tab_info_dialog.h"
 #include "gui/plot/text_dialog.h"
+#include "gui/widgets/file_dialog.h"
+#include "gui/widgets/msg_box.h"
 #include "render/plot_picture.h"
 #include "render/qpainter_canvas.h"
 
@@ -36,6 +49,24 @@ namespace {
 
 constexpr int kPlotWindowNumber = 6;
 constexpr int kScrollMargin = 50;  // [px] beyond the last drawing's extent
+constexpr int kPointsWidth = 260;  // [px] the points table's width when the window opens
+constexpr int kHeadingLine = 16;   // characters of a points table heading's line on screen
+constexpr int kExactTextRole = Qt::UserRole;  // a points table cell's text as copied
+
+/// `text` broken at spaces into lines of about kHeadingLine characters.
+QString wrappedHeading(const QString& text) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kHeadingLine) {
+      lines << line;
+      line.clear();
+    }
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
 
 plot::Point pointOf(const QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
@@ -173,24 +204,155 @@ TPlotForm::TPlotForm(model::ProgramState& state, QWidget* parent)
   bold.setBold(true);
   PlotTabControl->setFont(bold);
   PlotTabControl->installEventFilter(this);
-  scroll_ = new QScrollArea(content);
+  pointsButton_ = new QToolButton(content);
+  pointsButton_->setText(tr("Points"));
+  pointsButton_->setToolTip(tr("Show or hide the table of the curves' points"));
+  pointsButton_->setCheckable(true);
+  pointsButton_->setChecked(true);
+  pointsButton_->setAutoRaise(true);
+  splitter_ = new QSplitter(Qt::Horizontal, content);
+  splitter_->setChildrenCollapsible(false);
+  scroll_ = new QScrollArea(splitter_);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   view_ = new PlotView(this);
   scroll_->setWidget(view_);
+  pointsTable_ = new QTableWidget(splitter_);
+  pointsTable_->setObjectName(QStringLiteral("pointsTable"));
+  pointsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pointsTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  pointsTable_->setContextMenuPolicy(Qt::CustomContextMenu);
+  pointsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  pointsTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  splitter_->addWidget(scroll_);
+  splitter_->addWidget(pointsTable_);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  auto* copy = new QShortcut(QKeySequence::Copy, pointsTable_, nullptr, nullptr,
+                             Qt::WidgetWithChildrenShortcut);
+  connect(copy, &QShortcut::activated, this,
+          [this] { QGuiApplication::clipboard()->setText(PointsText()); });
+  connect(pointsTable_, &QWidget::customContextMenuRequested, this, &TPlotForm::showPointsMenu);
+  connect(pointsButton_, &QToolButton::toggled, this, [this](bool shown) {
+    pointsTable_->setVisible(shown);
+    if (shown) RefreshPoints();
+  });
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  top->setSpacing(0);
+  top->addWidget(PlotTabControl, 1);
+  top->addWidget(pointsButton_);
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(PlotTabControl);
-  layout->addWidget(scroll_, 1);
+  layout->addLayout(top);
+  layout->addWidget(splitter_, 1);
   setWidget(content);
   connect(PlotTabControl, &QTabBar::currentChanged, this, &TPlotForm::PlotTabControlChange);
-  setWindowSize(QSize(700, 500));
+  setWindowSize(QSize(700 + kPointsWidth, 500));
+  splitter_->setSizes({700, kPointsWidth});
 }
 
 void TPlotForm::PlotTabControlChange(int tabIndex) {
   model_.SelectTab(tabIndex);
+  RefreshPoints();
   view_->update();
+}
+
+void TPlotForm::RefreshPoints() {
+  if (!pointsTable_->isVisibleTo(this) && !pointsButton_->isChecked()) return;
+  pointsTable_->clear();
+  const plot::TPlotWInfo* p = MPtr();
+  const plot::PlotPointsGrid grid = p != nullptr ? plot::PlotPoints(*p) : plot::PlotPointsGrid{};
+  pointsTable_->setColumnCount(static_cast<int>(grid.headings.size()));
+  pointsTable_->setRowCount(static_cast<int>(grid.rows.size()));
+  for (std::size_t k = 0; k < grid.headings.size(); ++k) {
+    // The axis title whole for copying; on screen broken into short lines, so that a long
+    // title does not make its column wider than the plot.
+    const QString heading = fromStored(grid.headings[k]);
+    auto* item = new QTableWidgetItem(wrappedHeading(heading));
+    item->setData(kExactTextRole, heading);
+    item->setToolTip(heading);
+    pointsTable_->setHorizontalHeaderItem(static_cast<int>(k), item);
+  }
+  for (std::size_t i = 0; i < grid.rows.size(); ++i) {
+    for (std::size_t k = 0; k < grid.rows[i].size(); ++k) {
+      // Shown to six significant digits; copied and saved as stored.
+      const QString exact = QString::fromStdString(grid.rows[i][k]);
+      auto* item =
+          new QTableWidgetItem(exact.isEmpty() ? exact : QString::number(exact.toDouble(), 'g', 6));
+      item->setData(kExactTextRole, exact);
+      item->setToolTip(exact);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      pointsTable_->setItem(static_cast<int>(i), static_cast<int>(k), item);
+    }
+  }
+}
+
+QString TPlotForm::PointsText() const {
+  const int rows = pointsTable_->rowCount();
+  const int columns = pointsTable_->columnCount();
+  // The rectangle spanned by the selection; the whole table without one.
+  int top = 0, bottom = rows - 1, left = 0, right = columns - 1;
+  const QList<QTableWidgetSelectionRange> ranges = pointsTable_->selectedRanges();
+  if (!ranges.isEmpty()) {
+    top = rows, bottom = -1, left = columns, right = -1;
+    for (const QTableWidgetSelectionRange& r : ranges) {
+      top = std::min(top, r.topRow());
+      bottom = std::max(bottom, r.bottomRow());
+      left = std::min(left, r.leftColumn());
+      right = std::max(right, r.rightColumn());
+    }
+  }
+  QStringList lines;
+  QStringList headings;
+  for (int k = left; k <= right; ++k) {
+    const QTableWidgetItem* heading = pointsTable_->horizontalHeaderItem(k);
+    headings << (heading != nullptr ? heading->data(kExactTextRole).toString() : QString());
+  }
+  lines << headings.join(QLatin1Char('\t'));
+  for (int i = top; i <= bottom; ++i) {
+    QStringList cells;
+    for (int k = left; k <= right; ++k) {
+      // Within a selection's rectangle, a cell left out of the selection stays empty.
+      const QTableWidgetItem* item = pointsTable_->item(i, k);
+      const bool wanted = item != nullptr && (ranges.isEmpty() || item->isSelected());
+      cells << (wanted ? item->data(kExactTextRole).toString() : QString());
+    }
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TPlotForm::showPointsMenu(const QPoint& at) {
+  QMenu menu(pointsTable_);
+  QAction* copy = menu.addAction(tr("&Copy"));
+  QAction* save = menu.addAction(tr("&Save as CSV..."));
+  const bool any = pointsTable_->rowCount() > 0;
+  copy->setEnabled(any);
+  save->setEnabled(any);
+  const QAction* chosen = menu.exec(pointsTable_->viewport()->mapToGlobal(at));
+  if (chosen == copy) QGuiApplication::clipboard()->setText(PointsText());
+  if (chosen == save) SavePointsAsCsv();
+}
+
+void TPlotForm::SavePointsAsCsv() {
+  const plot::TPlotWInfo* p = MPtr();
+  if (p == nullptr) return;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = tr("Save Points as CSV");
+  request.filter = tr("CSV table of the curves' points (*.csv)");
+  request.defaultSuffix = QStringLiteral("csv");
+  QString chosen = runFileDialog(this, request);
+  if (chosen.isEmpty()) return;
+  if (QFileInfo(chosen).suffix().toLower() != QLatin1String("csv"))
+    chosen += QStringLiteral(".csv");
+  try {
+    ExportPlot(nativePath(chosen));
+  } catch (const std::exception& e) {
+    ShowErrorReport(QString::fromStdString(e.what()));
+  }
 }
 
 bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
@@ -224,6 +386,7 @@ void TPlotForm::rebuildTabs() {
   while (PlotTabControl->count() > 0) PlotTabControl->removeTab(PlotTabControl->count() - 1);
   for (const plot::TPlotWInfo& p : state_.PlotList) PlotTabControl->addTab(fromStored(p.Title));
   PlotTabControl->setCurrentIndex(model_.CurrentPlot - 1);
+  RefreshPoints();
   tabsChanged();
 }
 
@@ -243,7 +406,9 @@ void TPlotForm::MakeNewPlot(int plotType, std::vector<plot::PlotInfoRec> curves)
     PlotTabControl->addTab(fromStored(state_.PlotList.back().Title));
     PlotTabControl->setCurrentIndex(PlotTabControl->count() - 1);
   }
-  setWindowSize(QSize(700, 500));
+  setWindowSize(QSize(700 + (pointsButton_->isChecked() ? kPointsWidth : 0), 500));
+  if (pointsButton_->isChecked()) splitter_->setSizes({700, kPointsWidth});
+  RefreshPoints();
   tabsChanged();
 }
 
@@ -297,6 +462,7 @@ void TPlotForm::showDialog(const std::optional<plot::DialogRequest>& dialog) {
       return;
     }
   }
+  RefreshPoints();
   view_->update();
 }
 

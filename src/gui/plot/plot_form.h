@@ -6,6 +6,10 @@
 // text dialog, a right click on a tab for the tab dialog. Copy Window puts the client area, drawn
 // from the plot's origin, on the clipboard as a picture.
 //
+// Beside the plot, a table lists the points of its curves (the X values and each curve's Y
+// values under their axis titles); its context menu copies them as tab-separated text or saves
+// them as CSV. The "Points" button above the table shows and hides it.
+//
 // The window exists for the whole run and is hidden when closed or when its last plot goes.
 
 #include <QImage>
@@ -19,7 +23,10 @@
 #include "gui/widgets/gform.h"
 
 class QScrollArea;
+class QSplitter;
 class QTabBar;
+class QTableWidget;
+class QToolButton;
 
 namespace pvo::gui {
 
@@ -87,6 +94,16 @@ class TPlotForm : public TGForm {
   QTabBar* PlotTabControl = nullptr;
   QScrollArea* scrollArea() const { return scroll_; }
   PlotView* view() const { return view_; }
+  /// The table of the shown plot's points, and the button that shows or hides it.
+  QTableWidget* pointsTable() const { return pointsTable_; }
+  QToolButton* pointsButton() const { return pointsButton_; }
+  /// Fills the points table again from the plot shown (after a dialog changed its curves).
+  void RefreshPoints();
+  /// The points table's selected cells (the whole table when none is selected) as
+  /// tab-separated text, headings first, lines ended by LF.
+  QString PointsText() const;
+  /// The points table's "Save as CSV...": asks for a file and writes the curves' points.
+  void SavePointsAsCsv();
 
  signals:
   /// A double click or right click on the plot area asks for the plot dialog.
@@ -111,10 +128,15 @@ class TPlotForm : public TGForm {
   /// Makes the view at least as large as the last drawing plus a 50 px margin.
   void updateScrollRange();
 
+  void showPointsMenu(const QPoint& at);
+
   model::ProgramState& state_;
   plot::PlotWindowModel model_;
   QScrollArea* scroll_ = nullptr;
   PlotView* view_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTableWidget* pointsTable_ = nullptr;
+  QToolButton* pointsButton_ = nullptr;
 };
 
 }  // namespace pvo::gui

@@ -15,8 +15,10 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "core/plot/new_plot.h"
@@ -100,7 +102,8 @@ TEST_F(PlotWindowTest, NewPlotsGetTheirTabAndShowTheWindow) {
   EXPECT_TRUE(plots()->PlotTabControl->font().bold());
   // Pins the tab row squeezed to no height when its first tab came while the window was hidden.
   EXPECT_EQ(plots()->PlotTabControl->height(), plots()->PlotTabControl->sizeHint().height());
-  EXPECT_EQ(plots()->scrollArea()->y(), plots()->PlotTabControl->height());
+  EXPECT_EQ(plots()->scrollArea()->mapTo(plots()->widget(), QPoint(0, 0)).y(),
+            plots()->PlotTabControl->height());
   EXPECT_EQ(state().PlotList.size(), 1u);
   EXPECT_TRUE(state().Modified);
   EXPECT_TRUE(plotsItemEnabled());
@@ -437,6 +440,7 @@ TEST_F(PlotWindowTest, CopyWindowPutsTheClientAreaOnTheClipboard) {
   EXPECT_EQ(copied.pixelColor(100, 50), QColor(Qt::black));
 
   // Scrolled: the copy is still drawn from the plot's origin.
+  plots()->pointsButton()->setChecked(false);
   plots()->setWindowSize(QSize(300, 250));
   QApplication::processEvents();
   paint();
@@ -518,6 +522,54 @@ TEST_F(PlotWindowTest, ExportPlotWritesThePictureOrTheCurvesPointsInTheKindChose
       << messages.messages.front().text.toStdString();
   EXPECT_FALSE(QFile::exists(answer));
   setFileDialogResponder(previous);
+}
+
+TEST_F(PlotWindowTest, PointsTableBesideThePlotCopiesAndSavesItsNumbers) {
+  addPlot();
+  QTableWidget* table = plots()->pointsTable();
+  ASSERT_TRUE(plots()->pointsButton()->isChecked());
+  EXPECT_TRUE(table->isVisible());
+  ASSERT_EQ(table->columnCount(), 3);
+  ASSERT_EQ(table->rowCount(), 5);
+  EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Array area m^2"));
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Efficiency"));
+  EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("0.65"));
+  // Long numbers show to six digits and copy whole.
+  shown().Curves[1].XYData[plot::kY][4] = 2.0 / 3.0;
+  plots()->RefreshPoints();
+  EXPECT_EQ(table->item(4, 2)->text(), QStringLiteral("0.666667"));
+  EXPECT_TRUE(plots()->PointsText().endsWith(QStringLiteral("\t0.6666666666666666\n")));
+  // The whole table without a selection, the selection's rectangle with one.
+  EXPECT_TRUE(plots()->PointsText().startsWith(
+      QStringLiteral("Array area m^2\tSolar fraction\tEfficiency\n10\t0.1\t0.2\n")));
+  EXPECT_EQ(plots()->PointsText().count(QLatin1Char('\n')), 6);
+  table->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
+  EXPECT_EQ(plots()->PointsText(),
+            QStringLiteral("Array area m^2\tSolar fraction\n20\t0.3\n30\t0.5\n"));
+
+  // A curve changed in the plot dialog shows at once; so does another tab's plot.
+  shown().Curves[0].XYData[plot::kY][0] = 0.42;
+  plots()->RefreshPoints();
+  EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("0.42"));
+  frame->AddPlot(plot::kParametricPlot, {sampleCurve(1, "Cost")});
+  EXPECT_EQ(table->columnCount(), 2);
+  EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Cost"));
+  EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Array area m^2"));
+  plots()->PlotTabControl->setCurrentIndex(0);
+  EXPECT_EQ(table->columnCount(), 3);
+
+  // Save as CSV: the curves' points, the extension added when missing.
+  const FileDialogResponder previous = setFileDialogResponder(
+      [&](const FileDialogRequest&) { return dir.path() + QStringLiteral("/points"); });
+  plots()->SavePointsAsCsv();
+  setFileDialogResponder(previous);
+  QFile csv(dir.path() + QStringLiteral("/points.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().startsWith("Array area m^2,Solar fraction,Efficiency\r\n10,0.42,0.2"));
+
+  // The button hides the table; the plot keeps the room.
+  plots()->pointsButton()->setChecked(false);
+  EXPECT_FALSE(table->isVisible());
 }
 
 }  // namespace
