@@ -21,13 +21,16 @@ std::string labelOf(model::DecForm form, long double value) {
   return text;
 }
 
-bool labelsDiffer(const std::vector<Tick>& ticks, model::DecForm form, long double range) {
+// Whether labelled neighbours with different values show different texts in `form`. With
+// `labelled`, the ticks' own labels are already in `form` and are compared as they are.
+bool labelsDiffer(const std::vector<Tick>& ticks, model::DecForm form, long double range,
+                  bool labelled = false) {
   const long double same = std::fabs(range) * kSameTickFraction;
   const Tick* previous = nullptr;
   std::string previousText;
   for (const Tick& tick : ticks) {
     if (!tick.ShowLabel) continue;
-    std::string text = labelOf(form, tick.Value);
+    std::string text = labelled ? tick.Label : labelOf(form, tick.Value);
     if (previous != nullptr && text == previousText &&
         std::fabs(tick.Value - previous->Value) > same) {
       return false;
@@ -75,15 +78,26 @@ std::vector<Tick> roundStepLogTicks(const AxisScale& axis) {
 
 }  // namespace
 
-model::DecForm ReadableForm(const std::vector<Tick>& ticks, model::DecForm form,
-                            long double range) {
-  if (form.Style == model::DecStyle::NoShow || labelsDiffer(ticks, form, range)) return form;
+namespace {
+
+model::DecForm readableForm(const std::vector<Tick>& ticks, model::DecForm form, long double range,
+                            bool labelled) {
+  if (form.Style == model::DecStyle::NoShow || labelsDiffer(ticks, form, range, labelled)) {
+    return form;
+  }
   for (int digits = std::max<int>(form.Digits, 0) + 1; digits <= kMaxWidenedDigits; ++digits) {
     model::DecForm wider = form;
     wider.Digits = static_cast<std::int16_t>(digits);
     if (labelsDiffer(ticks, wider, range)) return wider;
   }
   return form;
+}
+
+}  // namespace
+
+model::DecForm ReadableForm(const std::vector<Tick>& ticks, model::DecForm form,
+                            long double range) {
+  return readableForm(ticks, form, range, false);
 }
 
 std::vector<Tick> ReadableTicks(const AxisScale& axis) {
@@ -94,7 +108,8 @@ std::vector<Tick> ReadableTicks(const AxisScale& axis) {
         std::count_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.ShowLabel; });
     if (labels < 2) ticks = roundStepLogTicks(axis);
   }
-  const model::DecForm form = ReadableForm(ticks, axis.Form, axis.MaxV - axis.MinV);
+  // Both tick generators label every tick in the axis's own form.
+  const model::DecForm form = readableForm(ticks, axis.Form, axis.MaxV - axis.MinV, true);
   if (form != axis.Form) {
     for (Tick& t : ticks) t.Label = labelOf(form, t.Value);
   }

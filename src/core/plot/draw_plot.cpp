@@ -99,9 +99,14 @@ void drawXAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   std::int32_t previous = p.H0;
   OncePerPixel major;
   OncePerPixel minor;
+  OncePerPixel label;
   for (const Tick& tick : ReadableTicks(axisOf(curve, p, kX))) {
     const std::int32_t x = tick.Position;
-    if (tick.ShowLabel) drawLabel(s, LabelKind::X, x, p.V0 + offset, tick.Label, kXAxisFont, state);
+    // A label on the pixel column of the one before is skipped by the overlap rule, unless its
+    // font measures nothing (a size of 0 in a damaged file): then it would be printed over it.
+    if (tick.ShowLabel && label.Take(x)) {
+      drawLabel(s, LabelKind::X, x, p.V0 + offset, tick.Label, kXAxisFont, state);
+    }
     if (!major.Take(x)) {
       // Already drawn: a further line on the same pixel would add nothing to the picture.
     } else if (!curve.GridLines[kX]) {

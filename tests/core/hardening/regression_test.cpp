@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "core/input/load_file.h"
@@ -17,6 +22,8 @@
 #include "core/model/state.h"
 #include "core/params/param_file.h"
 #include "core/params/recent_files.h"
+#include "core/plot/canvas.h"
+#include "core/plot/draw_plot.h"
 #include "core/weather/epw_import.h"
 #include "core/weather/weather_file.h"
 
@@ -60,6 +67,50 @@ void importEpwFile(const fs::path& file) {
   (void)params::readFileNameList(file.string());
 }
 
+/// Counts what is drawn; texts measure 7 px a character at the font's height of 12, nothing at a
+/// height of 0 (as a font of size 0 from a damaged file).
+class CountingCanvas final : public plot::Canvas {
+ public:
+  void SetPen(plot::Rgb, plot::PenSpec) override {}
+  void SetBrush(std::optional<plot::Rgb>) override {}
+  void Line(plot::Point, plot::Point) override { ++lines; }
+  void Polyline(std::span<const plot::Point>) override {}
+  void Polygon(std::span<const plot::Point>) override {}
+  void Ellipse(plot::Rect) override {}
+  void FillRect(plot::Rect, plot::Rgb) override {}
+  void SetFont(const plot::FontSpec& font) override { height_ = font.Height; }
+  plot::TextExtent MeasureText(std::string_view text) override {
+    ++measured;
+    const std::int64_t width = 7 * static_cast<std::int64_t>(text.size()) * height_ / 12;
+    return {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height_ + 2)};
+  }
+  void Text(plot::Point, std::string_view) override { ++texts; }
+  void SetClip(std::optional<plot::Rect>) override {}
+
+  std::size_t lines = 0, texts = 0, measured = 0;
+
+ private:
+  std::int64_t height_ = 12;
+};
+
+/// Opens the file and draws each plot as the window does. Whatever counts the file stores, a
+/// drawing holds a bounded number of texts and lines for the pixels of its axes.
+void openAndDrawPlots(const fs::path& file) {
+  model::ProgramState state;
+  params::ReadParamFile(state, file.string());
+  for (plot::TPlotWInfo& p : state.PlotList) {
+    CountingCanvas canvas;
+    plot::DrawContext context;
+    context.ClipRgn = {0, 0, 700, 500};
+    plot::DisplayPlot(p, canvas, context);
+    // The geometry as drawn (clamped to what a picture can hold).
+    const std::size_t pixels = static_cast<std::size_t>(std::abs(p.HMax - p.H0)) +
+                               static_cast<std::size_t>(std::abs(p.V0 - p.VMax)) + 2;
+    EXPECT_LE(canvas.texts + canvas.measured, 8 * pixels + 200);
+    EXPECT_LE(canvas.lines, 8 * pixels + 200);
+  }
+}
+
 enum class Expect { Accepted, Refused };
 
 struct RegressionCase {
@@ -71,6 +122,18 @@ struct RegressionCase {
 };
 
 const RegressionCase kCases[] = {
+    {"param_file/plot_thousands_of_labelled_ticks_1.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "16,192 intervals of an X axis from 0 to 12 on a plot of no width, beside a log axis down "
+     "to -1.9E+58: slow to draw under the sanitizers (the fuzz target's time limit)"},
+    {"param_file/plot_thousands_of_labelled_ticks_2.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "16,386 intervals of an X axis from 0 to 3E+31 on a plot of no width, every label "
+     "formatted exactly"},
+    {"param_file/plot_thousands_of_labelled_ticks_3.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "16,963 intervals of an X axis from 100 to 3.6E+288 on a plot of no width: every label was "
+     "formatted exactly (microseconds each for numbers that large) and measured, 1 s a report"},
+    {"param_file/plot_thousands_of_labelled_ticks_4.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "16,129 intervals of an X axis from 1 to 12 on a plot of no width, in a label font that "
+     "measures nothing: every label was drawn over the one before"},
     {"param_file/owner_code_beyond_int.PVO", openParamFile, Expect::Accepted, "",
      "a monthly slot owner code of 9.2e37 was rounded into an int (undefined behaviour)"},
     {"epw_import/design_temperature_1e300.epw.gz", importEpwFile, Expect::Accepted, "",
