@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -206,14 +207,42 @@ void QPainterCanvas::SetFont(const plot::FontSpec& font) {
   font_ = FontOf(font);
   painter_.setFont(font_);
   cell_ = CellOf(font, QFontMetrics(font_, painter_.device()));
+  fontKey_ = font_.key().toStdString();
+}
+
+int QPainterCanvas::widthOf(std::string_view text) {
+  constexpr std::size_t kMostWidths = 4096;
+  std::string key = fontKey_;
+  key += '\n';
+  key.append(text);
+  if (const auto found = widths_.find(key); found != widths_.end()) return found->second;
+  if (widths_.size() >= kMostWidths) widths_.clear();
+  const int width = QFontMetrics(font_, painter_.device()).horizontalAdvance(qtext(text));
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 plot::TextExtent QPainterCanvas::MeasureText(std::string_view text) {
-  const QFontMetrics metrics(font_, painter_.device());
-  return {metrics.horizontalAdvance(qtext(text)), cell_.Ascent + cell_.Descent};
+  return {widthOf(text), cell_.Ascent + cell_.Descent};
 }
 
 void QPainterCanvas::Text(plot::Point anchor, std::string_view text) {
+  // A text wholly outside an image or a page shows nothing: it is not laid out at all. (Labels
+  // of a damaged file's plot tens of thousands of pixels tall would otherwise cost seconds.)
+  // Drawings (SVG, pictures) keep every text, as their size does not bound what they show.
+  const QPaintEngine* device = painter_.paintEngine();
+  if (device != nullptr &&
+      (device->type() == QPaintEngine::Raster || device->type() == QPaintEngine::Pdf) &&
+      painter_.device() != nullptr) {
+    QTransform local;
+    local.translate(anchor.X, anchor.Y);
+    if (fontSpec_.Vertical) local.rotate(-90);
+    const QRect box =
+        (local * painter_.combinedTransform())
+            .mapRect(QRect(0, 0, widthOf(text) + 1, cell_.Ascent + cell_.Descent + 1));
+    const QRect page(0, 0, painter_.device()->width(), painter_.device()->height());
+    if (!page.isEmpty() && !box.intersects(page)) return;
+  }
   painter_.save();
   painter_.setPen(QPen(colorOf(fontSpec_.Color)));
   painter_.translate(anchor.X, anchor.Y);

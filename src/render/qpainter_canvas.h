@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/plot/canvas.h"
 
@@ -62,6 +65,11 @@ class QPainterCanvas final : public plot::Canvas {
   plot::FontSpec fontSpec_;
   QFont font_;
   TextCell cell_;
+  // Text widths measured, by font and text: an axis measures the same pieces ("10", the
+  // exponents) for every label, and shaping a text costs tens of microseconds.
+  std::string fontKey_;
+  std::unordered_map<std::string, int> widths_;
+  int widthOf(std::string_view text);
 };
 
 /// A canvas on an image the size of a plot window's client area, which draws and measures as

@@ -324,6 +324,33 @@ TEST(QPainterCanvasTest, VerticalTextReadsUpwardsRightOfItsAnchor) {
   EXPECT_GT(extent.Width, extent.Height);
 }
 
+// Texts wholly outside the image are not laid out (thousands of labels of a plot far larger than
+// the page cost seconds); a text reaching into the image from any side is still drawn, turned
+// or not.
+TEST(QPainterCanvasTest, TextsOutsideTheImageAreLeftOutAndTextsReachingInAreDrawn) {
+  struct Case {
+    const char* name;
+    Point anchor;
+    bool vertical;
+    bool inked;
+  };
+  const Case cases[] = {
+      {"far left", {-400, 30}, false, false},
+      {"below", {20, 300}, false, false},
+      {"vertical above (runs upwards)", {50, -5}, true, false},
+      {"from the left", {-30, 30}, false, true},
+      {"from above", {20, -10}, false, true},
+      {"vertical from below", {50, 110}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CanvasImage picture(100, 100);
+    picture.canvas().SetFont(arial(20, c.vertical));
+    picture.canvas().Text(c.anchor, "Label 123");
+    EXPECT_EQ(!inkOf(picture.image()).empty(), c.inked);
+  }
+}
+
 TEST(QPainterCanvasTest, ArialAndTimesKeepTheirOwnLineHeight) {
   // The cell of the faces the plots name is their design ascent + descent at the character
   // height (Arial 0.905 + 0.212 em, Times 0.891 + 0.216 em, each rounded to pixels), whatever
