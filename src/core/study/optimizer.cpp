@@ -36,6 +36,10 @@ constexpr std::array<int, kMaxOptimizeRows + 1> kGridPoints = {0, 21, 11, 7};
 /// Local searches started from the best grid points.
 constexpr std::size_t kStarts = 3;
 
+/// The mark of the best point on a curve through it: a red filled circle.
+constexpr std::int16_t kBestSymbol = 8;
+constexpr std::int16_t kBestColor = 2;
+
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -443,6 +447,14 @@ class Search {
   Point best_{};
 };
 
+std::string fixedText(double v, int digits) {
+  return model::FormatNum({model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v);
+}
+
+std::string withUnit(const std::string& number, std::string_view unit) {
+  return unit.empty() ? number : number + " " + std::string(unit);
+}
+
 }  // namespace
 
 double OptimizeResultValue(const ProgramState& s, OptimizeResult r) {
@@ -466,12 +478,7 @@ double OptimizeResultValue(const ProgramState& s, OptimizeResult r) {
 
 std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequest& request,
                             const OptimizeOutcome& outcome) {
-  const auto fixed = [](double v, int digits) {
-    return model::FormatNum({model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v);
-  };
-  const auto withUnit = [](const std::string& number, std::string_view unit) {
-    return unit.empty() ? number : number + " " + std::string(unit);
-  };
+  const auto fixed = fixedText;
   std::string text;
   for (const OptimizedRow& r : outcome.best) {
     const input::InputRow& row = window.row(r.row);
@@ -616,7 +623,10 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
       c.x.push_back(at[k]);
     }
     c.y = eval.evaluate(points);
-    const plot::AxisRange yRange = plot::StudyYRange(c.y);
+    // The axis holds the best value too (a search between the curve's points can find more).
+    std::vector<double> shown = c.y;
+    shown.push_back(outcome.value);
+    const plot::AxisRange yRange = plot::StudyYRange(shown);
 
     plot::PlotInfoRec& p = c.curve;
     p.XYDataSize = (n + 1) * static_cast<int>(sizeof(double));
@@ -642,6 +652,27 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
         model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(info.digits)}};
     p.LineNo = 1;
     p.SymbolNo = 0;
+
+    // The best point: one point on the same axes, a filled symbol and no line.
+    plot::PlotInfoRec& b = c.best;
+    b = p;
+    b.XYDataSize = 2 * static_cast<int>(sizeof(double));
+    b.XYData[plot::kX] = {outcome.best[k].value};
+    b.XYData[plot::kY] = {outcome.value};
+    b.FirstRun = 1;
+    b.LastRun = 1;
+    b.DoYScale = false;
+    b.PlotNo = 2;
+    b.LineNo = 0;
+    b.SymbolNo = kBestSymbol;
+    b.ColorNo = kBestColor;
+    std::string bestName =
+        "Best: " +
+        withUnit(fixedText(outcome.best[k].value, row.FWidth + 2), outcome.best[k].unit) + ", " +
+        withUnit(fixedText(outcome.value, info.digits + 2), info.unit);
+    bestName = model::utf8ToWindows1252(bestName);
+    if (bestName.size() > plot::kAxisNameCapacity) bestName.resize(plot::kAxisNameCapacity);
+    b.AxisName = {xName, bestName};
     curves.push_back(std::move(c));
   }
   return curves;

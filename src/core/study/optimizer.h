@@ -99,6 +99,9 @@ struct OptimizeCurve {
   std::vector<double> x;  // row values from low to high
   std::vector<double> y;  // objective there
   plot::PlotInfoRec curve;
+  /// The best point alone, marked with a filled symbol on the curve's axes; its legend entry
+  /// names the best value and the result there ("Best: 34.12 degrees, 36.52 %").
+  plot::PlotInfoRec best;
 };
 
 /// Points of a curve through the optimum.
@@ -138,7 +141,8 @@ OptimizeOutcome RunOptimizer(const model::ProgramState& state, const input::Inpu
                              const OptimizeRequest& request);
 
 /// One curve per varied row through the best values, kOptimizeCurvePoints values from the
-/// row's low to its high, each as a curve record for a new parametric plot.
+/// row's low to its high, each as a curve record for a new parametric plot, with a second record
+/// that marks the best point.
 std::vector<OptimizeCurve> OptimumCurves(const model::ProgramState& state,
                                          const input::InputWindow& window,
                                          const OptimizeRequest& request,

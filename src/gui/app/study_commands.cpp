@@ -77,7 +77,7 @@ void StudyCommands::Optimize1Click() {
     MsgBox(QString::fromStdString(e.what()), 0, true);
   }
   for (study::OptimizeCurve& c : curves) {
-    app_.AddPlot(plot::kParametricPlot, {std::move(c.curve)});
+    app_.AddPlot(plot::kParametricPlot, {std::move(c.curve), std::move(c.best)});
   }
   TOptimizeResultsDlg results(form->rows(), *run, &app_);
   if (results.exec() != QDialog::Accepted) return;

@@ -309,6 +309,21 @@ TEST_F(OptimizerFixture, CurvesRunThroughTheOptimumAlongEachRow) {
   EXPECT_EQ(c.curve.LastRun, pvo::study::kOptimizeCurvePoints);
   EXPECT_EQ(c.curve.MinV[pvo::plot::kX], 0);
   EXPECT_EQ(c.curve.MaxV[pvo::plot::kX], 90);
+  // The best point, marked on the same axes and named with its values.
+  EXPECT_EQ(c.best.XYData[pvo::plot::kX], std::vector<double>{out.best[0].value});
+  EXPECT_EQ(c.best.XYData[pvo::plot::kY], std::vector<double>{out.value});
+  EXPECT_EQ(c.best.LineNo, 0);
+  EXPECT_GT(c.best.SymbolNo, 0);
+  EXPECT_FALSE(c.best.DoYScale);
+  EXPECT_EQ(c.best.PlotNo, 2);
+  EXPECT_EQ(c.best.MinV, c.curve.MinV);
+  EXPECT_EQ(c.best.MaxV, c.curve.MaxV);
+  EXPECT_LE(c.curve.MaxV[pvo::plot::kY], out.value > 0 ? 2 * out.value : 0);
+  EXPECT_GE(c.curve.MaxV[pvo::plot::kY], out.value);
+  const std::string name = c.best.AxisName[pvo::plot::kY];
+  EXPECT_EQ(name.rfind("Best: ", 0), 0u) << name;
+  EXPECT_NE(name.find(" degrees, "), std::string::npos) << name;
+  EXPECT_NE(name.find(" kW-hrs"), std::string::npos) << name;
 }
 
 TEST_F(OptimizerFixture, ApplyStoresTheBestValuesAsAnEdit) {
