@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -93,9 +95,96 @@ Decimal roundToDigits(Decimal d, int keep) {
 /// of digits (a thousand times the cost of a label); a correctly rounded expansion to
 /// kGuardDigits more digits decides the rounding unless its extra digits are 5000... or 4999...,
 /// the only tails within its own rounding error of a half.
+// Exact rounding in 128-bit integers. A finite magnitude is m * 2^q with a 64-bit integer m;
+// times 10^t it is the fraction num / den with num = m * 2^max(q, 0) * 10^max(t, 0) and
+// den = 2^max(-q, 0) * 10^max(-t, 0). While both fit in 128 bits, its floor and its rounding
+// (halves up, on the exact value) come from one division, without any decimal expansion.
+__extension__ typedef unsigned __int128 Wide;
+
+struct Scaled {
+  Wide floor = 0;
+  Wide rounded = 0;  // floor, plus one when the exact remainder is a half or more
+};
+
+bool mulFits(Wide& v, Wide factor) {
+  return !__builtin_mul_overflow(v, factor, &v);
+}
+
+Wide powerOfTen(int n) {
+  Wide p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+std::optional<Scaled> scaledByPowerOfTen(long double magnitude, int t) {
+  constexpr int kWideTens = 38;  // 10^38 < 2^128
+  int exponent2 = 0;
+  const long double fraction = std::frexp(magnitude, &exponent2);  // in [0.5, 1)
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const int q = exponent2 - 64;
+  if (q >= 64 || q <= -127 || t > kWideTens || t < -kWideTens) return std::nullopt;
+  Wide num = m;
+  Wide den = 1;
+  if (q > 0) {
+    if (!mulFits(num, Wide{1} << q)) return std::nullopt;
+  } else if (q < 0) {
+    den <<= -q;
+  }
+  if (t > 0 && !mulFits(num, powerOfTen(t))) return std::nullopt;
+  if (t < 0 && !mulFits(den, powerOfTen(-t))) return std::nullopt;
+  Scaled out;
+  out.floor = num / den;
+  const Wide remainder = num - out.floor * den;
+  out.rounded = out.floor + (remainder >= den - remainder ? 1 : 0);
+  return out;
+}
+
+std::string wideText(Wide v) {
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return text;
+}
+
+/// roundToDigits(exactDecimal(magnitude), keep) for keep 1 to 19, where 128-bit integers can
+/// hold the scaled value; nothing otherwise.
+std::optional<Decimal> roundedByIntegers(long double magnitude, int keep) {
+  if (keep < 1 || keep > 19) return std::nullopt;
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  const Wide low = powerOfTen(keep - 1);
+  const Wide high = low * 10;
+  // The logarithm may be a unit off near a power of ten: the floor of the scaled value says.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<Scaled> scaled = scaledByPowerOfTen(magnitude, keep - 1 - exponent);
+    if (!scaled) return std::nullopt;
+    if (scaled->floor >= high) {
+      ++exponent;
+      continue;
+    }
+    if (scaled->floor < low) {
+      --exponent;
+      continue;
+    }
+    Decimal d;
+    d.pointPos = exponent + 1;
+    if (scaled->rounded == high) {
+      d.digits = "1";  // rounding carried into a new leading digit
+      ++d.pointPos;
+      return d;
+    }
+    d.digits = wideText(scaled->rounded);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    return d;
+  }
+  return std::nullopt;
+}
+
 Decimal roundedDecimal(long double magnitude, int keep) {
   constexpr int kGuardDigits = 20;
   if (magnitude == 0) return Decimal{};
+  if (std::optional<Decimal> fast = roundedByIntegers(magnitude, keep)) return *fast;
   const int precision = keep + kGuardDigits;
   char buffer[96];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
@@ -121,9 +210,8 @@ Decimal roundedDecimal(long double magnitude, int keep) {
   return roundToDigits(std::move(d), keep);
 }
 
-/// Plain notation with `decimals` decimals (no sign).
-std::string fixedText(const Decimal& exact, int decimals) {
-  const Decimal r = roundToDigits(exact, exact.pointPos + decimals);
+/// Plain notation of `r`, already rounded to `decimals` decimals (no sign).
+std::string fixedTextOfRounded(const Decimal& r, int decimals) {
   std::string s;
   if (r.isZero() || r.pointPos <= 0) {
     s = "0";
@@ -135,6 +223,26 @@ std::string fixedText(const Decimal& exact, int decimals) {
     for (int e = -1; e >= -decimals; --e) s += r.isZero() ? '0' : r.digitAt(e);
   }
   return s;
+}
+
+/// Plain notation with `decimals` decimals (no sign).
+std::string fixedText(const Decimal& exact, int decimals) {
+  return fixedTextOfRounded(roundToDigits(exact, exact.pointPos + decimals), decimals);
+}
+
+/// fixedText(exactDecimal(magnitude), decimals) where 128-bit integers hold the magnitude times
+/// 10^decimals; nothing otherwise.
+std::optional<std::string> fixedTextByIntegers(long double magnitude, int decimals) {
+  if (magnitude == 0) return std::nullopt;
+  const std::optional<Scaled> scaled = scaledByPowerOfTen(magnitude, decimals);
+  if (!scaled) return std::nullopt;
+  Decimal r;
+  if (scaled->rounded != 0) {
+    r.digits = wideText(scaled->rounded);
+    r.pointPos = static_cast<int>(r.digits.size()) - decimals;
+    r.digits.erase(r.digits.find_last_not_of('0') + 1);
+  }
+  return fixedTextOfRounded(r, decimals);
 }
 
 /// Exponential notation d.ddd...E+eeee with `decimals` decimals and a four-digit exponent
@@ -191,12 +299,18 @@ std::string FormatNum(DecForm form, long double x) {
     if (magnitude >= std::ldexp(1.0L, 119) || (magnitude != 0 && magnitude < 1e-40L)) {
       return sign + exponentialText(roundedDecimal(magnitude, 1 + kFixedDigits), kFixedDigits);
     }
+    // Capping the decimals keeps the text within 255 characters (at most 36 integer digits).
+    const int decimals = std::clamp<int>(form.Digits, 0, 200);
+    // From 1E-30 up the first digit lies certainly within the 35 decimals.
+    if (magnitude >= 1e-30L) {
+      if (std::optional<std::string> text = fixedTextByIntegers(magnitude, decimals)) {
+        return sign + *text;
+      }
+    }
     const Decimal exact = exactDecimal(magnitude);
     if (!exact.isZero() && exact.pointPos - 1 < -35) {
       return sign + exponentialText(exact, kFixedDigits);
     }
-    // Capping the decimals keeps the text within 255 characters (at most 36 integer digits).
-    const int decimals = std::clamp<int>(form.Digits, 0, 200);
     return sign + fixedText(exact, decimals);
   }
 

@@ -78,16 +78,22 @@ TEST(FormatNum, RoundsHalvesAwayFromZeroOnTheExactValue) {
 // The exponential form as it was written first: the exact decimal expansion of the value
 // (every binary fraction has one), cut to 1 + decimals significant digits, the first dropped
 // digit 5 or more rounding up. FormatNum reaches the same digits without the full expansion.
-std::string exponentialByExactExpansion(long double x, int decimals) {
-  const long double magnitude = std::fabs(x);
-  if (magnitude == 0) return "0." + std::string(decimals, '0') + "E+00";
-  // One decimal per fraction bit of the 64-bit significand gives the expansion whole.
+/// The whole decimal expansion of a magnitude in plain notation: one decimal per fraction bit
+/// of the 64-bit significand leaves nothing to round.
+std::string exactPlain(long double magnitude) {
   int exponent2 = 0;
   std::frexp(magnitude, &exponent2);
   const int decimalsExact = std::max(0, 64 - exponent2);
   std::string text(static_cast<std::size_t>(std::max(exponent2, 0)) / 3 + 70 + decimalsExact, '\0');
   const int size = std::snprintf(text.data(), text.size(), "%.*Lf", decimalsExact, magnitude);
   text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+std::string exponentialByExactExpansion(long double x, int decimals) {
+  const long double magnitude = std::fabs(x);
+  if (magnitude == 0) return "0." + std::string(decimals, '0') + "E+00";
+  const std::string text = exactPlain(magnitude);
   const std::size_t point = std::min(text.find('.'), text.size());
   std::string digits = text.substr(0, point) + text.substr(std::min(point + 1, text.size()));
   int pointPos = static_cast<int>(point);
@@ -118,6 +124,56 @@ std::string exponentialByExactExpansion(long double x, int decimals) {
          (exponent < 0 ? "-" : "+") + e;
 }
 
+// Plain notation as it was written first: the exact expansion cut after `decimals` decimals,
+// the first dropped digit 5 or more rounding up.
+std::string fixedByExactExpansion(long double x, int decimals) {
+  const std::string text = exactPlain(std::fabs(x));
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string fraction = point < text.size() ? text.substr(point + 1) : std::string();
+  fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
+  std::string kept = text.substr(0, point) + fraction.substr(0, static_cast<std::size_t>(decimals));
+  if (fraction[static_cast<std::size_t>(decimals)] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[i--] = '0';
+    if (i < 0) {
+      kept.insert(kept.begin(), '1');
+    } else {
+      ++kept[static_cast<std::size_t>(i)];
+    }
+  }
+  const std::size_t integerDigits = kept.size() - static_cast<std::size_t>(decimals);
+  std::string out = std::string(x < 0 ? "-" : "") + kept.substr(0, integerDigits);
+  if (decimals > 0) out += "." + kept.substr(integerDigits);
+  return out;
+}
+
+TEST(FormatNum, FixedDigitsAreThoseOfTheExactExpansion) {
+  // Plain notation covers 1E-35 up to 2^119; values over that range, and the neighbours of
+  // decimal halves.
+  std::vector<long double> values;
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 2000; ++i) {
+    const int exponent2 = static_cast<int>(random() % 210) - 100;
+    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
+    values.push_back(std::ldexp(mantissa, exponent2));
+  }
+  for (int decimals = 0; decimals <= 20; ++decimals) {
+    for (long double whole : {0.0L, 7.0L, 123456.0L, 9999999999.0L}) {
+      const long double half = whole + 0.5L * std::pow(10.0L, -decimals);
+      for (long double v : {std::nextafter(half, 0.0L), half, std::nextafter(half, 1e30L)}) {
+        values.push_back(v);
+      }
+    }
+  }
+  for (long double x : values) {
+    for (int decimals : {0, 2, 5, 17, 30}) {
+      SCOPED_TRACE(testing::Message() << static_cast<double>(x) << " decimals=" << decimals);
+      ASSERT_EQ(FormatNum(fixed(decimals), x), fixedByExactExpansion(x, decimals));
+      ASSERT_EQ(FormatNum(fixed(decimals), -x), fixedByExactExpansion(-x, decimals));
+    }
+  }
+}
+
 TEST(FormatNum, ExponentialDigitsAreThoseOfTheExactExpansion) {
   // Values over the whole range of the type, and the neighbours of decimal halves, where the
   // rounding is decided beyond the value's first twenty digits.
@@ -127,6 +183,18 @@ TEST(FormatNum, ExponentialDigitsAreThoseOfTheExactExpansion) {
     const int exponent2 = static_cast<int>(random() % 32000) - 16000;
     const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
     values.push_back(std::ldexp(mantissa, exponent2));
+  }
+  // The magnitudes labels and tables mostly hold, where 128-bit integers do the rounding.
+  for (int i = 0; i < 2000; ++i) {
+    const int exponent2 = static_cast<int>(random() % 260) - 130;
+    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
+    values.push_back(std::ldexp(mantissa, exponent2));
+  }
+  for (int k = -40; k <= 40; ++k) {
+    const long double power = std::pow(10.0L, k);
+    for (long double v : {std::nextafter(power, 0.0L), power, std::nextafter(power, 1e30L)}) {
+      values.push_back(v);
+    }
   }
   for (int keep = 1; keep <= 18; ++keep) {
     for (int exponent : {-4000, -300, -20, 0, 7, 25, 300, 4000}) {
