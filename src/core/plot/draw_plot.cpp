@@ -104,7 +104,10 @@ void drawXAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
     const std::int32_t x = tick.Position;
     // A label on the pixel column of the one before is skipped by the overlap rule, unless its
     // font measures nothing (a size of 0 in a damaged file): then it would be printed over it.
-    if (tick.ShowLabel && label.Take(x)) {
+    // A label left of where the previous one ends is never drawn (the rule the label layout
+    // applies first): it is passed over here without laying it out.
+    const bool covered = state.LastLabelPoint.X > 0 && x < state.LastLabelPoint.X;
+    if (tick.ShowLabel && !covered && label.Take(x)) {
       drawLabel(s, LabelKind::X, x, p.V0 + offset, tick.Label, kXAxisFont, state);
     }
     if (!major.Take(x)) {

@@ -106,7 +106,9 @@ void openAndDrawPlots(const fs::path& file) {
     // The geometry as drawn (clamped to what a picture can hold).
     const std::size_t pixels = static_cast<std::size_t>(std::abs(p.HMax - p.H0)) +
                                static_cast<std::size_t>(std::abs(p.V0 - p.VMax)) + 2;
-    EXPECT_LE(canvas.texts + canvas.measured, 8 * pixels + 200);
+    // A label in powers of ten is up to four pieces, each measured and drawn: at most one
+    // label a pixel of its axis.
+    EXPECT_LE(canvas.texts + canvas.measured, 16 * pixels + 200);
     EXPECT_LE(canvas.lines, 8 * pixels + 200);
   }
 }
@@ -134,6 +136,13 @@ const RegressionCase kCases[] = {
     {"param_file/plot_thousands_of_labelled_ticks_4.PVO", openAndDrawPlots, Expect::Accepted, "",
      "16,129 intervals of an X axis from 1 to 12 on a plot of no width, in a label font that "
      "measures nothing: every label was drawn over the one before"},
+    {"param_file/plot_tick_on_every_pixel_reversed.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "32,757 intervals of an X axis drawn right to left over 32,700 pixels in a tiny font: a "
+     "label on every pixel (bounded, but 3 s a drawing under the sanitizers before labels were "
+     "formatted by integers)"},
+    {"param_file/plot_tick_on_every_pixel_tall.PVO", openAndDrawPlots, Expect::Accepted, "",
+     "32,759 intervals of a Y axis 32,200 pixels tall: 1.6 s to print, every label off the "
+     "page laid out"},
     {"param_file/owner_code_beyond_int.PVO", openParamFile, Expect::Accepted, "",
      "a monthly slot owner code of 9.2e37 was rounded into an int (undefined behaviour)"},
     {"epw_import/design_temperature_1e300.epw.gz", importEpwFile, Expect::Accepted, "",
