@@ -1,5 +1,7 @@
 // pvorvano-cli check: the monthly method next to an hour-by-hour simulation of the same system
 // over an EPW typical year, and the method's error bar.
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,7 +9,10 @@
 
 #include "cli/commands.h"
 #include "cli/design_options.h"
+#include "core/hourly/check_table.h"
 #include "core/hourly/hourly_check.h"
+#include "core/load/measured_load.h"
+#include "core/model/atomic_file.h"
 #include "core/model/errors.h"
 #include "core/model/state.h"
 
@@ -23,12 +28,32 @@ struct CheckOptions {
   std::string sky = "isotropic";
   DesignChoice design;
   std::string format = "json";
+  std::string load;  // a measured series (CSV), or none
+  std::string units = "file";
+  std::string stamps = "start";
+  std::string zone;
+  std::string hourlyOut;  // CSV of every hour of the chosen sky's run, or none
 };
+
+/// A share in % for JSON: null when there is none (no output, no load).
+std::string shareJson(double pct) {
+  return std::isfinite(pct) ? number17(pct) : std::string("null");
+}
 
 std::string energyJson(const Energy& e) {
   return "{\"Solar\": " + number17(e.solarKWh) + ", \"Array\": " + number17(e.arrayKWh) +
          ", \"Direct\": " + number17(e.directKWh) + ", \"Sell\": " + number17(e.sellKWh) +
-         ", \"Buy\": " + number17(e.buyKWh) + ", \"Load\": " + number17(e.loadKWh) + "}";
+         ", \"Buy\": " + number17(e.buyKWh) + ", \"Load\": " + number17(e.loadKWh) +
+         ", \"selfConsumptionPct\": " + shareJson(hourly::SelfConsumptionPct(e)) +
+         ", \"selfSufficiencyPct\": " + shareJson(hourly::SelfSufficiencyPct(e)) + "}";
+}
+
+/// The battery of one hourly run over a month or the year.
+std::string batteryJson(const Energy& e) {
+  return "{\"chargedKWh\": " + number17(e.chargeKWh) +
+         ", \"deliveredKWh\": " + number17(e.dischargeKWh) +
+         ", \"emptyHours\": " + std::to_string(e.emptyHours) +
+         ", \"fullHours\": " + std::to_string(e.fullHours) + "}";
 }
 
 std::string barJson(const hourly::ErrorBar& b) {
@@ -44,8 +69,20 @@ void runCheck(const CheckOptions& o) {
   openDesign(state, o.path, o.design);
   // The weather file is read in full before anything is calculated.
   const hourly::EpwYear year = hourly::readEpwYear(o.epw);
+  hourly::CheckOptions options;
+  hourly::CheckLoad measured;
+  if (!o.load.empty()) {
+    load::ImportOptions read;
+    if (o.units == "kW") read.units = load::ValueUnit::KW;
+    if (o.units == "kWh") read.units = load::ValueUnit::KWh;
+    read.stamps = o.stamps == "end" ? load::StampMark::End : load::StampMark::Start;
+    read.zone = o.zone;
+    measured = hourly::checkLoadOf(load::importLoadSeriesFile(o.load, read), o.load);
+    options.load = &measured;
+  }
+  options.keepHours = !o.hourlyOut.empty();
   const hourly::HourlyCheck check =
-      namingFile(o.path, [&] { return hourly::RunHourlyCheck(state, year); });
+      namingFile(o.path, [&] { return hourly::RunHourlyCheck(state, year, options); });
   const bool perez = o.sky == "perez";
   const EnergyTable& h = perez ? check.perez : check.isotropic;
   const hourly::ErrorBar& bar = perez ? check.perezBar : check.isotropicBar;
@@ -68,6 +105,22 @@ void runCheck(const CheckOptions& o) {
     }
     for (const hourly::ErrorBar* b : {&bar, &sellBar, &buyBar})
       out << "# " << o.sky << " sky, " << b->line << '\n';
+    const auto pct = [](double v) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1f %%", v);
+      return std::isfinite(v) ? std::string(buf) : std::string("none");
+    };
+    out << "# self-consumption over the year: method "
+        << pct(hourly::SelfConsumptionPct(check.method[0])) << ", hourly "
+        << pct(hourly::SelfConsumptionPct(h[0])) << "; self-sufficiency: method "
+        << pct(hourly::SelfSufficiencyPct(check.method[0])) << ", hourly "
+        << pct(hourly::SelfSufficiencyPct(h[0])) << '\n';
+    if (check.battery) {
+      out << "# battery over the year (hourly): " << std::lround(h[0].chargeKWh) << " kWh charged, "
+          << std::lround(h[0].dischargeKWh) << " kWh delivered; " << h[0].emptyHours
+          << " hours ending empty, " << h[0].fullHours << " ending full\n";
+    }
+    for (const std::string& n : check.notes) out << "# " << n << '\n';
     if (!check.shiftNote.empty()) out << "# " << check.shiftNote << '\n';
     for (const std::string& w : check.warnings) out << "# " << w << '\n';
   } else {
@@ -85,7 +138,20 @@ void runCheck(const CheckOptions& o) {
         << ", \"buyErrorBar\": " << barJson(buyBar) << ", \"weatherMonths\": [";
     for (std::size_t i = 0; i < check.weatherDifferences.size(); ++i)
       out << (i > 0 ? ", " : "") << check.weatherDifferences[i].month;
-    out << "], \"warnings\": " << nlohmann::json(check.warnings).dump() << "}\n";
+    out << "], \"warnings\": " << nlohmann::json(check.warnings).dump()
+        << ", \"notes\": " << nlohmann::json(check.notes).dump();
+    if (check.battery) {
+      out << ", \"battery\": {\"months\": [";
+      for (std::size_t m = 1; m <= 12; ++m) out << (m > 1 ? ", " : "") << batteryJson(h[m]);
+      out << "], \"year\": " << batteryJson(h[0]) << "}";
+    }
+    out << "}\n";
+  }
+  if (!o.hourlyOut.empty()) {
+    const bool grid = state.WType[1] != 3;  // stand-alone systems dump and go short
+    model::writeFileAtomically(
+        o.hourlyOut, hourly::HourlyResultsCsv(perez ? check.perezHours : check.isotropicHours, year,
+                                              grid, check.battery));
   }
   std::cout << out.str();
 }
@@ -103,8 +169,19 @@ void setup(CLI::App& app) {
       "the array output, the sold (or excess) and the bought energy, the months in which the "
       "location's weather data differs from the EPW's monthly means by more than 3 % in "
       "radiation or 1.5 \u00B0C (the error bars are then not the method's alone), and warnings "
-      "(e.g. a weather file far from the location's latitude). "
-      "A bad weather file or an input the calculation refuses ends with status 2.");
+      "(e.g. a weather file far from the location's latitude). Each month and the year also "
+      "give selfConsumptionPct (the share of the conditioned PV output used on site: 1 - "
+      "sold / output) and selfSufficiencyPct (the share of the load covered: 1 - bought / load); "
+      "battery systems add the hourly run's battery: energy charged and delivered, hours ending "
+      "empty and full. --load takes a measured series (the forms `load import` reads; --units, "
+      "--stamps and --zone as there) for both sides: the method its monthly average days and "
+      "% standard deviation of load, the hourly simulation the series hour by hour, matched to "
+      "the weather year by month, day and hour (days the series has not take their month's "
+      "average day; the notes say so). --hourly-out writes the 8760 hours of the --sky run as "
+      "CSV: time, global and plane-of-array irradiation, array output, load, direct use, export "
+      "and import (or excess and not met), and the battery's charge. "
+      "A bad weather file, a refused series or an input the calculation refuses ends with status "
+      "2 and writes no file.");
   static CheckOptions options;
   cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();
   cmd->add_option("--epw", options.epw, "EPW weather file (.epw or .epw.gz)")->required();
@@ -115,6 +192,18 @@ void setup(CLI::App& app) {
   cmd->add_option("--format", options.format, "output format: json or tsv")
       ->check(CLI::IsMember({"json", "tsv"}))
       ->capture_default_str();
+  cmd->add_option("--load", options.load,
+                  "a measured load series (CSV, as load import reads it) for both sides");
+  cmd->add_option("--units", options.units, "the series' values: file (its heading), kW or kWh")
+      ->check(CLI::IsMember({"file", "kW", "kWh"}))
+      ->capture_default_str();
+  cmd->add_option("--stamps", options.stamps,
+                  "the series' time stamps mark the interval's start or end")
+      ->check(CLI::IsMember({"start", "end"}))
+      ->capture_default_str();
+  cmd->add_option("--zone", options.zone, "the series' time zone (tz name, e.g. America/Denver)");
+  cmd->add_option("--hourly-out", options.hourlyOut,
+                  "write every hour of the run of --sky as CSV to this file");
   cmd->callback([] { runCheck(options); });
 }
 

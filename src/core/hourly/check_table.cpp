@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "core/model/format.h"
 #include "core/study/monthly_plot.h"
@@ -28,6 +29,11 @@ std::string energyText(double kWh) {
   return model::FormatNum({model::DecStyle::FixedDecimal, 1}, kWh);
 }
 
+std::string percentText(double pct) {
+  if (!std::isfinite(pct)) return {};
+  return model::FormatNum({model::DecStyle::FixedDecimal, 1}, pct);
+}
+
 std::string ratioText(double method, double hourly) {
   if (hourly == 0 || !std::isfinite(method / hourly)) return {};
   return model::FormatNum({model::DecStyle::FixedDecimal, 3}, method / hourly);
@@ -46,6 +52,13 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
     t.headings.push_back(n + " method/isotropic");
     t.headings.push_back(n + " method/Perez");
   }
+  // How the PV output meets the load, on each side.
+  for (const char* share : {"Self-consumption", "Self-sufficiency"}) {
+    const std::string n = share;
+    t.headings.push_back(n + " method [%]");
+    t.headings.push_back(n + " hourly isotropic [%]");
+    t.headings.push_back(n + " hourly Perez [%]");
+  }
   for (int row = 1; row <= 13; ++row) {
     const std::size_t i = row <= 12 ? static_cast<std::size_t>(row) : 0;  // the year last
     std::vector<std::string> cells;
@@ -60,6 +73,11 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
       cells.push_back(ratioText(m, iso));
       cells.push_back(ratioText(m, pz));
     }
+    for (double (*share)(const Energy&) : {&SelfConsumptionPct, &SelfSufficiencyPct}) {
+      cells.push_back(percentText(share(check.method[i])));
+      cells.push_back(percentText(share(check.isotropic[i])));
+      cells.push_back(percentText(share(check.perez[i])));
+    }
     t.rows.push_back(std::move(cells));
   }
   // The error bar of the array output, then of the quantities that carry money, each sky.
@@ -70,6 +88,18 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
   };
   for (const auto& [sky, bar] : bars)
     if (!bar->line.empty()) t.notes.push_back(sky + bar->line);
+  if (check.battery) {
+    for (const auto& [sky, table] :
+         {std::pair<const char*, const EnergyTable*>{"Isotropic sky", &check.isotropic},
+          {"Perez sky", &check.perez}}) {
+      const Energy& y = (*table)[0];
+      t.notes.push_back(std::string(sky) + ", battery over the year: " + energyText(y.chargeKWh) +
+                        " kWh charged, " + energyText(y.dischargeKWh) +
+                        " kWh delivered to the load; " + std::to_string(y.emptyHours) +
+                        " hours ending empty, " + std::to_string(y.fullHours) + " ending full");
+    }
+  }
+  for (const std::string& n : check.notes) t.notes.push_back(n);
   if (!check.shiftNote.empty()) t.notes.push_back("Time stamps: " + check.shiftNote);
   for (const std::string& w : check.warnings) t.notes.push_back("Warning: " + w);
   return t;
@@ -149,6 +179,34 @@ void TitleHourlyCheckPlot(plot::TPlotWInfo& plot) {
         !plot.Curves.empty() && t.theText == plot.Curves.front().AxisName[plot::kY])
       t.theText = kHourlyCheckYTitle;
   }
+}
+
+std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& year, bool grid,
+                             bool battery) {
+  const auto wh = [](double v) { return model::FormatNum({model::DecStyle::FixedDecimal, 1}, v); };
+  std::string out =
+      "Hour starting (local standard time),Global horizontal [Wh/m2],Plane of array [Wh/m2],"
+      "Array output [Wh],Load [Wh],Direct use [Wh],";
+  out += grid ? "Export [Wh],Import [Wh]" : "Excess [Wh],Not met [Wh]";
+  if (battery) out += ",Battery charge [Wh]";
+  out += "\r\n";
+  const std::size_t n = std::min(hours.size(), year.hours.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const HourFlow& f = hours[i];
+    const EpwHour& h = year.hours[i];
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:00", h.year, h.month, h.day,
+                  h.hour - 1);
+    out += stamp;
+    for (const double v :
+         {h.ghiWh, f.planeWhM2, f.arrayWh, f.loadWh, f.directWh, f.sellWh, f.buyWh}) {
+      out += ',';
+      out += wh(v);
+    }
+    if (battery) out += ',' + wh(f.storedWh);
+    out += "\r\n";
+  }
+  return out;
 }
 
 }  // namespace pvo::hourly

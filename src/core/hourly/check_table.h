@@ -43,4 +43,13 @@ inline constexpr const char* kHourlyCheckYTitle = "Array output [kWh]";
 /// curve's name, which here names only the method's curve.
 void TitleHourlyCheckPlot(plot::TPlotWInfo& plot);
 
+/// Every hour of one hourly run as CSV (comma-separated, CRLF, a heading line): the start of the
+/// hour in local standard time ("2004-01-01T00:00" for EPW hour 1 of January 1, with the
+/// record's year), global horizontal and plane-of-array irradiation [Wh/m2], array output,
+/// load, direct use (the conditioned output used by the load in the same hour), export and
+/// import (for systems off the grid: excess and not met) [Wh], and with a battery its charge at
+/// the end of the hour [Wh]. `hours` are the run's flows for `year`'s hours, in order.
+std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& year, bool utility,
+                             bool battery);
+
 }  // namespace pvo::hourly

@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/calc/calc_inputs.h"
 #include "core/hourly/hourly_sim.h"
 #include "core/hourly/irradiance_limits.h"
+#include "core/input/load_editor.h"
 #include "core/model/errors.h"
 #include "core/model/printable.h"
 #include "core/results/calculate.h"
@@ -39,6 +43,12 @@ EnergyTable methodTable(const model::ProgramState& s) {
     y.directKWh += e.directKWh;
   }
   return t;
+}
+
+std::string number2(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
 }
 
 std::string signedPercent(double v) {
@@ -142,7 +152,33 @@ void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& 
 // Besides the comparison, hours whose irradiance no sky can give (irradiance_limits.h) are
 // counted in a warning, and a year where they are most of the hours is refused with
 // pvo::FileError naming the file.
-HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year) {
+CheckLoad checkLoadOf(const load::MeasuredLoad& measured, const std::string& name) {
+  CheckLoad load;
+  load.name = name;
+  load.tableW = measured.table;
+  load.sigmaPercent = measured.sigmaPercent;
+  load.hourlyW = load::loadForCalendarYear(measured, &load.daysFromTable);
+  std::set<int> years;
+  for (const load::MeasuredDay& d : measured.days) years.insert(d.year);
+  if (!years.empty()) {
+    load.years = std::to_string(*years.begin());
+    if (years.size() > 1) load.years += "-" + std::to_string(*years.rbegin());
+  }
+  return load;
+}
+
+double SelfConsumptionPct(const Energy& e) {
+  if (!(e.conditionedKWh > 0)) return std::numeric_limits<double>::quiet_NaN();
+  return 100 * (1 - e.sellKWh / e.conditionedKWh);
+}
+
+double SelfSufficiencyPct(const Energy& e) {
+  if (!(e.loadKWh > 0)) return std::numeric_limits<double>::quiet_NaN();
+  return 100 * (1 - e.buyKWh / e.loadKWh);
+}
+
+HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year,
+                           const CheckOptions& options) {
   // Irradiance no sky can give: a year made mostly of it is refused before any simulation.
   const ImpossibleIrradiance impossible = findImpossibleIrradiance(year);
   const std::string impossibleNote =
@@ -154,16 +190,53 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   }
 
   model::ProgramState copy = state;
-  results::Calculate(copy);
   HourlyCheck check;
+  if (options.load != nullptr) {
+    // Both sides take the measured load: the method its average days and their spread.
+    const CheckLoad& load = *options.load;
+    if (load.hourlyW.size() != year.hours.size()) {
+      throw std::invalid_argument("RunHourlyCheck: the measured load does not cover the year");
+    }
+    for (std::size_t m = 1; m <= 12; ++m) {
+      for (std::size_t h = 1; h <= 24; ++h) copy.Load[m][h] = load.tableW[m][h];
+    }
+    input::StoreLoadSpread(copy, load.sigmaPercent);
+  }
+  results::Calculate(copy);
   check.method = methodTable(copy);
-  const HourlySystem system = hourlySystem(copy);
+  HourlySystem system = hourlySystem(copy);
+  check.battery = system.system == calc::SystemKind::BatteryStorage;
+  // The method's output on site is its array output through the month's power conditioning.
+  for (std::size_t m = 1; m <= 12; ++m) {
+    check.method[m].conditionedKWh =
+        check.method[m].arrayKWh * system.months[m].conditioningEfficiency;
+    check.method[0].conditionedKWh += check.method[m].conditionedKWh;
+  }
+  if (options.load != nullptr) {
+    const CheckLoad& load = *options.load;
+    system.hourlyLoadW = load.hourlyW;
+    std::string note = "Load: the measured series " +
+                       model::printableText(load.name, model::TextEncoding::Utf8) +
+                       ", hour by hour on the hourly side, matched to the weather year by month, "
+                       "day and hour (the series is of " +
+                       load.years +
+                       ", not the weather file's years); the method takes its "
+                       "monthly average days and its % standard deviation of load, " +
+                       number2(load.sigmaPercent) + " %.";
+    if (load.daysFromTable > 0) {
+      note += " " + std::to_string(load.daysFromTable) +
+              " days the series has not take their month's average day.";
+    }
+    check.notes.push_back(note);
+  }
 
   const YearSun sun = yearSun(year);  // once for the time-stamp test and both skies
   check.shiftHours = detectShifts(year, sun);
   check.shiftNote = describeShifts(check.shiftHours);
-  check.isotropic = SimulateHourly(system, year, sun, SkyModel::Isotropic, check.shiftHours);
-  check.perez = SimulateHourly(system, year, sun, SkyModel::Perez, check.shiftHours);
+  check.isotropic = SimulateHourly(system, year, sun, SkyModel::Isotropic, check.shiftHours,
+                                   options.keepHours ? &check.isotropicHours : nullptr);
+  check.perez = SimulateHourly(system, year, sun, SkyModel::Perez, check.shiftHours,
+                               options.keepHours ? &check.perezHours : nullptr);
   check.isotropicBar = errorBar(check.method, check.isotropic);
   check.perezBar = errorBar(check.method, check.perez);
   // The quantities that carry money: the utility pays for what is sold, the load for what is

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/load/measured_load.h"
 #include "core/model/state.h"
 #include "core/weather/epw_import.h"
 
@@ -23,15 +24,15 @@ namespace pvo::hourly {
 
 /// One hour of an EPW year as the simulation reads it (missing values already filled).
 struct EpwHour {
-  int year = 0;             // the record's year (a typical year keeps each month's own)
-  int month = 1;            // 1..12
-  int day = 1;              // 1..31
-  int hour = 1;             // 1..24: the hour ending at this clock time (local standard time)
-  double ghiWh = 0;         // global horizontal irradiation [Wh/m²]
-  double dniWh = 0;         // direct normal irradiation [Wh/m²]
-  double dhiWh = 0;         // diffuse horizontal irradiation [Wh/m²]
-  double dryBulbC = 0;      // [°C]
-  double albedo = 0.2;      // ground reflectance [-]
+  int year = 0;         // the record's year (a typical year keeps each month's own)
+  int month = 1;        // 1..12
+  int day = 1;          // 1..31
+  int hour = 1;         // 1..24: the hour ending at this clock time (local standard time)
+  double ghiWh = 0;     // global horizontal irradiation [Wh/m²]
+  double dniWh = 0;     // direct normal irradiation [Wh/m²]
+  double dhiWh = 0;     // diffuse horizontal irradiation [Wh/m²]
+  double dryBulbC = 0;  // [°C]
+  double albedo = 0.2;  // ground reflectance [-]
 };
 
 /// A typical year of 8760 hours (a non-leap year: 29 February, when present, is left out).
@@ -55,12 +56,42 @@ enum class SkyModel { Isotropic, Perez };
 
 /// Energy of a month or of the year [kWh].
 struct Energy {
-  double solarKWh = 0;   // solar energy on the array aperture
-  double arrayKWh = 0;   // array output (after power tracking)
-  double directKWh = 0;  // conditioned output used by the load directly
-  double sellKWh = 0;    // sold to the utility, or dumped (stand-alone)
-  double buyKWh = 0;     // bought from the utility, or not met (stand-alone)
-  double loadKWh = 0;    // the load
+  double solarKWh = 0;        // solar energy on the array aperture
+  double arrayKWh = 0;        // array output (after power tracking)
+  double directKWh = 0;       // conditioned output used by the load directly
+  double sellKWh = 0;         // sold to the utility, or dumped (stand-alone)
+  double buyKWh = 0;          // bought from the utility, or not met (stand-alone)
+  double loadKWh = 0;         // the load
+  double conditionedKWh = 0;  // array output after power conditioning: the PV output on site
+  // Battery storage (hourly sides only): energy into the battery (before its efficiency) and
+  // out of it to the load, and the hours that end with it empty or full.
+  double chargeKWh = 0;
+  double dischargeKWh = 0;
+  int emptyHours = 0;
+  int fullHours = 0;
+};
+
+/// Self-consumption: the share of the PV output used on site, directly or through the
+/// battery (its losses included), 1 - sold / conditioned output [%]; NaN without output.
+double SelfConsumptionPct(const Energy& e);
+/// Self-sufficiency: the share of the load the PV output covers, 1 - bought / load [%]; NaN
+/// without load.
+double SelfSufficiencyPct(const Energy& e);
+
+/// The energy flows of one hour [Wh].
+struct HourFlow {
+  int month = 0, day = 0, hour = 0;
+  double solarWh = 0;        // on the aperture
+  double arrayWh = 0;        // array output after power tracking
+  double conditionedWh = 0;  // after power conditioning
+  double directWh = 0;       // conditioned output used by the load in this hour
+  double sellWh = 0;         // sold or dumped
+  double buyWh = 0;          // bought or not met
+  double loadWh = 0;
+  double chargeWh = 0;     // into the battery (before its efficiency)
+  double dischargeWh = 0;  // out of the battery to the load
+  double storedWh = 0;     // the battery's charge at the end of the hour
+  double planeWhM2 = 0;    // irradiation on the array plane [Wh/m²]
 };
 
 /// [0] the year, [1..12] the months.
@@ -118,10 +149,38 @@ struct HourlyCheck {
   std::array<int, 13> shiftHours{};   // [1..12]: the shift applied to the month's time stamps
   std::string shiftNote;              // "months 1, 4, 5 shifted by +1 h", or empty
   std::vector<std::string> warnings;  // e.g. the EPW's latitude differs from the location's
+  std::vector<std::string> notes;     // what the check took (e.g. a measured load)
+  bool battery = false;               // the system stores energy in a battery
+  /// Every hour of the two runs, when asked for (CheckOptions::keepHours).
+  std::vector<HourFlow> isotropicHours;
+  std::vector<HourFlow> perezHours;
+};
+
+/// A measured load for the check: the average days and spread the method takes, and the
+/// series hour by hour over the simulated year's calendar.
+struct CheckLoad {
+  std::string name;             // the series, for the notes
+  model::TLoad tableW{};        // [1..12][1..24] mean power [W]
+  double sigmaPercent = 0;      // "% standard deviation of load"
+  std::vector<double> hourlyW;  // 8760 values, January 1 hour 1 first
+  int daysFromTable = 0;        // days of the year the series has not (their month's average)
+  std::string years;            // the series' years, "2022" or "2021-2023"
+};
+
+/// The check's load from a measured series (`name` names it in the notes).
+CheckLoad checkLoadOf(const load::MeasuredLoad& measured, const std::string& name);
+
+struct CheckOptions {
+  /// The load of both sides: the method takes the series' average days and spread, the
+  /// hourly simulation the series hour by hour. Null: the design's load table.
+  const CheckLoad* load = nullptr;
+  /// Keep every hour of both hourly runs (HourlyCheck::isotropicHours, perezHours).
+  bool keepHours = false;
 };
 
 /// Runs the check for the current system and array kind of `state` (which is not changed).
 /// Throws pvo::InputError for inputs the calculation refuses, as Calculate does.
-HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year);
+HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year,
+                           const CheckOptions& options = {});
 
 }  // namespace pvo::hourly

@@ -1,5 +1,7 @@
 #include "core/hourly/hourly_sim.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,12 +87,14 @@ YearRun runYear(const HourlySystem& sys, const EpwYear& year, const YearSun& sun
             transpose(sys.surfaces[mi], hourSun.sun, h.dniWh, h.dhiWh, h.ghiWh, h.albedo, sky,
                       hourSun.extraterrestrialNormalW);
         const ArrayHour a = arrayHour(mp, p, h.dryBulbC);
+        f.planeWhM2 = p.total();
         f.solarWh = a.solarWh;
         f.arrayWh = a.outputWh;
       }
     }
     f.conditionedWh = mp.conditioningEfficiency * f.arrayWh;
-    f.loadWh = sys.loadW[mi][static_cast<std::size_t>(h.hour)];
+    f.loadWh = sys.hourlyLoadW.empty() ? sys.loadW[mi][static_cast<std::size_t>(h.hour)]
+                                       : sys.hourlyLoadW[i];
     f.directWh = std::min(f.conditionedWh, f.loadWh);
     double excess = f.conditionedWh - f.directWh;
     double shortfall = f.loadWh - f.directWh;
@@ -106,6 +110,13 @@ YearRun runYear(const HourlySystem& sys, const EpwYear& year, const YearSun& sun
     }
     f.sellWh = excess;
     f.buyWh = shortfall;
+    f.storedWh = charge;
+    // Empty or full to a part in a million of the capacity: the balance reaches either end
+    // through a subtraction, which may leave the last bits.
+    const double capacity = mp.batteryCapacityWh;
+    const bool battery = sys.system == calc::SystemKind::BatteryStorage && capacity > 0;
+    const bool empty = battery && charge <= 1e-6 * capacity;
+    const bool full = battery && charge >= (1 - 1e-6) * capacity;
 
     for (const std::size_t k : {std::size_t{0}, mi}) {
       Energy& e = run.table[k];
@@ -115,6 +126,11 @@ YearRun runYear(const HourlySystem& sys, const EpwYear& year, const YearSun& sun
       e.sellKWh += f.sellWh / 1000;
       e.buyKWh += f.buyWh / 1000;
       e.loadKWh += f.loadWh / 1000;
+      e.conditionedKWh += f.conditionedWh / 1000;
+      e.chargeKWh += f.chargeWh / 1000;
+      e.dischargeKWh += f.dischargeWh / 1000;
+      e.emptyHours += empty ? 1 : 0;
+      e.fullHours += full ? 1 : 0;
     }
     if (flows != nullptr) flows->push_back(f);
   }
@@ -179,6 +195,9 @@ EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, SkyM
 EnergyTable SimulateHourly(const HourlySystem& system, const EpwYear& year, const YearSun& sun,
                            SkyModel sky, const std::array<int, 13>& shifts,
                            std::vector<HourFlow>* flows) {
+  if (!system.hourlyLoadW.empty() && system.hourlyLoadW.size() != year.hours.size()) {
+    throw std::invalid_argument("SimulateHourly: the hourly load does not cover the year");
+  }
   double start = 0;
   if (system.system == calc::SystemKind::BatteryStorage)
     start = runYear(system, year, sun, sky, shifts, 0, nullptr).endChargeWh;

@@ -21,6 +21,9 @@ struct HourlySystem {
   std::array<calc::MonthParams, 13> months{};     // [1..12]
   std::array<calc::ArraySurface, 13> surfaces{};  // [1..12]
   model::TLoad loadW{};                           // [1..12][1..24] in W
+  /// A load hour by hour [W], one value per hour of the simulated year in its order; empty:
+  /// every day of a month is the month's average day, loadW.
+  std::vector<double> hourlyLoadW;
 };
 
 /// The system of `state` for its calculated system kind (CalcSystemType, as Calculate leaves
@@ -28,20 +31,6 @@ struct HourlySystem {
 /// while this runs and holds what it held before afterwards. Throws pvo::InputError for a
 /// system row the calculation refuses.
 HourlySystem hourlySystem(model::ProgramState& state);
-
-/// The energy flows of one hour [Wh].
-struct HourFlow {
-  int month = 0, day = 0, hour = 0;
-  double solarWh = 0;        // on the aperture
-  double arrayWh = 0;        // array output after power tracking
-  double conditionedWh = 0;  // after power conditioning
-  double directWh = 0;       // conditioned output used by the load in this hour
-  double sellWh = 0;         // sold or dumped
-  double buyWh = 0;          // bought or not met
-  double loadWh = 0;
-  double chargeWh = 0;     // into the battery (before its efficiency)
-  double dischargeWh = 0;  // out of the battery to the load
-};
 
 /// The sun of every hour of a year with its time stamps as they are and moved by -1 and +1 h
 /// (index 0, 1, 2 for -1, 0, +1 h; one entry per hour of the year, in its order). Hours without

@@ -16,6 +16,15 @@
 
 namespace pvo::input {
 
+/// Row of the system input window holding "% standard deviation of load" (every system kind).
+inline constexpr int kLoadSpreadRow = 8;
+
+/// Stores `sigmaPercent` as the "% standard deviation of load" of the current system kind. A
+/// percentage is the same number in both unit systems, so it is stored as it is. Throws
+/// pvo::InputError, storing nothing, when the row holds monthly values (they are not
+/// overwritten by a yearly value) or when the row's rule refuses the value.
+void StoreLoadSpread(model::ProgramState& state, double sigmaPercent);
+
 /// Tab index of the "Chg. All" profile.
 inline constexpr int kChangeAllTab = 0;
 

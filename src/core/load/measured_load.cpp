@@ -732,6 +732,8 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
           parsed.units == ValueUnit::KWh ? sum.value() : sum.value() / perHour;
     }
     monthDays[m].push_back(power);
+    result.days.push_back({static_cast<int>(ymd.year()), static_cast<int>(m),
+                           static_cast<int>(static_cast<unsigned>(ymd.day())), power});
     ++c.daysUsed[m];
     years.insert(static_cast<int>(ymd.year()));
   }
@@ -774,6 +776,32 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
   if (!(meanSum > 0)) refuse(path, "the readings are all zero: no consumption to describe");
   result.sigmaPercent = 100 * spreadSum / meanSum;
   return result;
+}
+
+std::vector<double> loadForCalendarYear(const MeasuredLoad& load, int* daysFromTable) {
+  // Sums and counts by month and day of the month.
+  std::array<std::array<std::array<double, 25>, 32>, 13> sums{};
+  std::array<std::array<int, 32>, 13> counts{};
+  for (const MeasuredDay& d : load.days) {
+    const auto m = static_cast<std::size_t>(d.month);
+    const auto dd = static_cast<std::size_t>(d.day);
+    for (std::size_t h = 1; h <= 24; ++h) sums[m][dd][h] += d.powerW[h];
+    ++counts[m][dd];
+  }
+  std::vector<double> hours;
+  hours.reserve(8760);
+  int fromTable = 0;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    for (std::size_t dd = 1; dd <= static_cast<std::size_t>(kDaysInMonth[m]); ++dd) {
+      const int n = counts[m][dd];
+      if (n == 0) ++fromTable;
+      for (std::size_t h = 1; h <= 24; ++h) {
+        hours.push_back(n > 0 ? sums[m][dd][h] / n : load.table[m][h]);
+      }
+    }
+  }
+  if (daysFromTable != nullptr) *daysFromTable = fromTable;
+  return hours;
 }
 
 MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options) {

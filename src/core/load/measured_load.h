@@ -93,6 +93,12 @@ inline constexpr std::size_t kMaxListedEvents = 20;
 /// Fewest used days a calendar month needs (all years together).
 inline constexpr int kMinDaysPerMonth = 28;
 
+/// One complete day of the series: its hourly mean power [W], h = 1..24 (element 0 unused).
+struct MeasuredDay {
+  int year = 0, month = 0, day = 0;  // local standard time
+  std::array<double, 25> powerW{};
+};
+
 /// What the series gives the calculation.
 struct MeasuredLoad {
   /// [m][h], m = 1..12, h = 1..24: mean power [W] of hour h (h - 1 to h o'clock, local
@@ -106,7 +112,15 @@ struct MeasuredLoad {
   /// [m] the same for month m alone (element 0 unused).
   std::array<double, 13> monthlySigmaPercent{};
   Coverage coverage;
+  /// The days used, in time order: the series hour by hour for a simulation.
+  std::vector<MeasuredDay> days;
 };
+
+/// The series laid over another year's calendar (the 8760 hours of a year without 29 February,
+/// January 1 first): each hour gets the mean power [W] of the series' days with the same month
+/// and day (several years averaged), or, for a day the series has not, the month's average day
+/// from the table. `daysFromTable`, when given, receives how many days took the table.
+std::vector<double> loadForCalendarYear(const MeasuredLoad& load, int* daysFromTable = nullptr);
 
 /// Reads the series `text`; `path` names it in messages. Throws pvo::FileError with one line
 /// "PATH: line N: cause" (or "PATH: cause" for what no one line shows, such as a month with

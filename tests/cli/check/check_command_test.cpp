@@ -1,6 +1,8 @@
 // pvorvano-cli check, run as a user runs it, against the hourly check run in this process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -238,6 +240,66 @@ TEST_F(CheckCommandTest, WarningsQuoteAFileNameThatIsNotUtf8Printably) {
   ASSERT_EQ(tsv.status, 0) << tsv.err;
   EXPECT_EQ(tsv.out.find('\xe9'), std::string::npos);
   EXPECT_NE(tsv.out.find("caf\\xE9.epw: "), std::string::npos) << tsv.out;
+}
+
+TEST_F(CheckCommandTest, MeasuredLoadAndEveryHourOut) {
+  // A year of hourly readings: 400 W at night, 1500 W from 17 to 22 h.
+  const std::string series = (dir_ / "series.csv").string();
+  {
+    std::ofstream out(series);
+    out << "timestamp,power (kW)\n";
+    const int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) {
+      for (int d = 1; d <= days[m]; ++d) {
+        for (int h = 0; h < 24; ++h) {
+          char line[64];
+          std::snprintf(line, sizeof line, "2022-%02d-%02dT%02d:00,%s\n", m, d, h,
+                        h >= 17 && h < 22 ? "1.5" : "0.4");
+          out << line;
+        }
+      }
+    }
+  }
+  const std::string hours = (dir_ / "hours.csv").string();
+  const auto run = runCli(
+      {"check", file_, "--epw", epw_, "--load", series, "--sky", "perez", "--hourly-out", hours},
+      dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  const json& year = j.at("year");
+  // Both sides take the series' load: (5 h x 1500 W + 19 h x 400 W) a day.
+  EXPECT_NEAR(year.at("hourly").at("Load").get<double>(), 365 * 15.1, 1e-6);
+  EXPECT_NEAR(year.at("method").at("Load").get<double>(), 365 * 15.1, 1e-6);
+  for (const char* side : {"method", "hourly"}) {
+    const double share = year.at(side).at("selfSufficiencyPct").get<double>();
+    const json& e = year.at(side);
+    EXPECT_NEAR(share, 100 * (1 - e.at("Buy").get<double>() / e.at("Load").get<double>()), 1e-9);
+    EXPECT_GT(year.at(side).at("selfConsumptionPct").get<double>(), 0);
+  }
+  ASSERT_EQ(j.at("notes").size(), 1u);
+  EXPECT_NE(j.at("notes")[0].get<std::string>().find("series.csv"), std::string::npos);
+  EXPECT_FALSE(j.contains("battery"));  // a utility-interface system
+  std::ifstream in(hours);
+  std::string heading, first;
+  std::getline(in, heading);
+  std::getline(in, first);
+  EXPECT_EQ(heading.rfind("Hour starting (local standard time),", 0), 0u) << heading;
+  EXPECT_NE(first.find("-01-01T00:00,"), std::string::npos) << first;
+  EXPECT_NE(first.find(",400.0,"), std::string::npos) << first;  // the load of hour 1
+  int rows = 1;
+  for (std::string line; std::getline(in, line);) ++rows;
+  EXPECT_EQ(rows, 8760);
+
+  // A refused series: status 2, the series named, no hours written.
+  const std::string bad = (dir_ / "bad.csv").string();
+  std::ofstream(bad) << "timestamp,power (kW)\n2022-01-01T00:00,x\n";
+  const std::string none = (dir_ / "none.csv").string();
+  const auto refused =
+      runCli({"check", file_, "--epw", epw_, "--load", bad, "--hourly-out", none}, dir_);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("bad.csv"), std::string::npos) << refused.err;
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 }  // namespace

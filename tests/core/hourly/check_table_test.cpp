@@ -45,7 +45,7 @@ HourlyCheck sampleCheck() {
 
 TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
   const CheckTable t = MakeCheckTable(sampleCheck());
-  ASSERT_EQ(t.headings.size(), 26U);
+  ASSERT_EQ(t.headings.size(), 32U);
   EXPECT_EQ(t.headings[0], "Month");
   EXPECT_EQ(t.headings[1], "Solar method [kWh]");
   EXPECT_EQ(t.headings[2], "Solar hourly isotropic [kWh]");
@@ -87,7 +87,7 @@ TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) 
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 1 + 13 + 1 + t.notes.size());
   for (std::size_t i = 0; i < 14; ++i) {
-    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 25) << "line " << i;
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 31) << "line " << i;
   }
   EXPECT_EQ(lines[0].substr(0, 25), "Month\tSolar method [kWh]\t");
   EXPECT_EQ(lines[13].substr(0, 13), "Year\t10000.0\t");
