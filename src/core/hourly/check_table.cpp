@@ -173,11 +173,11 @@ std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
   return curves;
 }
 
-void TitleHourlyCheckPlot(plot::TPlotWInfo& plot) {
+void TitleHourlyCheckPlot(plot::TPlotWInfo& plot, const char* title) {
   for (plot::PlotTextRec& t : plot.PlotText) {
     if (t.Orientation == plot::OrientationType::Vert && t.LegendPlotNo == 0 &&
         !plot.Curves.empty() && t.theText == plot.Curves.front().AxisName[plot::kY])
-      t.theText = kHourlyCheckYTitle;
+      t.theText = title;
   }
 }
 
@@ -207,6 +207,69 @@ std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& 
     out += "\r\n";
   }
   return out;
+}
+
+std::vector<plot::PlotInfoRec> AverageDayCurves(const HourlyCheck& check, int month) {
+  if (month < 1 || month > 12 || check.isotropicHours.empty() || check.perezHours.empty()) {
+    return {};
+  }
+  // Mean power of each hour over the month's days: a day's hour holds Wh, its mean W.
+  const auto averageDay = [month](const std::vector<HourFlow>& hours, double HourFlow::*q) {
+    std::array<double, 25> sum{};
+    std::array<int, 25> days{};
+    for (const HourFlow& f : hours) {
+      if (f.month != month || f.hour < 1 || f.hour > 24) continue;
+      sum[static_cast<std::size_t>(f.hour)] += f.*q;
+      ++days[static_cast<std::size_t>(f.hour)];
+    }
+    std::vector<double> w;
+    for (std::size_t h = 1; h <= 24; ++h) w.push_back(days[h] > 0 ? sum[h] / days[h] : 0.0);
+    return w;
+  };
+  const std::array<std::pair<std::vector<double>, const char*>, 3> sources = {{
+      {averageDay(check.isotropicHours, &HourFlow::loadWh), "Load [W]"},
+      {averageDay(check.isotropicHours, &HourFlow::conditionedWh), "PV output, isotropic [W]"},
+      {averageDay(check.perezHours, &HourFlow::conditionedWh), "PV output, Perez [W]"},
+  }};
+  study::ProposedRange range;
+  range.min = 0;  // power from zero: the night shows as nothing
+  range.max = 0;
+  for (const auto& [w, name] : sources) {
+    for (double v : w) range.max = std::max<long double>(range.max, v);
+  }
+  if (!(range.max > range.min)) range.max = range.min + 1;
+  study::ApplyNiceRange(range, false);
+  const model::ParsedNumber interval = model::ParseNumber(range.intervalText);
+  std::vector<plot::PlotInfoRec> curves;
+  for (const auto& [w, name] : sources) {
+    plot::PlotInfoRec c;
+    const auto n = static_cast<std::int16_t>(curves.size() + 1);
+    c.FirstRun = 1;
+    c.LastRun = 24;
+    c.LineNo = 1;
+    c.PlotNo = n;
+    c.SymbolNo = n;
+    c.ColorNo = n;
+    c.MajorTicks[plot::kX] = 23;
+    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
+    c.AxisName[plot::kX] =
+        std::string("Hour ending, ") + kMonthNames[month - 1] + " (local standard time)";
+    c.MinV[plot::kX] = 1;
+    c.MaxV[plot::kX] = 24;
+    c.AxisName[plot::kY] = name;
+    c.Form[plot::kY] = range.form;
+    c.MinV[plot::kY] = static_cast<double>(range.min);
+    c.MaxV[plot::kY] = static_cast<double>(range.max);
+    c.MajorTicks[plot::kY] =
+        interval.ok && interval.value > 0
+            ? static_cast<std::int16_t>(std::lround((range.max - range.min) / interval.value))
+            : 5;
+    c.XYDataSize = 24 * static_cast<int>(sizeof(double));
+    for (int h = 1; h <= 24; ++h) c.XYData[plot::kX].push_back(h);
+    c.XYData[plot::kY] = w;
+    curves.push_back(std::move(c));
+  }
+  return curves;
 }
 
 }  // namespace pvo::hourly

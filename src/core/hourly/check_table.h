@@ -39,9 +39,18 @@ std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check);
 /// The Y title of the hourly check's plot: the quantity the three curves share.
 inline constexpr const char* kHourlyCheckYTitle = "Array output [kWh]";
 
-/// Gives the plot made from HourlyCheckCurves() its Y title: a new plot takes the first
-/// curve's name, which here names only the method's curve.
-void TitleHourlyCheckPlot(plot::TPlotWInfo& plot);
+/// The Y title of the average-day plot: the load and the PV output share it.
+inline constexpr const char* kAverageDayYTitle = "Power [W]";
+
+/// Gives a plot made from HourlyCheckCurves() (or AverageDayCurves(), with kAverageDayYTitle)
+/// its Y title: a new plot takes the first curve's name, which here names only that curve.
+void TitleHourlyCheckPlot(plot::TPlotWInfo& plot, const char* title = kHourlyCheckYTitle);
+
+/// The average day of `month` (1..12) hour by hour, in W: the load and the PV output after
+/// power conditioning with the isotropic and with the Perez sky, each the mean over the month's
+/// days of the hour's energy, for a parametric plot (X the hour ending at 1..24 h, Y from 0).
+/// Empty when the check kept no hours (CheckOptions::keepHours).
+std::vector<plot::PlotInfoRec> AverageDayCurves(const HourlyCheck& check, int month);
 
 /// Every hour of one hourly run as CSV (comma-separated, CRLF, a heading line): the start of the
 /// hour in local standard time ("2004-01-01T00:00" for EPW hour 1 of January 1, with the

@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPushButton>
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
 #include "core/hourly/hourly_check.h"
+#include "core/load/measured_load.h"
 #include "core/model/atomic_file.h"
 #include "core/model/csv.h"
 #include "core/plot/new_plot.h"
@@ -62,17 +66,31 @@ void HourlyCommands::HourlyCheck1Click() {
 
   // Errors (a file that is no full EPW year, inputs the calculation refuses) reach the
   // frame's command runner, which reports them; no window and no plot then.
-  const hourly::EpwYear year = hourly::readEpwYear(nativePath(file));
-  const hourly::HourlyCheck check = hourly::RunHourlyCheck(app_.state(), year);
+  year_ = std::make_shared<const hourly::EpwYear>(hourly::readEpwYear(nativePath(file)));
+  runAndShow(QFileInfo(file).fileName(), nullptr);
+}
+
+void HourlyCommands::runAndShow(const QString& epwName, const hourly::CheckLoad* load) {
+  hourly::CheckOptions options;
+  options.load = load;
+  options.keepHours = true;  // for the hourly results and the average-day plot
+  hourly::HourlyCheck check = hourly::RunHourlyCheck(app_.state(), *year_, options);
 
   if (form_ == nullptr) {
     form_ = new THourlyCheckForm;
-    connect(form_->saveButton(), &QPushButton::clicked, this,
-            [this] { app_.runCommand([this] { SaveTableCsv(); }); });
+    const auto button = [this](QPushButton* b, void (HourlyCommands::*command)()) {
+      connect(b, &QPushButton::clicked, this,
+              [this, command] { app_.runCommand([this, command] { (this->*command)(); }); });
+    };
+    button(form_->saveButton(), &HourlyCommands::SaveTableCsv);
+    button(form_->saveHoursButton(), &HourlyCommands::SaveHourlyResults);
+    button(form_->measuredLoadButton(), &HourlyCommands::MeasuredLoad);
+    button(form_->averageDayButton(), &HourlyCommands::PlotAverageDay);
     app_.mdiArea()->addSubWindow(form_);
     form_->move(scaled(90, &app_), scaled(90, &app_));
   }
-  form_->setTable(hourly::MakeCheckTable(check), QFileInfo(file).fileName());
+  epwName_ = epwName;
+  form_->setTable(hourly::MakeCheckTable(check), epwName);
   checked_ = model::designInputs(app_.state());
   // The table is wider than most frames: the window keeps within the frame's client area and
   // the table scrolls inside it.
@@ -84,7 +102,55 @@ void HourlyCommands::HourlyCheck1Click() {
   app_.WNo = 0;
   app_.AddPlot(plot::kMonthlyPlot, hourly::HourlyCheckCurves(check));
   hourly::TitleHourlyCheckPlot(app_.state().PlotList.back());
+  check_ = std::move(check);
   form_->BringToFront();
+}
+
+void HourlyCommands::SaveHourlyResults() {
+  if (form_ == nullptr || !check_ || !year_) return;
+  const QString isotropic = tr("CSV, hourly run with the isotropic sky (*.csv)");
+  const QString perez = tr("CSV, hourly run with the Perez sky (*.csv)");
+  QString filter;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = tr("Save Hourly Results");
+  request.filter = isotropic + QStringLiteral(";;") + perez;
+  request.defaultSuffix = QStringLiteral("csv");
+  request.directory = QFileInfo(app_.FileName).absolutePath();
+  request.initialFile = tr("hourly-results.csv");
+  request.selectedFilter = &filter;
+  const QString file = app_.fileDialog(request);
+  if (file.isEmpty()) return;
+  const bool usePerez = filter == perez;
+  const bool grid = app_.state().WType[1] != 3;  // stand-alone systems dump and go short
+  model::writeFileAtomically(
+      nativePath(file),
+      hourly::HourlyResultsCsv(usePerez ? check_->perezHours : check_->isotropicHours, *year_, grid,
+                               check_->battery));
+}
+
+void HourlyCommands::MeasuredLoad() {
+  if (form_ == nullptr || !year_) return;
+  FileDialogRequest request;
+  request.title = tr("Measured Load Series");
+  request.filter = tr("CSV files (*.csv *.CSV);;All files (*)");
+  request.directory = QFileInfo(app_.FileName).absolutePath();
+  const QString file = app_.fileDialog(request);
+  if (file.isEmpty()) return;
+  // A refused series is reported by the command runner; the window keeps its check.
+  const load::MeasuredLoad measured = load::importLoadSeriesFile(nativePath(file), {});
+  const hourly::CheckLoad load = hourly::checkLoadOf(measured, nativePath(file));
+  runAndShow(epwName_, &load);
+}
+
+void HourlyCommands::PlotAverageDay() {
+  if (form_ == nullptr || !check_) return;
+  std::vector<plot::PlotInfoRec> curves =
+      hourly::AverageDayCurves(*check_, form_->averageDayMonth());
+  if (curves.empty()) return;
+  app_.WNo = 0;
+  app_.AddPlot(plot::kParametricPlot, std::move(curves));
+  hourly::TitleHourlyCheckPlot(app_.state().PlotList.back(), hourly::kAverageDayYTitle);
 }
 
 void HourlyCommands::SaveTableCsv() {

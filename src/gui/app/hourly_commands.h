@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
+#include "core/hourly/hourly_check.h"
 #include "core/model/design_inputs.h"
 
 namespace pvo::gui {
@@ -27,6 +29,15 @@ class HourlyCommands : public QObject {
   void HourlyCheck1Click();
   /// The window's Save CSV... button: the table and its notes as a CSV file.
   void SaveTableCsv();
+  /// The window's Save Hourly Results... button: every hour of the run of the sky chosen in
+  /// the save dialog's file type, as CSV.
+  void SaveHourlyResults();
+  /// The window's Measured Load... button: asks for a series and checks the same weather year
+  /// again with it as the load of both sides. A refused series changes nothing.
+  void MeasuredLoad();
+  /// The window's Plot Average Day button: the chosen month's average day of load and PV
+  /// output as a new plot.
+  void PlotAverageDay();
 
   /// The EPW file proposed for the current location ("" when none is known).
   QString proposedEpw() const;
@@ -36,10 +47,16 @@ class HourlyCommands : public QObject {
  private:
   /// Marks the window out of date once the design differs from the one it checked.
   void checkDesign();
+  /// Runs the check of the current design on `year` (with `load`, or the design's) and shows
+  /// it; `epwName` is the weather file's name for the caption.
+  void runAndShow(const QString& epwName, const hourly::CheckLoad* load);
 
   TORVANOApp& app_;
   QPointer<THourlyCheckForm> form_;
-  std::optional<model::DesignInputs> checked_;  // the design the window's table belongs to
+  std::optional<model::DesignInputs> checked_;   // the design the window's table belongs to
+  std::shared_ptr<const hourly::EpwYear> year_;  // the weather year of the window's check
+  QString epwName_;
+  std::optional<hourly::HourlyCheck> check_;  // the window's check, every hour kept
 };
 
 /// Creates the hourly-check command for `app` (once, right after the frame is created).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,6 +37,24 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(notes_);
   auto* buttons = new QHBoxLayout;
+  measuredLoad_ = new QPushButton(tr("&Measured Load..."), content);
+  measuredLoad_->setToolTip(
+      tr("Check again with a measured load series (CSV): the hourly side takes it hour by hour, "
+         "the method its average days and spread"));
+  buttons->addWidget(measuredLoad_);
+  buttons->addSpacing(scaled(16, this));
+  month_ = new QComboBox(content);
+  const char* const months[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
+  for (const char* m : months) month_->addItem(tr(m));
+  month_->setCurrentIndex(6);
+  month_->setToolTip(tr("The month whose average day Plot Average Day shows"));
+  buttons->addWidget(month_);
+  averageDay_ = new QPushButton(tr("Plot &Average Day"), content);
+  averageDay_->setToolTip(
+      tr("Plot the month's average day of load and PV output, hour by hour, in the plot window"));
+  buttons->addWidget(averageDay_);
   buttons->addStretch(1);
   copy_ = new QPushButton(tr("&Copy"), content);
   copy_->setToolTip(tr("Copy the table and the notes as tab-separated text"));
@@ -44,6 +63,11 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   save_ = new QPushButton(tr("&Save CSV..."), content);
   save_->setToolTip(tr("Save the table and the notes as a CSV file for a spreadsheet"));
   buttons->addWidget(save_);
+  saveHours_ = new QPushButton(tr("Save &Hourly Results..."), content);
+  saveHours_->setToolTip(
+      tr("Save every hour of the year of one sky's simulation as a CSV file: irradiation, array "
+         "output, load, direct use, export and import, battery charge"));
+  buttons->addWidget(saveHours_);
   layout->addLayout(buttons);
   setWidget(content);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
@@ -88,6 +112,14 @@ void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& 
   for (const std::string& n : table.notes) notes << QString::fromStdString(n).toHtmlEscaped();
   notes_->setText(notes.join(QStringLiteral("<br>")));
   notes_->setVisible(!notes.isEmpty());
+}
+
+int THourlyCheckForm::averageDayMonth() const {
+  return month_->currentIndex() + 1;
+}
+
+void THourlyCheckForm::setAverageDayMonth(int month) {
+  if (month >= 1 && month <= 12) month_->setCurrentIndex(month - 1);
 }
 
 void THourlyCheckForm::showCaption() {

@@ -3,12 +3,18 @@
 // method and the hourly simulation (both skies) per month and for the year, and under it the
 // error-bar lines, the time-stamp note and the warnings. Edit > Copy and the window's Copy
 // button put the whole table and its notes on the clipboard as tab-separated text.
+//
+// Its other buttons belong to the frame's hourly-check command: "Save CSV..." (the table),
+// "Save Hourly Results..." (every hour of one sky's run), "Measured Load..." (the check again
+// with a measured load series), and "Plot Average Day" with the month chosen beside it (the
+// month's average day of load and PV output, in the plot window).
 
 #include <QString>
 
 #include "core/hourly/check_table.h"
 #include "gui/widgets/gform.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,6 +41,12 @@ class THourlyCheckForm : public TGForm {
   QLabel* notes() const { return notes_; }
   QPushButton* copyButton() const { return copy_; }
   QPushButton* saveButton() const { return save_; }
+  QPushButton* saveHoursButton() const { return saveHours_; }
+  QPushButton* measuredLoadButton() const { return measuredLoad_; }
+  QPushButton* averageDayButton() const { return averageDay_; }
+  /// The month the average-day plot shows (1..12).
+  int averageDayMonth() const;
+  void setAverageDayMonth(int month);
   /// The table and its notes as the clipboard gets them (an out-of-date mark first).
   QString tableText() const;
 
@@ -58,6 +70,10 @@ class THourlyCheckForm : public TGForm {
   QLabel* notes_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* saveHours_ = nullptr;
+  QPushButton* measuredLoad_ = nullptr;
+  QPushButton* averageDay_ = nullptr;
+  QComboBox* month_ = nullptr;
 };
 
 }  // namespace pvo::gui

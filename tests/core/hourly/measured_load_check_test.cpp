@@ -128,6 +128,19 @@ TEST(MeasuredLoadCheck, DaysFollowTheSeriesAndTheMethodTakesItsAverageDaysAndSpr
   for (std::size_t i : {0u, 29u, 4000u, 8759u}) {
     EXPECT_EQ(check.isotropicHours[i].loadWh, load.hourlyW[i]) << i;
   }
+  // The average day of July: the load's mean over July's days, hour by hour, beside the PV
+  // output of each sky, from zero; none without the hours kept.
+  const std::vector<pvo::plot::PlotInfoRec> july = AverageDayCurves(check, 7);
+  ASSERT_EQ(july.size(), 3u);
+  double july10 = 0;
+  for (int d = 1; d <= 31; ++d) july10 += dayW(7, d, 10);
+  EXPECT_NEAR(july[0].XYData[pvo::plot::kY][9], july10 / 31, 1e-9);
+  EXPECT_EQ(july[1].XYData[pvo::plot::kX].size(), 24u);
+  EXPECT_EQ(july[1].XYData[pvo::plot::kY][0], 0);  // no sun in the hour before 1 h
+  EXPECT_GT(july[2].XYData[pvo::plot::kY][12], 0);
+  EXPECT_EQ(july[0].MinV[pvo::plot::kY], 0);
+  EXPECT_TRUE(AverageDayCurves(RunHourlyCheck(c.state, c.year), 7).empty());
+
   // Both sides take the series' energy; the method its average days and its spread.
   double yearWh = 0;
   for (double w : load.hourlyW) yearWh += w;

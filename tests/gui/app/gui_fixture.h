@@ -55,6 +55,10 @@ class FileDialogRecorder {
   FileDialogRecorder() {
     previous_ = setFileDialogResponder([this](const FileDialogRequest& r) {
       requests.push_back(r);
+      if (!filters.empty() && r.selectedFilter != nullptr) {
+        *r.selectedFilter = filters.front();
+        filters.pop_front();
+      }
       if (answers.empty()) return QString();
       const QString a = answers.front();
       answers.pop_front();
@@ -67,6 +71,7 @@ class FileDialogRecorder {
 
   std::vector<FileDialogRequest> requests;
   std::deque<QString> answers;
+  std::deque<QString> filters;  // the file types chosen, for dialogs that report theirs
 
  private:
   FileDialogResponder previous_;

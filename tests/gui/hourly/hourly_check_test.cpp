@@ -20,6 +20,7 @@
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
 #include "core/hourly/hourly_check.h"
+#include "core/load/measured_load.h"
 #include "core/model/csv.h"
 #include "core/params/param_file.h"
 #include "gui/app/gui_fixture.h"
@@ -264,6 +265,78 @@ TEST_F(HourlyCheckTest, TheWindowSaysWhenTheDesignNoLongerMatchesItsTable) {
   boxes.answers = {7};
   frame->Open1Click();
   EXPECT_TRUE(form->outOfDate());
+}
+
+TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow) {
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  THourlyCheckForm* form = commands->form();
+  ASSERT_NE(form, nullptr);
+  hourly::CheckOptions keep;
+  keep.keepHours = true;
+  const hourly::EpwYear year = hourly::readEpwYear(shippedEpw);
+  const hourly::HourlyCheck check = hourly::RunHourlyCheck(state(), year, keep);
+
+  // Save Hourly Results...: the run of the sky chosen as the file's type.
+  const QString hours = dir.path() + QStringLiteral("/hours.csv");
+  files.answers = {hours};
+  files.filters = {QStringLiteral("CSV, hourly run with the Perez sky (*.csv)")};
+  testing::clickOn(form->saveHoursButton());
+  QApplication::processEvents();
+  ASSERT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
+  QFile saved(hours);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toStdString(),
+            hourly::HourlyResultsCsv(check.perezHours, year, true, false));
+
+  // Plot Average Day: the chosen month's load and PV output, hour by hour.
+  const std::size_t plots = state().PlotList.size();
+  form->setAverageDayMonth(7);
+  testing::clickOn(form->averageDayButton());
+  QApplication::processEvents();
+  ASSERT_EQ(state().PlotList.size(), plots + 1);
+  const std::vector<plot::PlotInfoRec> day = hourly::AverageDayCurves(check, 7);
+  ASSERT_EQ(day.size(), 3u);
+  ASSERT_EQ(state().PlotList.back().Curves.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(state().PlotList.back().Curves[k].XYData, day[k].XYData) << k;
+  }
+  const auto& texts = state().PlotList.back().PlotText;
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const auto& t) { return t.theText == hourly::kAverageDayYTitle; }));
+
+  // Measured Load...: the same weather year with the series as the load of both sides; a
+  // refused series leaves the window's check as it was.
+  const QString bad = dir.path() + QStringLiteral("/bad.csv");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("timestamp,power (kW)\n2022-01-01T00:00,x\n");
+  }
+  const QString before = form->tableText();
+  files.answers = {bad};
+  testing::clickOn(form->measuredLoadButton());
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("bad.csv")));
+  EXPECT_EQ(form->tableText(), before);
+  boxes.requests.clear();
+
+  const std::string series = std::string(PVORVANO_SOURCE_DIR) + "/data/example-household-load.csv";
+  files.answers = {QString::fromStdString(series)};
+  testing::clickOn(form->measuredLoadButton());
+  QApplication::processEvents();
+  ASSERT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
+  const hourly::CheckLoad load =
+      hourly::checkLoadOf(load::importLoadSeriesFile(series, {}), series);
+  hourly::CheckOptions measured;
+  measured.load = &load;
+  const hourly::CheckTable want =
+      hourly::MakeCheckTable(hourly::RunHourlyCheck(state(), year, measured));
+  EXPECT_EQ(form->table().rows, want.rows);
+  EXPECT_EQ(form->table().notes, want.notes);
+  EXPECT_TRUE(form->notes()->text().contains(QStringLiteral("measured series")));
 }
 
 }  // namespace
