@@ -39,6 +39,58 @@ std::string ratioText(double method, double hourly) {
   return model::FormatNum({model::DecStyle::FixedDecimal, 3}, method / hourly);
 }
 
+/// One curve's values and name.
+struct Series {
+  std::vector<double> y;
+  const char* name;
+};
+
+/// Curves over the X values 1..`points` sharing one Y range proposed from all their values
+/// (from zero when `fromZero`, else from the smallest), each with its own line symbol and colour.
+std::vector<plot::PlotInfoRec> sharedCurves(const std::string& xName, int points,
+                                            const std::vector<Series>& series, bool fromZero) {
+  study::ProposedRange range;
+  if (fromZero) range.min = range.max = 0;
+  for (const Series& one : series) {
+    for (const double v : one.y) {
+      range.min = std::min<long double>(range.min, v);
+      range.max = std::max<long double>(range.max, v);
+    }
+  }
+  if (!(range.max > range.min)) range.max = range.min + 1;
+  study::ApplyNiceRange(range, false);
+  const model::ParsedNumber interval = model::ParseNumber(range.intervalText);
+  std::vector<plot::PlotInfoRec> curves;
+  for (const Series& one : series) {
+    plot::PlotInfoRec c;
+    const auto n = static_cast<std::int16_t>(curves.size() + 1);
+    c.FirstRun = 1;
+    c.LastRun = static_cast<std::int16_t>(points);
+    c.LineNo = 1;
+    c.PlotNo = n;
+    c.SymbolNo = n;
+    c.ColorNo = n;
+    c.MajorTicks[plot::kX] = static_cast<std::int16_t>(points - 1);
+    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
+    c.AxisName[plot::kX] = xName;
+    c.MinV[plot::kX] = 1;
+    c.MaxV[plot::kX] = points;
+    c.AxisName[plot::kY] = one.name;
+    c.Form[plot::kY] = range.form;
+    c.MinV[plot::kY] = static_cast<double>(range.min);
+    c.MaxV[plot::kY] = static_cast<double>(range.max);
+    c.MajorTicks[plot::kY] =
+        interval.ok && interval.value > 0
+            ? static_cast<std::int16_t>(std::lround((range.max - range.min) / interval.value))
+            : 5;
+    c.XYDataSize = points * static_cast<int>(sizeof(double));
+    for (int x = 1; x <= points; ++x) c.XYData[plot::kX].push_back(x);
+    c.XYData[plot::kY] = one.y;
+    curves.push_back(std::move(c));
+  }
+  return curves;
+}
+
 }  // namespace
 
 CheckTable MakeCheckTable(const HourlyCheck& check) {
@@ -124,53 +176,16 @@ std::string CheckTableTsv(const CheckTable& table) {
 }
 
 std::vector<plot::PlotInfoRec> HourlyCheckCurves(const HourlyCheck& check) {
-  const std::array<std::pair<const EnergyTable*, const char*>, 3> sources = {{
-      {&check.method, "Array, method [kWh]"},
-      {&check.isotropic, "Array, isotropic [kWh]"},
-      {&check.perez, "Array, Perez [kWh]"},
-  }};
-  study::ProposedRange range;
-  for (const auto& [table, name] : sources) {
-    for (int m = 1; m <= 12; ++m) {
-      const long double v = (*table)[static_cast<std::size_t>(m)].arrayKWh;
-      range.min = std::min(range.min, v);
-      range.max = std::max(range.max, v);
-    }
+  std::vector<Series> series;
+  for (const auto& [table, name] :
+       {std::pair<const EnergyTable*, const char*>{&check.method, "Array, method [kWh]"},
+        {&check.isotropic, "Array, isotropic [kWh]"},
+        {&check.perez, "Array, Perez [kWh]"}}) {
+    Series& one = series.emplace_back();
+    one.name = name;
+    for (std::size_t m = 1; m <= 12; ++m) one.y.push_back((*table)[m].arrayKWh);
   }
-  if (!(range.max > range.min)) range.max = range.min + 1;
-  study::ApplyNiceRange(range, false);
-  const model::ParsedNumber interval = model::ParseNumber(range.intervalText);
-  std::vector<plot::PlotInfoRec> curves;
-  for (const auto& [table, name] : sources) {
-    plot::PlotInfoRec c;
-    const auto n = static_cast<std::int16_t>(curves.size() + 1);
-    c.FirstRun = 1;
-    c.LastRun = 12;
-    c.LineNo = 1;
-    c.PlotNo = n;
-    c.SymbolNo = n;
-    c.ColorNo = n;
-    c.MajorTicks[plot::kX] = 11;
-    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
-    c.AxisName[plot::kX] = "Month";
-    c.MinV[plot::kX] = 1;
-    c.MaxV[plot::kX] = 12;
-    c.AxisName[plot::kY] = name;
-    c.Form[plot::kY] = range.form;
-    c.MinV[plot::kY] = static_cast<double>(range.min);
-    c.MaxV[plot::kY] = static_cast<double>(range.max);
-    c.MajorTicks[plot::kY] =
-        interval.ok && interval.value > 0
-            ? static_cast<std::int16_t>(std::lround((range.max - range.min) / interval.value))
-            : 5;
-    c.XYDataSize = 12 * static_cast<int>(sizeof(double));
-    for (int m = 1; m <= 12; ++m) {
-      c.XYData[plot::kX].push_back(m);
-      c.XYData[plot::kY].push_back((*table)[static_cast<std::size_t>(m)].arrayKWh);
-    }
-    curves.push_back(std::move(c));
-  }
-  return curves;
+  return sharedCurves("Month", 12, series, false);
 }
 
 void TitleHourlyCheckPlot(plot::TPlotWInfo& plot, const char* title) {
@@ -226,50 +241,15 @@ std::vector<plot::PlotInfoRec> AverageDayCurves(const HourlyCheck& check, int mo
     for (std::size_t h = 1; h <= 24; ++h) w.push_back(days[h] > 0 ? sum[h] / days[h] : 0.0);
     return w;
   };
-  const std::array<std::pair<std::vector<double>, const char*>, 3> sources = {{
+  const std::vector<Series> series = {
       {averageDay(check.isotropicHours, &HourFlow::loadWh), "Load [W]"},
       {averageDay(check.isotropicHours, &HourFlow::conditionedWh), "PV output, isotropic [W]"},
       {averageDay(check.perezHours, &HourFlow::conditionedWh), "PV output, Perez [W]"},
-  }};
-  study::ProposedRange range;
-  range.min = 0;  // power from zero: the night shows as nothing
-  range.max = 0;
-  for (const auto& [w, name] : sources) {
-    for (double v : w) range.max = std::max<long double>(range.max, v);
-  }
-  if (!(range.max > range.min)) range.max = range.min + 1;
-  study::ApplyNiceRange(range, false);
-  const model::ParsedNumber interval = model::ParseNumber(range.intervalText);
-  std::vector<plot::PlotInfoRec> curves;
-  for (const auto& [w, name] : sources) {
-    plot::PlotInfoRec c;
-    const auto n = static_cast<std::int16_t>(curves.size() + 1);
-    c.FirstRun = 1;
-    c.LastRun = 24;
-    c.LineNo = 1;
-    c.PlotNo = n;
-    c.SymbolNo = n;
-    c.ColorNo = n;
-    c.MajorTicks[plot::kX] = 23;
-    c.Form[plot::kX] = {model::DecStyle::FixedDecimal, 0};
-    c.AxisName[plot::kX] =
-        std::string("Hour ending, ") + kMonthNames[month - 1] + " (local standard time)";
-    c.MinV[plot::kX] = 1;
-    c.MaxV[plot::kX] = 24;
-    c.AxisName[plot::kY] = name;
-    c.Form[plot::kY] = range.form;
-    c.MinV[plot::kY] = static_cast<double>(range.min);
-    c.MaxV[plot::kY] = static_cast<double>(range.max);
-    c.MajorTicks[plot::kY] =
-        interval.ok && interval.value > 0
-            ? static_cast<std::int16_t>(std::lround((range.max - range.min) / interval.value))
-            : 5;
-    c.XYDataSize = 24 * static_cast<int>(sizeof(double));
-    for (int h = 1; h <= 24; ++h) c.XYData[plot::kX].push_back(h);
-    c.XYData[plot::kY] = w;
-    curves.push_back(std::move(c));
-  }
-  return curves;
+  };
+  // Power from zero: the night shows as nothing.
+  return sharedCurves(
+      std::string("Hour ending, ") + kMonthNames[month - 1] + " (local standard time)", 24, series,
+      true);
 }
 
 }  // namespace pvo::hourly

@@ -124,6 +124,17 @@ std::string exponentialByExactExpansion(long double x, int decimals) {
          (exponent < 0 ? "-" : "+") + e;
 }
 
+/// `count` random magnitudes with binary exponents from `lowExponent2` to `highExponent2`.
+void addRandomMagnitudes(std::vector<long double>& values, std::mt19937_64& random, int count,
+                         int lowExponent2, int highExponent2) {
+  const auto span = static_cast<std::uint64_t>(highExponent2 - lowExponent2 + 1);
+  for (int i = 0; i < count; ++i) {
+    const int exponent2 = static_cast<int>(random() % span) + lowExponent2;
+    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
+    values.push_back(std::ldexp(mantissa, exponent2));
+  }
+}
+
 // Plain notation as it was written first: the exact expansion cut after `decimals` decimals,
 // the first dropped digit 5 or more rounding up.
 std::string fixedByExactExpansion(long double x, int decimals) {
@@ -152,11 +163,7 @@ TEST(FormatNum, FixedDigitsAreThoseOfTheExactExpansion) {
   // decimal halves.
   std::vector<long double> values;
   std::mt19937_64 random(11);
-  for (int i = 0; i < 2000; ++i) {
-    const int exponent2 = static_cast<int>(random() % 210) - 100;
-    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
-    values.push_back(std::ldexp(mantissa, exponent2));
-  }
+  addRandomMagnitudes(values, random, 2000, -100, 109);
   for (int decimals = 0; decimals <= 20; ++decimals) {
     for (long double whole : {0.0L, 7.0L, 123456.0L, 9999999999.0L}) {
       const long double half = whole + 0.5L * std::pow(10.0L, -decimals);
@@ -179,17 +186,9 @@ TEST(FormatNum, ExponentialDigitsAreThoseOfTheExactExpansion) {
   // rounding is decided beyond the value's first twenty digits.
   std::vector<long double> values;
   std::mt19937_64 random(7);
-  for (int i = 0; i < 1000; ++i) {
-    const int exponent2 = static_cast<int>(random() % 32000) - 16000;
-    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
-    values.push_back(std::ldexp(mantissa, exponent2));
-  }
+  addRandomMagnitudes(values, random, 1000, -16000, 15999);
   // The magnitudes labels and tables mostly hold, where 128-bit integers do the rounding.
-  for (int i = 0; i < 2000; ++i) {
-    const int exponent2 = static_cast<int>(random() % 260) - 130;
-    const long double mantissa = 0.5L + static_cast<long double>(random() >> 11) * 0x1p-54L;
-    values.push_back(std::ldexp(mantissa, exponent2));
-  }
+  addRandomMagnitudes(values, random, 2000, -130, 129);
   for (int k = -40; k <= 40; ++k) {
     const long double power = std::pow(10.0L, k);
     for (long double v : {std::nextafter(power, 0.0L), power, std::nextafter(power, 1e30L)}) {
