@@ -8,8 +8,8 @@
 
 #include "cli/commands.h"
 #include "cli/design_options.h"
-#include "core/input/input_rows.h"
 #include "core/input/load_file.h"
+#include "core/load/load_into_design.h"
 #include "core/load/measured_load.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
@@ -18,10 +18,6 @@
 
 namespace pvo::cli {
 namespace {
-
-/// The row of the system input window that holds "% standard deviation of load" (the same
-/// row in the tables of all three system kinds).
-constexpr int kLoadSpreadRow = 8;
 
 struct LoadImportOptions {
   std::string series;
@@ -122,25 +118,9 @@ std::string printTsv(const load::MeasuredLoad& m) {
 void storeInto(const LoadImportOptions& o, const load::MeasuredLoad& m) {
   model::ProgramState state;
   params::ReadParamFile(state, o.into);
-  for (int mo = 1; mo <= 12; ++mo) {
-    for (int h = 1; h <= 24; ++h) state.Load[mo][h] = m.table[mo][h];
-  }
-  // The spread is a percentage, the same number in both unit systems, so it is stored as it is
-  // whatever unit system the slot is held in.
-  const int kind = state.WType[1];
-  const double held = state.Params.get(1, kind, kLoadSpreadRow);
-  if (held <= -990) {
-    throw InputError(o.into + ": row " + std::to_string(kLoadSpreadRow) +
-                     " (% standard deviation of load) holds monthly values; the yearly value " +
-                     number17(m.sigmaPercent) + " is not stored over them");
-  }
-  const std::string refused =
-      input::ErrorCheck(20, m.sigmaPercent, model::DecForm{model::DecStyle::FixedDecimal, 2});
-  if (!refused.empty()) {
-    throw InputError(o.into + ": % standard deviation of load " + number17(m.sigmaPercent) +
-                     " found in " + o.series + ": " + refused);
-  }
-  state.Params.set(1, kind, kLoadSpreadRow, m.sigmaPercent);
+  const std::string refused = load::loadSpreadRefusal(state, m.sigmaPercent);
+  if (!refused.empty()) throw InputError(o.into + ": " + refused);
+  load::storeMeasuredLoad(state, m);
   params::WriteParamFile(state, o.output);
 }
 
