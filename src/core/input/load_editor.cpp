@@ -36,11 +36,12 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
 }
 
 LoadEditorBackup backupLoadEditor(const model::ProgramState& state) {
-  return {state.Load, state.Modified};
+  return {state.Load, state.Params, state.Modified};
 }
 
 void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup) {
   state.Load = backup.load;
+  state.Params = backup.params;
   state.Modified = backup.modified;
 }
 

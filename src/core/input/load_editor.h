@@ -44,10 +44,13 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
 /// State of the editor at activation, for Cancel.
 struct LoadEditorBackup {
   model::TLoad load{};
+  model::ParamBlock params;  // an imported series also stores its "% standard deviation of
+                             // load" there
   bool modified = false;
 };
 LoadEditorBackup backupLoadEditor(const model::ProgramState& state);
-/// Cancel: the table (and Modified) as they were at activation.
+/// Cancel: the table, the parameters (and Modified) as they were at activation. The editor is
+/// modal: nothing but the editor changes them meanwhile.
 void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup);
 
 /// OK: on the "Chg. All" tab all 25 elements of Load[0] are copied into every month (index 0
