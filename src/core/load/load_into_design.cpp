@@ -60,9 +60,10 @@ std::vector<std::string> coverageSummary(const MeasuredLoad& measured) {
                   ", units: " + unitName(c.units));
   lines.push_back("interval: " + std::to_string(c.intervalMinutes) +
                   " min, readings: " + std::to_string(c.rows));
-  lines.push_back("first: " + c.first + ", last: " + c.last +
-                  " (local standard time, standard offset " + offsetText(c.standardOffsetMinutes) +
-                  (c.zone.empty() ? std::string() : ", zone " + c.zone) + ")");
+  lines.push_back("first: " + c.first);
+  lines.push_back("last: " + c.last);
+  lines.push_back("standard offset: " + offsetText(c.standardOffsetMinutes) +
+                  (c.zone.empty() ? std::string() : ", zone " + c.zone));
   long used = 0, leftOut = 0;
   for (std::size_t m = 1; m <= 12; ++m) {
     used += c.daysUsed[m];

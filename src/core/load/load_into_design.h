@@ -37,8 +37,9 @@ std::string loadSpreadRefusal(const model::ProgramState& state, double sigmaPerc
 void storeMeasuredLoad(model::ProgramState& state, const MeasuredLoad& measured);
 
 /// What the series covers, one line each, in the words of the command line's report: form and
-/// units, interval and readings, first and last reading with the standard offset and zone, days
-/// used and left out, gaps and duplicates (the count, then each one listed), the reader's notes.
+/// units, interval and readings, first and last reading (local standard time), its standard
+/// offset and zone, days used and left out, gaps and duplicates (the count, then each one listed),
+/// the reader's notes.
 std::vector<std::string> coverageSummary(const MeasuredLoad& measured);
 
 }  // namespace pvo::load

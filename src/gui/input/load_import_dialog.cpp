@@ -140,12 +140,12 @@ TLoadImportDlg::TLoadImportDlg(const model::ProgramState& state, const QString& 
   coverage_ = new QPlainTextEdit(this);
   coverage_->setReadOnly(true);
   coverage_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  coverage_->setMinimumWidth(scaled(260));
+  coverage_->setMinimumWidth(scaled(320));
 
   auto* right = new QVBoxLayout;
   right->addWidget(spread_);
   right->addSpacing(scaled(6));
-  right->addWidget(new QLabel(tr("What the series covers:"), this));
+  right->addWidget(new QLabel(tr("What the series covers (local standard time):"), this));
   right->addWidget(coverage_, 1);
 
   auto* left = new QVBoxLayout;

@@ -123,9 +123,8 @@ TEST(CoverageSummary, ClockTimeReadWithAndWithoutItsZone) {
   };
   const Case cases[] = {
       {"",
-       {"form: generic, units: kWh", "interval: 60 min, readings: 8760",
-        "first: 2023-01-01 00:00, last: 2023-12-31 23:00 (local standard time, standard offset "
-        "+00:00)",
+       {"form: generic, units: kWh", "interval: 60 min, readings: 8760", "first: 2023-01-01 00:00",
+        "last: 2023-12-31 23:00", "standard offset: +00:00",
         "days used: 363 in 1 year, days left out: 2", "gaps: 1, 1 reading missing",
         "  gap at 2023-03-12 02:00 (line 1684): 1 reading missing", "duplicates: 1, 1 conflicting",
         "  duplicate at 2023-11-05 01:00 (line 7395): conflicting",
@@ -133,9 +132,8 @@ TEST(CoverageSummary, ClockTimeReadWithAndWithoutItsZone) {
         "the stamps clock time with daylight saving? then give the time zone, or the summer's "
         "hours are read an hour late"}},
       {"America/Denver",
-       {"form: generic, units: kWh", "interval: 60 min, readings: 8760",
-        "first: 2023-01-01 00:00, last: 2023-12-31 23:00 (local standard time, standard offset "
-        "-07:00, zone America/Denver)",
+       {"form: generic, units: kWh", "interval: 60 min, readings: 8760", "first: 2023-01-01 00:00",
+        "last: 2023-12-31 23:00", "standard offset: -07:00, zone America/Denver",
         "days used: 365 in 1 year, days left out: 0", "gaps: 0, 0 readings missing",
         "duplicates: 0, 0 conflicting"}},
   };
