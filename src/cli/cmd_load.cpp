@@ -8,9 +8,8 @@
 
 #include "cli/commands.h"
 #include "cli/design_options.h"
-#include "core/input/input_rows.h"
-#include "core/input/load_editor.h"
 #include "core/input/load_file.h"
+#include "core/input/load_into_design.h"
 #include "core/load/measured_load.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
@@ -19,9 +18,6 @@
 
 namespace pvo::cli {
 namespace {
-
-/// The row of the system input window that holds "% standard deviation of load" (the same
-/// row in the tables of all three system kinds).
 
 struct LoadImportOptions {
   std::string series;
@@ -122,14 +118,9 @@ std::string printTsv(const load::MeasuredLoad& m) {
 void storeInto(const LoadImportOptions& o, const load::MeasuredLoad& m) {
   model::ProgramState state;
   params::ReadParamFile(state, o.into);
-  for (int mo = 1; mo <= 12; ++mo) {
-    for (int h = 1; h <= 24; ++h) state.Load[mo][h] = m.table[mo][h];
-  }
-  try {
-    input::StoreLoadSpread(state, m.sigmaPercent);
-  } catch (const InputError& e) {
-    throw InputError(o.into + ": " + e.what() + " (found in " + o.series + ")");
-  }
+  const std::string refused = input::loadSpreadRefusal(state, m.sigmaPercent);
+  if (!refused.empty()) throw InputError(o.into + ": " + refused);
+  input::storeMeasuredLoad(state, m);
   params::WriteParamFile(state, o.output);
 }
 

@@ -12,7 +12,7 @@
 #include "core/calc/calc_inputs.h"
 #include "core/hourly/hourly_sim.h"
 #include "core/hourly/irradiance_limits.h"
-#include "core/input/load_editor.h"
+#include "core/input/load_into_design.h"
 #include "core/model/errors.h"
 #include "core/model/printable.h"
 #include "core/results/calculate.h"
@@ -155,8 +155,7 @@ void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& 
 CheckLoad checkLoadOf(const load::MeasuredLoad& measured, const std::string& name) {
   CheckLoad load;
   load.name = name;
-  load.tableW = measured.table;
-  load.sigmaPercent = measured.sigmaPercent;
+  load.series = measured;
   load.hourlyW = load::loadForCalendarYear(measured, &load.daysFromTable);
   std::set<int> years;
   for (const load::MeasuredDay& d : measured.days) years.insert(d.year);
@@ -197,10 +196,7 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
     if (load.hourlyW.size() != year.hours.size()) {
       throw std::invalid_argument("RunHourlyCheck: the measured load does not cover the year");
     }
-    for (std::size_t m = 1; m <= 12; ++m) {
-      for (std::size_t h = 1; h <= 24; ++h) copy.Load[m][h] = load.tableW[m][h];
-    }
-    input::StoreLoadSpread(copy, load.sigmaPercent);
+    input::storeMeasuredLoad(copy, load.series);
   }
   results::Calculate(copy);
   check.method = methodTable(copy);
@@ -222,7 +218,7 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
                        load.years +
                        ", not the weather file's years); the method takes its "
                        "monthly average days and its % standard deviation of load, " +
-                       number2(load.sigmaPercent) + " %.";
+                       number2(load.series.sigmaPercent) + " %.";
     if (load.daysFromTable > 0) {
       note += " " + std::to_string(load.daysFromTable) +
               " days the series has not take their month's average day.";

@@ -160,8 +160,7 @@ struct HourlyCheck {
 /// series hour by hour over the simulated year's calendar.
 struct CheckLoad {
   std::string name;             // the series, for the notes
-  model::TLoad tableW{};        // [1..12][1..24] mean power [W]
-  double sigmaPercent = 0;      // "% standard deviation of load"
+  load::MeasuredLoad series;    // its average days and spread (input::storeMeasuredLoad)
   std::vector<double> hourlyW;  // 8760 values, January 1 hour 1 first
   int daysFromTable = 0;        // days of the year the series has not (their month's average)
   std::string years;            // the series' years, "2022" or "2021-2023"

@@ -204,24 +204,27 @@ InputWindow BuildInputWindow(ProgramState& state, int w) {
   return window;
 }
 
-void RefreshRowTexts(const ProgramState& state, InputWindow& window) {
-  for (InputRow& row : window.Info) {
-    row.Unit = row.UnitText[static_cast<std::size_t>(unitIndex(state.Units))];
-    const double v = storedValue(state, window, row.RowNo);
-    switch (row.Kind) {
-      case RowKind::Location:
-        row.Text = state.LocationName;
-        break;
-      case RowKind::Choice:
-        row.ItemIndex = choiceIndex(v, static_cast<int>(row.Choices.size()));
-        row.Text = choiceText(row);
-        break;
-      case RowKind::Numeric:
-        readNumericValue(state, row, v);
-        row.HasError = false;
-        break;
-    }
+void RefreshRowText(const ProgramState& state, InputWindow& window, int r) {
+  InputRow& row = window.row(r);
+  row.Unit = row.UnitText[static_cast<std::size_t>(unitIndex(state.Units))];
+  const double v = storedValue(state, window, row.RowNo);
+  switch (row.Kind) {
+    case RowKind::Location:
+      row.Text = state.LocationName;
+      break;
+    case RowKind::Choice:
+      row.ItemIndex = choiceIndex(v, static_cast<int>(row.Choices.size()));
+      row.Text = choiceText(row);
+      break;
+    case RowKind::Numeric:
+      readNumericValue(state, row, v);
+      row.HasError = false;
+      break;
   }
+}
+
+void RefreshRowTexts(const ProgramState& state, InputWindow& window) {
+  for (int r = 1; r <= window.rowCount(); ++r) RefreshRowText(state, window, r);
 }
 
 // ---- checking and storing ----------------------------------------------------------------------

@@ -118,6 +118,8 @@ InputWindow BuildInputWindow(model::ProgramState& state, int w);
 /// example after the monthly-values dialog or the location changed a row; a numeric field then
 /// shows its stored value, so its HasError is cleared. Enabled states are kept.
 void RefreshRowTexts(const model::ProgramState& state, InputWindow& window);
+/// RefreshRowTexts for row r alone (the other rows keep what they show, typed text included).
+void RefreshRowText(const model::ProgramState& state, InputWindow& window, int r);
 
 /// Text a numeric field shows for stored value v: FormatNum((FixedDecimal, FWidth), v); for a
 /// reference "Schedule" (test type 18), "Monthly" (monthly slot present and CanBeMonthly), or ""

@@ -1,31 +1,10 @@
 #include "core/input/load_editor.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "core/input/input_rows.h"
-#include "core/model/errors.h"
 #include "core/model/format.h"
 
 namespace pvo::input {
-
-void StoreLoadSpread(model::ProgramState& state, double sigmaPercent) {
-  char value[40];
-  std::snprintf(value, sizeof value, "%.17g", sigmaPercent);
-  const int kind = state.WType[1];
-  // A slot below -990 marks a row holding monthly values.
-  if (state.Params.get(1, kind, kLoadSpreadRow) <= -990) {
-    throw InputError("row " + std::to_string(kLoadSpreadRow) +
-                     " (% standard deviation of load) holds monthly values; the yearly value " +
-                     value + " is not stored over them");
-  }
-  const std::string refused =
-      ErrorCheck(20, sigmaPercent, model::DecForm{model::DecStyle::FixedDecimal, 2});
-  if (!refused.empty()) {
-    throw InputError(std::string("% standard deviation of load ") + value + ": " + refused);
-  }
-  state.Params.set(1, kind, kLoadSpreadRow, sigmaPercent);
-}
 
 std::string loadFieldText(const model::TLoad& load, int tab, int hour) {
   return model::FormatAuto(model::DecForm{model::DecStyle::Auto, 4},
@@ -57,11 +36,12 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
 }
 
 LoadEditorBackup backupLoadEditor(const model::ProgramState& state) {
-  return {state.Load, state.Modified};
+  return {state.Load, state.Params, state.Modified};
 }
 
 void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup) {
   state.Load = backup.load;
+  state.Params = backup.params;
   state.Modified = backup.modified;
 }
 

@@ -16,15 +16,6 @@
 
 namespace pvo::input {
 
-/// Row of the system input window holding "% standard deviation of load" (every system kind).
-inline constexpr int kLoadSpreadRow = 8;
-
-/// Stores `sigmaPercent` as the "% standard deviation of load" of the current system kind. A
-/// percentage is the same number in both unit systems, so it is stored as it is. Throws
-/// pvo::InputError, storing nothing, when the row holds monthly values (they are not
-/// overwritten by a yearly value) or when the row's rule refuses the value.
-void StoreLoadSpread(model::ProgramState& state, double sigmaPercent);
-
 /// Tab index of the "Chg. All" profile.
 inline constexpr int kChangeAllTab = 0;
 
@@ -53,10 +44,13 @@ LoadFieldCommit commitLoadField(model::ProgramState& state, int tab, int hour,
 /// State of the editor at activation, for Cancel.
 struct LoadEditorBackup {
   model::TLoad load{};
+  model::ParamBlock params;  // an imported series also stores its "% standard deviation of
+                             // load" there
   bool modified = false;
 };
 LoadEditorBackup backupLoadEditor(const model::ProgramState& state);
-/// Cancel: the table (and Modified) as they were at activation.
+/// Cancel: the table, the parameters (and Modified) as they were at activation. The editor is
+/// modal: nothing but the editor changes them meanwhile.
 void cancelLoadEditor(model::ProgramState& state, const LoadEditorBackup& backup);
 
 /// OK: on the "Chg. All" tab all 25 elements of Load[0] are copied into every month (index 0

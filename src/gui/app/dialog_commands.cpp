@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/input/load_into_design.h"
 #include "core/model/app_paths.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
@@ -47,6 +48,9 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
   };
 
   connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
+  connect(load_, &TLoadForm::spreadChanged, this, [this] {
+    if (TInputForm* form = app_.inputForm(1)) form->reloadRow(input::kLoadSpreadRow);
+  });
   const auto showLocation = [this] {
     if (TInputForm* form = app_.inputForm(1)) form->setLocationText(app_.state().LocationName);
     if (!app_.state().ResultsValid) app_.hideResults();

@@ -305,6 +305,11 @@ void TInputForm::reloadRows() {
   refreshFromRows();
 }
 
+void TInputForm::reloadRow(int r) {
+  input::RefreshRowText(state_, window_, r);
+  showRow(r);
+}
+
 void TInputForm::setLocationText(const std::string& locationName) {
   for (int r = 1; r <= rowCount(); ++r) {
     input::InputRow& row = window_.row(r);

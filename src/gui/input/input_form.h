@@ -131,6 +131,8 @@ class TInputForm : public TGForm {
   void refreshFromRows();
   /// Reads every row's text from the store again, then refreshFromRows.
   void reloadRows();
+  /// Reads row r's text from the store again and shows it; the other fields keep their texts.
+  void reloadRow(int r);
   /// Puts the location name (as the state holds it, Windows-1252) into the City row.
   void setLocationText(const std::string& locationName);
 

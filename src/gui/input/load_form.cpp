@@ -1,6 +1,7 @@
 #include "gui/input/load_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -8,11 +9,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "core/input/load_editor.h"
 #include "core/input/load_file.h"
+#include "core/input/load_into_design.h"
+#include "core/model/errors.h"
+#include "gui/input/load_import_dialog.h"
 #include "gui/widgets/msg_box.h"
 #include "gui/widgets/ui_metrics.h"
 
@@ -100,9 +105,12 @@ TLoadForm::TLoadForm(model::ProgramState& state, QWidget* parent) : QDialog(pare
 
   ok_ = new QPushButton(tr("OK"), this);
   cancel_ = new QPushButton(tr("Cancel"), this);
+  import_ = new QPushButton(tr("Import Measured Load..."), this);
   ok_->setDefault(true);
+  import_->setAutoDefault(false);
   connect(ok_, &QPushButton::clicked, this, &TLoadForm::OKBtnClick);
   connect(cancel_, &QPushButton::clicked, this, &TLoadForm::CancelBtnClick);
+  connect(import_, &QPushButton::clicked, this, &TLoadForm::ImportBtnClick);
   connect(tabs_, &QTabBar::currentChanged, this, &TLoadForm::TabChange);
 
   auto* buttons = new QHBoxLayout;
@@ -115,6 +123,8 @@ TLoadForm::TLoadForm(model::ProgramState& state, QWidget* parent) : QDialog(pare
   layout->setSpacing(0);
   layout->addWidget(tabs_);
   layout->addWidget(page);
+  layout->addSpacing(scaled(6));
+  layout->addWidget(import_, 0, Qt::AlignLeft);
   layout->addSpacing(scaled(10));
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -214,9 +224,47 @@ void TLoadForm::CancelBtnClick() {
 }
 
 void TLoadForm::reject() {
-  if (active_) input::cancelLoadEditor(state_, backup_);
+  if (active_) {
+    const bool spreadImported = state_.Params != backup_.params;
+    input::cancelLoadEditor(state_, backup_);
+    if (spreadImported) emit spreadChanged();
+  }
   active_ = false;
   QDialog::reject();
+}
+
+void TLoadForm::ImportBtnClick() {
+  if (!active_) return;
+  if (const int hour = focusedHour(); hour != 0 && !CommitField(hour)) return;
+
+  FileDialogRequest request;
+  request.title = tr("Import Measured Load");
+  request.filter = tr("CSV files (*.csv)") + QStringLiteral(";;") + tr("All files (*)");
+  request.directory = importFolder_.isEmpty() ? QDir::currentPath() : importFolder_;
+  const QString chosen = runFileDialog(this, request);
+  if (chosen.isEmpty()) return;
+  importFolder_ = QFileInfo(chosen).absolutePath();
+
+  TLoadImportDlg preview(state_, chosen, this);
+  if (preview.exec() != QDialog::Accepted || !preview.measured()) return;
+  try {
+    input::storeMeasuredLoad(state_, *preview.measured());
+  } catch (const InputError& e) {
+    // The preview refuses what the design cannot take; this is its last word.
+    MsgBox(QString::fromStdString(e.what()), 0, true);
+    return;
+  }
+  // The imported values replace whatever a field held, refused text included.
+  refusedHour_ = 0;
+  // OK on the "Chg. All" tab would copy that profile over the imported months.
+  if (im == input::kChangeAllTab) {
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(1);
+    im = 1;
+  }
+  FillFields();
+  if (!state_.ResultsValid) emit resultsInvalidated();
+  emit spreadChanged();
 }
 
 // ---- load files -------------------------------------------------------------------------------

@@ -5,6 +5,11 @@
 // commits its text when it loses the focus. OK on the "Chg. All" tab makes every month equal to
 // that profile; Cancel restores the table as it was when the editor opened.
 //
+// "Import Measured Load..." reads a measured consumption series (CSV) through a preview
+// (TLoadImportDlg); its OK puts the twelve monthly profiles into the table and the series'
+// "% standard deviation of load" into the system input window's row. Cancel of the editor takes
+// both back.
+//
 // Also the Load menu's file commands: the open and save dialogs and reading and writing the
 // chosen load file.
 
@@ -59,6 +64,7 @@ class TLoadForm : public QDialog {
   QTabBar* tabs() const { return tabs_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* importButton() const { return import_; }
 
   /// Activation: BackupLoad = Load, im = the selected tab, the fields filled. Runs when the
   /// editor is shown.
@@ -73,12 +79,18 @@ class TLoadForm : public QDialog {
   void TabChange(int index);
   void OKBtnClick();
   void CancelBtnClick();
+  /// "Import Measured Load...": the file dialog, then the preview; its OK stores the table and
+  /// the spread (input::storeMeasuredLoad) and the fields show the imported profiles.
+  void ImportBtnClick();
   /// Cancel, Escape and the close box.
   void reject() override;
 
  signals:
   /// A field's text changed: the results no longer belong to the load.
   void resultsInvalidated();
+  /// The "% standard deviation of load" of the parameters changed (an import stored it, or
+  /// Cancel took it back): the system input window shows it again.
+  void spreadChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -94,6 +106,8 @@ class TLoadForm : public QDialog {
   QTabBar* tabs_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QString importFolder_;  // folder of the series imported last; empty: the current folder
   input::LoadEditorBackup backup_;
   bool active_ = false;  // between activation and closing: fields commit
   int refusedHour_ = 0;  // field whose text was refused last, 0 when none

@@ -13,7 +13,7 @@
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_fixture.h"
 #include "core/hourly/hourly_check.h"
-#include "core/input/load_editor.h"
+#include "core/input/load_into_design.h"
 #include "core/load/measured_load.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(MeasuredLoadCheck, TheTablesAverageDayEveryDayGivesTheSameHourlySides) {
     const CheckLoad load = checkLoad(
         series([&](int m, int, int h) { return c.state.Load[static_cast<std::size_t>(m)][h]; }));
     EXPECT_EQ(load.daysFromTable, 0);
-    EXPECT_NEAR(load.sigmaPercent, 0, 1e-9);
+    EXPECT_NEAR(load.series.sigmaPercent, 0, 1e-9);
     CheckOptions options;
     options.load = &load;
     const HourlyCheck with = RunHourlyCheck(c.state, c.year, options);
@@ -146,12 +146,9 @@ TEST(MeasuredLoadCheck, DaysFollowTheSeriesAndTheMethodTakesItsAverageDaysAndSpr
   for (double w : load.hourlyW) yearWh += w;
   EXPECT_NEAR(check.isotropic[0].loadKWh, yearWh / 1000, 1e-9 * yearWh);
   EXPECT_NEAR(check.method[0].loadKWh, yearWh / 1000, 1e-6 * yearWh);
-  EXPECT_GT(load.sigmaPercent, 10);
+  EXPECT_GT(load.series.sigmaPercent, 10);
   ProgramState withSpread = c.state;
-  for (std::size_t m = 1; m <= 12; ++m) {
-    for (std::size_t h = 1; h <= 24; ++h) withSpread.Load[m][h] = load.tableW[m][h];
-  }
-  pvo::input::StoreLoadSpread(withSpread, load.sigmaPercent);
+  pvo::input::storeMeasuredLoad(withSpread, load.series);
   const HourlyCheck stored = RunHourlyCheck(withSpread, c.year);
   expectSameEnergy(check.method[0], stored.method[0], "the method with the series stored");
 }
@@ -170,7 +167,7 @@ TEST(MeasuredLoadCheck, DaysTheSeriesHasNotTakeTheirMonthsAverageDay) {
   const CheckLoad load = checkLoad(kept);
   EXPECT_EQ(load.daysFromTable, 3);
   const std::size_t july11 = 24 * (31 + 28 + 31 + 30 + 31 + 30 + 10);
-  EXPECT_EQ(load.hourlyW[july11 + 6], load.tableW[7][7]);
+  EXPECT_EQ(load.hourlyW[july11 + 6], load.series.table[7][7]);
   EXPECT_EQ(load.hourlyW[july11 + 6 + 48], 507.0);  // 13 July is read
   const Case c = makeCase(1);
   CheckOptions options;

@@ -1,10 +1,11 @@
-// The load editor's rules: the "Chg. All" profile, OK on each kind of tab, field commits.
+// The load editor's rules: the "Chg. All" profile, OK on each kind of tab, field commits, Cancel.
 #include "core/input/load_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/input/load_into_design.h"
 #include "core/model/format.h"
 
 namespace pvo::input {
@@ -118,14 +119,22 @@ TEST(LoadEditor, OkOnChangeAllCopiesTheWholeProfileOnAMonthTabNothing) {
   EXPECT_TRUE(state.Modified);
 }
 
-TEST(LoadEditor, CancelRestoresTheTableAndTheModifiedFlag) {
+TEST(LoadEditor, CancelRestoresTheTableTheImportedSpreadAndTheModifiedFlag) {
   model::ProgramState state;
+  state.WType[1] = 2;
+  state.Params.set(1, 2, input::kLoadSpreadRow, 20);
   state.Load = monthNumberedLoad();
+  const model::ParamBlock params = state.Params;
   const LoadEditorBackup backup = backupLoadEditor(state);
   ASSERT_EQ(commitLoadField(state, 0, 3, "7", "3"), LoadFieldCommit::Stored);
+  load::MeasuredLoad imported;
+  imported.table[5][5] = 555;
+  imported.sigmaPercent = 31.5;
+  input::storeMeasuredLoad(state, imported);
   ASSERT_TRUE(state.Modified);
   cancelLoadEditor(state, backup);
   EXPECT_EQ(state.Load, monthNumberedLoad());
+  EXPECT_EQ(state.Params, params) << "the spread of the series imported in the editor stays";
   EXPECT_FALSE(state.Modified);
 }
 
