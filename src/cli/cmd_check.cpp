@@ -148,10 +148,9 @@ void runCheck(const CheckOptions& o) {
     out << "}\n";
   }
   if (!o.hourlyOut.empty()) {
-    const bool grid = state.WType[1] != 3;  // stand-alone systems dump and go short
     model::writeFileAtomically(
         o.hourlyOut, hourly::HourlyResultsCsv(perez ? check.perezHours : check.isotropicHours, year,
-                                              grid, check.battery));
+                                              !check.standAlone, check.battery));
   }
   std::cout << out.str();
 }

@@ -149,9 +149,6 @@ void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& 
   bar.line += "; not the method's alone: the weather data differs in " + monthList(differences);
 }
 
-// Besides the comparison, hours whose irradiance no sky can give (irradiance_limits.h) are
-// counted in a warning, and a year where they are most of the hours is refused with
-// pvo::FileError naming the file.
 CheckLoad checkLoadOf(const load::MeasuredLoad& measured, const std::string& name) {
   CheckLoad load;
   load.name = name;
@@ -176,6 +173,9 @@ double SelfSufficiencyPct(const Energy& e) {
   return 100 * (1 - e.buyKWh / e.loadKWh);
 }
 
+// Besides the comparison, hours whose irradiance no sky can give (irradiance_limits.h) are
+// counted in a warning, and a year where they are most of the hours is refused with
+// pvo::FileError naming the file.
 HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year,
                            const CheckOptions& options) {
   // Irradiance no sky can give: a year made mostly of it is refused before any simulation.
@@ -202,6 +202,7 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   check.method = methodTable(copy);
   HourlySystem system = hourlySystem(copy);
   check.battery = system.system == calc::SystemKind::BatteryStorage;
+  check.standAlone = system.system == calc::SystemKind::StandAlone;
   // The method's output on site is its array output through the month's power conditioning.
   for (std::size_t m = 1; m <= 12; ++m) {
     check.method[m].conditionedKWh =

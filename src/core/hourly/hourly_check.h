@@ -151,6 +151,7 @@ struct HourlyCheck {
   std::vector<std::string> warnings;  // e.g. the EPW's latitude differs from the location's
   std::vector<std::string> notes;     // what the check took (e.g. a measured load)
   bool battery = false;               // the system stores energy in a battery
+  bool standAlone = false;            // off the grid: the excess is dumped, the shortfall not met
   /// Every hour of the two runs, when asked for (CheckOptions::keepHours).
   std::vector<HourFlow> isotropicHours;
   std::vector<HourFlow> perezHours;

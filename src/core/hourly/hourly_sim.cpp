@@ -1,9 +1,8 @@
 #include "core/hourly/hourly_sim.h"
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/hourly/hourly_sun.h"
 

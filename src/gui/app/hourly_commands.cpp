@@ -122,11 +122,10 @@ void HourlyCommands::SaveHourlyResults() {
   const QString file = app_.fileDialog(request);
   if (file.isEmpty()) return;
   const bool usePerez = filter == perez;
-  const bool grid = app_.state().WType[1] != 3;  // stand-alone systems dump and go short
   model::writeFileAtomically(
       nativePath(file),
-      hourly::HourlyResultsCsv(usePerez ? check_->perezHours : check_->isotropicHours, *year_, grid,
-                               check_->battery));
+      hourly::HourlyResultsCsv(usePerez ? check_->perezHours : check_->isotropicHours, *year_,
+                               !check_->standAlone, check_->battery));
 }
 
 void HourlyCommands::MeasuredLoad() {

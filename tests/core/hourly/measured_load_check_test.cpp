@@ -251,6 +251,15 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheYear) {
   for (const EpwHour& h : c.year.hours) ghi += h.ghiWh;
   EXPECT_NEAR(sums[0], ghi, 0.05 * 8760);
   EXPECT_GT(sums[1], 0);
+
+  // Off the grid the excess is dumped and the shortfall not met: the columns say so.
+  const Case s = makeCase(3);
+  const HourlyCheck standAlone = RunHourlyCheck(s.state, s.year, options);
+  EXPECT_TRUE(standAlone.standAlone);
+  EXPECT_FALSE(check.standAlone);
+  const std::string off =
+      HourlyResultsCsv(standAlone.isotropicHours, s.year, !standAlone.standAlone, false);
+  EXPECT_NE(off.substr(0, off.find('\r')).find(",Excess [Wh],Not met [Wh]"), std::string::npos);
 }
 
 }  // namespace
