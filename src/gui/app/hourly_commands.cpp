@@ -13,12 +13,12 @@
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
 #include "core/hourly/hourly_check.h"
-#include "core/load/measured_load.h"
 #include "core/model/atomic_file.h"
 #include "core/model/csv.h"
 #include "core/plot/new_plot.h"
 #include "gui/app/orvano_app.h"
 #include "gui/hourly/hourly_check_form.h"
+#include "gui/input/load_import_dialog.h"
 #include "gui/widgets/ui_metrics.h"
 
 namespace pvo::gui {
@@ -136,9 +136,12 @@ void HourlyCommands::MeasuredLoad() {
   request.directory = QFileInfo(app_.FileName).absolutePath();
   const QString file = app_.fileDialog(request);
   if (file.isEmpty()) return;
-  // A refused series is reported by the command runner; the window keeps its check.
-  const load::MeasuredLoad measured = load::importLoadSeriesFile(nativePath(file), {});
-  const hourly::CheckLoad load = hourly::checkLoadOf(measured, nativePath(file));
+  // The load editor's preview: the reader's options, what the series gives with them, and
+  // why a series is refused (OK stays off); Cancel keeps the window's check.
+  TLoadImportDlg preview(app_.state(), file, &app_);
+  preview.setWindowTitle(tr("Hourly Check: Measured Load"));
+  if (preview.exec() != QDialog::Accepted || !preview.measured()) return;
+  const hourly::CheckLoad load = hourly::checkLoadOf(*preview.measured(), nativePath(file));
   runAndShow(epwName_, &load);
 }
 

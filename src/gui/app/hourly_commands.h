@@ -32,8 +32,10 @@ class HourlyCommands : public QObject {
   /// The window's Save Hourly Results... button: every hour of the run of the sky chosen in
   /// the save dialog's file type, as CSV.
   void SaveHourlyResults();
-  /// The window's Measured Load... button: asks for a series and checks the same weather year
-  /// again with it as the load of both sides. A refused series changes nothing.
+  /// The window's Measured Load... button: asks for a series, previews it as the load editor's
+  /// import does (the reader's options, the average days, the spread) and on OK checks the
+  /// same weather year again with it as the load of both sides. Cancel or a refused series
+  /// changes nothing.
   void MeasuredLoad();
   /// The window's Plot Average Day button: the chosen month's average day of load and PV
   /// output as a new plot.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/hourly/check_table.h"
 #include "core/hourly/epw_index.h"
@@ -26,6 +29,7 @@
 #include "gui/app/gui_fixture.h"
 #include "gui/app/hourly_commands.h"
 #include "gui/hourly/hourly_check_form.h"
+#include "gui/input/load_import_dialog.h"
 #include "gui/plot/plot_form.h"
 
 namespace pvo::gui {
@@ -306,8 +310,9 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                           [](const auto& t) { return t.theText == hourly::kAverageDayYTitle; }));
 
-  // Measured Load...: the same weather year with the series as the load of both sides; a
-  // refused series leaves the window's check as it was.
+  // Measured Load...: the series previewed as the load editor's import does; a refused one
+  // keeps OK off and the window's check as it was, Cancel too; OK checks the same weather
+  // year again with the series (here read as kWh, chosen in the preview) on both sides.
   const QString bad = dir.path() + QStringLiteral("/bad.csv");
   {
     QFile f(bad);
@@ -315,21 +320,45 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
     f.write("timestamp,power (kW)\n2022-01-01T00:00,x\n");
   }
   const QString before = form->tableText();
-  files.answers = {bad};
-  testing::clickOn(form->measuredLoadButton());
-  QApplication::processEvents();
-  ASSERT_EQ(boxes.requests.size(), 1u);
-  EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("bad.csv")));
+  const auto inPreview = [&](const QString& file, const std::function<void(TLoadImportDlg*)>& act) {
+    files.answers = {file};
+    bool up = false;
+    QObject scope;
+    auto* poll = new QTimer(&scope);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<TLoadImportDlg*>(QApplication::activeModalWidget());
+      if (preview == nullptr || !preview->isVisible()) return;
+      poll->stop();
+      up = true;
+      act(preview);
+      if (preview->isVisible()) preview->reject();
+    });
+    poll->start();
+    testing::clickOn(form->measuredLoadButton());
+    QApplication::processEvents();
+    return up;
+  };
+  EXPECT_TRUE(inPreview(bad, [](TLoadImportDlg* p) {
+    EXPECT_FALSE(p->okButton()->isEnabled());
+    EXPECT_TRUE(p->message().contains(QStringLiteral("bad.csv")));
+    p->reject();
+  }));
   EXPECT_EQ(form->tableText(), before);
-  boxes.requests.clear();
 
   const std::string series = std::string(PVORVANO_SOURCE_DIR) + "/data/example-household-load.csv";
-  files.answers = {QString::fromStdString(series)};
-  testing::clickOn(form->measuredLoadButton());
-  QApplication::processEvents();
+  EXPECT_TRUE(inPreview(QString::fromStdString(series), [](TLoadImportDlg* p) { p->reject(); }));
+  EXPECT_EQ(form->tableText(), before);
+  EXPECT_TRUE(inPreview(QString::fromStdString(series), [](TLoadImportDlg* p) {
+    p->unitsBox()->setCurrentIndex(2);  // kWh, as the heading says
+    ASSERT_TRUE(p->okButton()->isEnabled()) << p->message().toStdString();
+    p->okButton()->click();
+  }));
   ASSERT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
+  pvo::load::ImportOptions kWh;
+  kWh.units = pvo::load::ValueUnit::KWh;
   const hourly::CheckLoad load =
-      hourly::checkLoadOf(load::importLoadSeriesFile(series, {}), series);
+      hourly::checkLoadOf(load::importLoadSeriesFile(series, kWh), series);
   hourly::CheckOptions measured;
   measured.load = &load;
   const hourly::CheckTable want =
