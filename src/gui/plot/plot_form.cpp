@@ -29,7 +29,6 @@
 #include "core/model/atomic_file.h"
 #include "core/model/bytes.h"
 #include "core/model/csv.h"
-#include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"

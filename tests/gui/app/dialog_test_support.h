@@ -2,11 +2,14 @@
 // Helpers for driving the dialogs offscreen: focus moves with their events delivered, message
 // boxes answered and recorded.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,31 @@ void whenModal(QDialog* dialog, Action action) {
   QTimer::singleShot(0, dialog, [dialog, action] {
     if (dialog->isVisible()) action();
   });
+}
+
+/// Runs `open`, which shows a modal dialog of type T and returns once it is closed, and runs
+/// `inDialog` on that dialog as soon as it is up; a dialog `inDialog` leaves open is reported
+/// and rejected. Returns whether the dialog came up.
+template <typename T>
+bool duringModal(const std::function<void()>& open, const std::function<void(T*)>& inDialog) {
+  bool up = false;
+  QObject scope;  // ends the polling when `open` returns
+  auto* poll = new QTimer(&scope);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    poll->stop();
+    up = true;
+    inDialog(dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog was left open";
+      dialog->reject();
+    }
+  });
+  poll->start();
+  open();
+  return up;
 }
 
 }  // namespace pvo::gui::testing

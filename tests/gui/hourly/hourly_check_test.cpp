@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "core/load/measured_load.h"
 #include "core/model/csv.h"
 #include "core/params/param_file.h"
+#include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/app/hourly_commands.h"
 #include "gui/hourly/hourly_check_form.h"
@@ -322,20 +322,8 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   const QString before = form->tableText();
   const auto inPreview = [&](const QString& file, const std::function<void(TLoadImportDlg*)>& act) {
     files.answers = {file};
-    bool up = false;
-    QObject scope;
-    auto* poll = new QTimer(&scope);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-      auto* preview = qobject_cast<TLoadImportDlg*>(QApplication::activeModalWidget());
-      if (preview == nullptr || !preview->isVisible()) return;
-      poll->stop();
-      up = true;
-      act(preview);
-      if (preview->isVisible()) preview->reject();
-    });
-    poll->start();
-    testing::clickOn(form->measuredLoadButton());
+    const bool up = testing::duringModal<TLoadImportDlg>(
+        [form] { testing::clickOn(form->measuredLoadButton()); }, act);
     QApplication::processEvents();
     return up;
   };

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -75,24 +74,8 @@ class LoadImport : public FrameTest {
   bool importFrom(TLoadForm* form, const QString& file,
                   std::function<void(TLoadImportDlg*)> inPreview) {
     files.answers.push_back(file);
-    bool up = false;
-    QObject scope;  // ends the polling when the click returns
-    auto* poll = new QTimer(&scope);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-      auto* preview = qobject_cast<TLoadImportDlg*>(QApplication::activeModalWidget());
-      if (preview == nullptr || !preview->isVisible()) return;
-      poll->stop();
-      up = true;
-      inPreview(preview);
-      if (preview->isVisible()) {
-        ADD_FAILURE() << "the preview was left open";
-        preview->reject();
-      }
-    });
-    poll->start();
-    form->importButton()->click();
-    return up;
+    return testing::duringModal<TLoadImportDlg>([form] { form->importButton()->click(); },
+                                                inPreview);
   }
 
   /// Enter pressed in `target`.
