@@ -14,6 +14,7 @@
 #include "core/load/measured_load.h"
 #include "core/model/atomic_file.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/state.h"
 
 namespace pvo::cli {
@@ -65,6 +66,9 @@ std::string barJson(const hourly::ErrorBar& b) {
 }
 
 void runCheck(const CheckOptions& o) {
+  model::refuseOutputOverInputs(o.hourlyOut, {{"the parameter file", o.path},
+                                              {"the weather file (--epw)", o.epw},
+                                              {"the load series (--load)", o.load}});
   model::ProgramState state;
   openDesign(state, o.path, o.design);
   // The weather file is read in full before anything is calculated.

@@ -1,6 +1,7 @@
 // pvorvano-cli make-defaults SOURCE OUT.PVO: writes the default parameter file from its
 // readable source.
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cli/commands.h"
 #include "core/input/input_rows.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/format.h"
 #include "core/model/printable.h"
 #include "core/params/defaults_source.h"
@@ -62,7 +64,12 @@ std::vector<std::string> checkAsTyped(const model::ProgramState& state) {
 }
 
 void makeDefaults(const std::string& sourcePath, const std::string& outPath) {
+  model::refuseOutputOverInputs(outPath, {{"the defaults source", sourcePath}});
   model::ProgramState state = params::readDefaultsSource(sourcePath);
+  // The location was read from the weather file named in the source, in the source's folder.
+  const std::filesystem::path folder = std::filesystem::path(sourcePath).parent_path();
+  model::refuseOutputOverInputs(
+      outPath, {{"the weather file", ((folder.empty() ? "." : folder) / state.WDFile).string()}});
   const std::vector<std::string> problems = checkAsTyped(state);
   if (!problems.empty()) {
     std::string text;

@@ -12,6 +12,7 @@
 #include "core/input/load_into_design.h"
 #include "core/load/measured_load.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/format.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
@@ -130,6 +131,10 @@ void runLoadImport(const LoadImportOptions& o) {
   }
   if (!o.into.empty() && o.output.empty()) throw UsageError("--into needs --output OUT.PVO");
   if (o.into.empty() && !o.output.empty()) throw UsageError("--output goes with --into");
+  const std::vector<model::ReadFile> inputs = {{"the load series", o.series},
+                                               {"the parameter file (--into)", o.into}};
+  model::refuseOutputOverInputs(o.output, inputs);
+  model::refuseOutputOverInputs(o.eld, inputs);
 
   load::ImportOptions options;
   if (o.units == "kW") options.units = load::ValueUnit::KW;

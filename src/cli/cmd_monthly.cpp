@@ -117,8 +117,7 @@ std::string refusalText(study::MonthlyField field, const study::MonthlyPlotReque
 
 void runMonthly(const MonthlyOptions& o) {
   ProgramState state;
-  const params::ReadReport read = openDesign(state, o.path, o.design);
-  if (!o.addPlot.empty()) refuseCopyWithoutPlots(read, o.path, o.addPlot);
+  openDesign(state, o.path, o.design, o.addPlot);
   const study::MonthlySource source =
       o.source == "weather" ? study::MonthlySource::Weather : study::MonthlySource::Results;
   if (source == study::MonthlySource::Results) {

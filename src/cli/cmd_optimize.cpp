@@ -68,8 +68,7 @@ void runOptimize(const OptimizeOptions& o) {
   for (const std::string& v : o.vary) request.rows.push_back(rangeOf(v));
 
   ProgramState state;
-  const params::ReadReport read = openDesign(state, o.path, o.design);
-  if (!o.save.empty()) refuseCopyWithoutPlots(read, o.path, o.save);
+  openDesign(state, o.path, o.design, o.save);
   const input::InputWindow window = input::BuildInputWindow(state, 1);
   const study::OptimizeOutcome out =
       namingFile(o.path, [&] { return study::RunOptimizer(state, window, request); });

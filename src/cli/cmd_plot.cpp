@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/printable.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
@@ -70,6 +71,7 @@ void runPlot(const PlotOptions& o) {
 
 #if PVORVANO_HAVE_RENDER
   render::PictureFormatOf(o.output);
+  model::refuseOutputOverInputs(o.output, {{"the parameter file", o.path}});
   model::ProgramState state;
   const params::ReadReport report = params::ReadParamFile(state, o.path);
   if (!report.plotsLeftOut.empty()) throw FileError(o.path, report.plotsLeftOut);

@@ -14,6 +14,7 @@
 #include "cli/design_options.h"
 #include "core/input/input_rows.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/printable.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
@@ -98,6 +99,7 @@ void runReport(const ReportOptions& o) {
   }
 
 #if PVORVANO_HAVE_RENDER
+  model::refuseOutputOverInputs(o.output, {{"the parameter file", o.path}});
   model::ProgramState state;
   const params::ReadReport read = openDesign(state, o.path, o.design);
   const results::CalculateOutcome outcome =

@@ -53,8 +53,7 @@ void runStudy(const StudyOptions& o) {
   ProgramState state;
   // Open the file as the program does, with the chosen array and system kinds, and build the
   // system input window whose row the study varies.
-  const params::ReadReport read = openDesign(state, o.path, o.design);
-  if (!o.addPlot.empty()) refuseCopyWithoutPlots(read, o.path, o.addPlot);
+  openDesign(state, o.path, o.design, o.addPlot);
   const input::InputWindow window = input::BuildInputWindow(state, 1);
 
   study::StudyRequest request;

@@ -11,8 +11,10 @@
 
 #include "cli/commands.h"
 #include "cli/design_options.h"
+#include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_sim.h"
 #include "core/hourly/solar_position.h"
+#include "core/hourly/sun_time.h"
 #include "core/model/errors.h"
 
 namespace pvo::cli {
@@ -31,78 +33,34 @@ struct SunOptions {
   std::string format = "json";
 };
 
-/// An instant as the command reads it: local date and time and the zone's offset from UT.
-struct Instant {
-  int year = 0, month = 0, day = 0;
-  double hourUt = 0;  // hours of the UT day, may fall outside 0..24 before normalising
-  double zoneH = 0;   // [h], east of Greenwich positive
-};
-
-/// YYYY-MM-DDTHH:MM[:SS[.s]] followed by Z or ±HH:MM (or ±HHMM, ±HH); throws UsageError.
-Instant parseIsoTime(const std::string& text) {
-  const auto bad = [&](const std::string& why) {
-    return UsageError("--time " + text + ": " + why +
-                      " (expected YYYY-MM-DDTHH:MM[:SS] with Z or ±HH:MM, e.g. "
-                      "2003-10-17T12:30:30-07:00)");
-  };
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, consumed = 0;
-  if (std::sscanf(text.c_str(), "%5d-%2d-%2d%*1[T ]%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                  &consumed) != 5) {
-    throw bad("not a date and time");
+/// The --time text read by the ISO 8601 rule of sun_time.h; throws UsageError naming the option.
+hourly::SunTime parseTimeOption(const std::string& text) {
+  try {
+    return hourly::parseSunTime(text);
+  } catch (const InputError& e) {
+    throw UsageError("--time " + text + ": " + e.what() +
+                     " (expected YYYY-MM-DDTHH:MM[:SS[.s]] with Z or ±HH:MM, e.g. "
+                     "2003-10-17T12:30:30-07:00)");
   }
-  std::string rest = text.substr(static_cast<std::size_t>(consumed));
-  double second = 0;
-  if (!rest.empty() && rest[0] == ':') {
-    std::size_t used = 0;
-    try {
-      second = std::stod(rest.substr(1), &used);
-    } catch (const std::exception&) {
-      throw bad("no seconds after the minutes' colon");
-    }
-    if (!(second >= 0 && second < 61)) throw bad("seconds outside 0..60");
-    rest = rest.substr(1 + used);
-  }
-  double zone = 0;
-  if (rest == "Z" || rest == "z") {
-    zone = 0;
-  } else if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-    int zh = 0, zm = 0, n = 0;
-    const std::string z = rest.substr(1);
-    if (std::sscanf(z.c_str(), "%2d:%2d%n", &zh, &zm, &n) == 2 && n == static_cast<int>(z.size())) {
-    } else if (z.size() == 4 && std::sscanf(z.c_str(), "%2d%2d%n", &zh, &zm, &n) == 2 && n == 4) {
-    } else if (z.size() == 2 && std::sscanf(z.c_str(), "%2d%n", &zh, &n) == 1 && n == 2) {
-      zm = 0;
-    } else {
-      throw bad("the zone is not ±HH:MM");
-    }
-    if (zh > 14 || zm > 59) throw bad("the zone is outside -14:00..+14:00");
-    zone = (rest[0] == '-' ? -1 : 1) * (zh + zm / 60.0);
-  } else {
-    throw bad(rest.empty() ? "no time zone" : "unexpected \"" + rest + "\"");
-  }
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  if (month < 1 || month > 12) throw bad("month outside 1..12");
-  if (day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
-    throw bad("no such day in that month");
-  if (hour > 24 || minute > 59 || (hour == 24 && (minute > 0 || second > 0)))
-    throw bad("time of day outside 00:00..24:00");
-  Instant t;
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  t.zoneH = zone;
-  t.hourUt = hour + minute / 60.0 + second / 3600.0 - zone;
-  return t;
 }
 
-/// Checks a value against its allowed range; throws InputError naming the option.
+/// The command, for the options' texts as given.
+const CLI::App* sunCommand = nullptr;
+
+/// Checks a value against its allowed range; throws InputError naming the option and the
+/// value as it was given (not as the double it became: 180.0001 is not shown as 180, nor "inf"
+/// as the 1e99 it is read as).
 void checkRange(const char* option, double value, double low, double high) {
-  if (!(value >= low && value <= high)) {
-    std::ostringstream s;
-    s << option << " " << value << " is outside " << low << ".." << high;
-    throw InputError(s.str());
+  if (value >= low && value <= high) return;
+  std::ostringstream s;
+  const CLI::Option* given = sunCommand ? sunCommand->get_option_no_throw(option) : nullptr;
+  if (given != nullptr && !given->results().empty()) {
+    s << option << " " << given->results().back();
+  } else {
+    s << option << " " << number17(value);
   }
+  s << " is outside " << low << ".." << high;
+  throw InputError(s.str());
 }
 
 std::string fixed(double v, int decimals) {
@@ -124,6 +82,10 @@ void runEpwTable(const SunOptions& o) {
   const hourly::YearSun sun = hourly::yearSun(year);
   const int shift = hourly::detectShifts(year, sun)[static_cast<std::size_t>(*o.month)];
   const auto& suns = sun.byShift[static_cast<std::size_t>(shift + 1)];
+  // The check computes the sun only around the hours with irradiance; the table shows it for
+  // every hour, whatever the record holds.
+  const hourly::EpwSunSite site = hourly::makeEpwSunSite(year.location);
+  hourly::EpwSunCursor cursor;
   constexpr double kDeg = 3.14159265358979323846 / 180;
   std::ostringstream out;
   const bool tsv = o.format == "tsv";
@@ -138,7 +100,9 @@ void runEpwTable(const SunOptions& o) {
   for (std::size_t i = 0; i < year.hours.size(); ++i) {
     const hourly::EpwHour& h = year.hours[i];
     if (h.month != *o.month) continue;
-    const hourly::EpwHourSun& s = suns[i];
+    const hourly::EpwHourSun s =
+        suns[i].sun.up ? suns[i]
+                       : hourly::epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, shift);
     // Azimuth from north eastward, as the sun command prints it; hour angle afternoon positive.
     const double azimuth = s.sun.up ? s.sun.azimuthRad / kDeg + 180 : 0;
     const double zenith = s.sun.up ? s.sun.zenithRad / kDeg : 0;
@@ -173,22 +137,27 @@ void runSun(const SunOptions& o) {
     throw UsageError("--lat, --lon and --time are required (or --epw FILE --month M)");
   if (o.slopeDeg.has_value() != o.azimuthDeg.has_value())
     throw UsageError("--slope and --azimuth go together: give both for the incidence angle");
-  const Instant t = parseIsoTime(*o.time);
+  const hourly::SunTime t = parseTimeOption(*o.time);
   checkRange("--lat", *o.latitudeDeg, -90, 90);
   checkRange("--lon", *o.longitudeDeg, -180, 180);
   checkRange("--elevation", o.site.elevationM, -500, 9000);
   checkRange("--pressure", o.site.pressureMbar, 0, 1100);
   checkRange("--temperature", o.site.temperatureC, -90, 60);
-  if (o.deltaTS) checkRange("--delta-t", *o.deltaTS, -100000, 100000);
+  if (o.deltaTS) checkRange("--delta-t", *o.deltaTS, -hourly::kSunMaxDeltaTS, hourly::kSunMaxDeltaTS);
   if (o.slopeDeg) checkRange("--slope", *o.slopeDeg, 0, 180);
   if (o.azimuthDeg) checkRange("--azimuth", *o.azimuthDeg, -180, 180);
 
   hourly::SpaSite site = o.site;
   site.latitudeDeg = *o.latitudeDeg;
   site.longitudeDeg = *o.longitudeDeg;
-  const double jd = hourly::julianDay(t.year, t.month, t.day + t.hourUt / 24.0);
+  const double jd = hourly::julianDay(t.year, t.month, t.day + t.hourUt() / 24.0);
   const double deltaT =
       o.deltaTS ? *o.deltaTS : hourly::defaultDeltaT(t.year + (t.month - 0.5) / 12.0);
+  if (!o.deltaTS && std::fabs(deltaT) > hourly::kSunMaxDeltaTS) {
+    throw InputError("--time " + *o.time + ": ΔT for that date is " + fixed(deltaT, 0) +
+                     " s (Espenak and Meeus), beyond the ±8000 s the solar position algorithm "
+                     "is stated for; give --delta-t");
+  }
   const hourly::SolarPosition p = hourly::solarPosition(jd, deltaT, site);
   // Hour angle as solar geometry counts it: 0 at the sun's transit, afternoon positive.
   const double hourAngle = p.hourAngleDeg > 180 ? p.hourAngleDeg - 360 : p.hourAngleDeg;
@@ -247,6 +216,7 @@ void setup(CLI::App& app) {
       "hour angle and extraterrestrial normal irradiance in W/m². A value outside its range or "
       "a bad weather file ends with status 2.");
   static SunOptions options;
+  sunCommand = cmd;
   addNumberOption(*cmd, "--lat", options.latitudeDeg, "latitude [degrees], north positive");
   addNumberOption(*cmd, "--lon", options.longitudeDeg, "longitude [degrees], east positive");
   cmd->add_option("--time", options.time,

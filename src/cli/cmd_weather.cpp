@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
+#include "core/model/file_identity.h"
 #include "core/model/printable.h"
 #include "core/model/real48.h"
 #include "core/model/state.h"
@@ -66,6 +67,9 @@ void importEpwFiles(const std::string& outPath, const std::vector<std::string>& 
     std::cerr << "pvorvano-cli: note: the program lists only weather files whose names end in "
                  "\".WEA\"\n";
 
+  std::vector<model::ReadFile> read;
+  for (const std::string& input : inputs) read.push_back({"the EPW file", input});
+  model::refuseOutputOverInputs(outPath, read);
   // Everything is read before anything is written: one bad input leaves OUT as it was.
   for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs))
     std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from "
@@ -150,6 +154,9 @@ weather::RecordSource sourceOf(const std::string& argument) {
 void newWeatherFile(const std::string& outPath, const std::vector<std::string>& arguments) {
   std::vector<weather::RecordSource> sources;
   for (const auto& argument : arguments) sources.push_back(sourceOf(argument));
+  std::vector<model::ReadFile> read;
+  for (const weather::RecordSource& source : sources) read.push_back({"the source", source.path});
+  model::refuseOutputOverInputs(outPath, read);
   weather::assembleWeatherFile(outPath, sources);
   for (std::size_t i = 0; i < sources.size(); ++i)
     std::cout << listLine(static_cast<int>(i + 1),

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "core/input/window_setup.h"
+#include "core/model/file_identity.h"
 #include "core/model/format.h"
 #include "core/model/printable.h"
 #include "core/params/param_file.h"
@@ -37,8 +38,14 @@ void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics) {
 }
 
 params::ReadReport openDesign(model::ProgramState& state, const std::string& path,
-                              const DesignChoice& choice) {
+                              const DesignChoice& choice, const std::string& copyTo) {
+  model::refuseOutputOverInputs(copyTo, {{"the parameter file", path}});
   const params::ReadReport report = params::ReadParamFile(state, path);
+  if (!copyTo.empty() && !report.plotsLeftOut.empty()) {
+    throw FileError(copyTo, "Cannot write " + copyTo + ": the plots of " + path +
+                                " could not be read, and a copy without them would lose them (" +
+                                report.plotsLeftOut + ")");
+  }
   warnPlotsLeftOut(report);
   state.ArrayType = static_cast<std::int16_t>(kArrayKinds.at(choice.array));
   if (!choice.system.empty())
@@ -52,14 +59,6 @@ void warnPlotsLeftOut(const params::ReadReport& report) {
   if (report.plotsLeftOut.empty()) return;
   std::cerr << "pvorvano-cli: warning: "
             << model::printableText(report.plotsLeftOut, model::TextEncoding::Utf8) << '\n';
-}
-
-void refuseCopyWithoutPlots(const params::ReadReport& report, const std::string& path,
-                            const std::string& output) {
-  if (report.plotsLeftOut.empty()) return;
-  throw FileError(output, "Cannot write " + output + ": the plots of " + path +
-                              " could not be read, and a copy without them would lose them (" +
-                              report.plotsLeftOut + ")");
 }
 
 double programNumber(const std::string& text, const std::string& what) {

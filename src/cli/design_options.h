@@ -28,16 +28,16 @@ void addDesignOptions(CLI::App& cmd, DesignChoice& choice, bool withEconomics);
 /// windows of that configuration, which converts each window's slot to the file's unit system
 /// where it is held in the other one. Plots that could not be read are said on stderr
 /// (warnPlotsLeftOut); the report tells the caller.
+///
+/// `copyTo` is the file the command will write a copy of the design to ("" when it writes
+/// none). It is refused, with one line and before anything is read, when it is the parameter
+/// file itself; and it is refused when the read left the file's plots out, since the copy
+/// would silently lose them (the refusal is then the only line: no warning before it).
 params::ReadReport openDesign(model::ProgramState& state, const std::string& path,
-                              const DesignChoice& choice);
+                              const DesignChoice& choice, const std::string& copyTo = "");
 
 /// One line on stderr, "pvorvano-cli: warning: ...", when the read left the file's plots out.
 void warnPlotsLeftOut(const params::ReadReport& report);
-
-/// Throws FileError naming `output` when the read of `path` left its plots out: a copy written
-/// from that state would silently lose them.
-void refuseCopyWithoutPlots(const params::ReadReport& report, const std::string& path,
-                            const std::string& output);
 
 /// Runs `calculation` and gives back what it returns; an input it refuses is reported with the
 /// parameter file `path` in front of the message, so that the one-line error names the file.

@@ -20,6 +20,7 @@
 
 #include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_check.h"
+#include "core/hourly/solar_position.h"
 #include "core/model/errors.h"
 
 namespace pvo::hourly {
@@ -60,6 +61,32 @@ std::optional<double> irradiance(std::string_view text) {
   return v;
 }
 
+/// The year of an hourly line: 0 when the field is empty (the sun then takes the year 2000),
+/// otherwise a whole number the solar position algorithm is stated for, years -2000..6000
+/// whose ΔT (Espenak and Meeus) is within ±8000 s. Anything else is refused, naming the file
+/// and the line: a year such as 1e300 or 99999 would otherwise reach the sun as a number no
+/// calendar or int holds.
+int yearOf(std::string_view line, const std::string& path, int lineNo) {
+  std::string_view text = field(line, kFieldYear);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) return 0;
+  const auto v = number(text);
+  const auto refuse = [&](const std::string& why) {
+    throw FileError(path, path + ": line " + std::to_string(lineNo) + ": year '" +
+                              std::string(text) + "' " + why);
+  };
+  if (!v || *v != std::floor(*v)) refuse("is not a whole number");
+  if (*v < kSunFirstYear || *v > kSunLastYear)
+    refuse("is outside " + std::to_string(kSunFirstYear) + ".." + std::to_string(kSunLastYear) +
+           ", the years the solar position algorithm is stated for");
+  const int year = static_cast<int>(*v);
+  if (std::fabs(defaultDeltaT(year + 0.5)) > kSunMaxDeltaTS)
+    refuse("has a ΔT of " + std::to_string(std::lround(defaultDeltaT(year + 0.5))) +
+           " s, beyond the ±8000 s the solar position algorithm is stated for");
+  return year;
+}
+
 void note(std::vector<std::string>& notes, int count, const std::string& what) {
   if (count > 0) notes.push_back(std::to_string(count) + " missing " + what);
 }
@@ -96,7 +123,7 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     // The importer allows blank lines only after the last hour.
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     EpwHour h;
-    h.year = static_cast<int>(number(field(line, kFieldYear)).value_or(0));
+    h.year = yearOf(line, path, lineNo);
     h.month = static_cast<int>(number(field(line, kFieldMonth)).value_or(0));
     h.day = static_cast<int>(number(field(line, kFieldDay)).value_or(0));
     h.hour = static_cast<int>(number(field(line, kFieldHour)).value_or(0));

@@ -182,19 +182,38 @@ double julianDay(int year, int month, double dayWithFraction) {
     y -= 1;
     m += 12;
   }
-  double jd = std::trunc(365.25 * (y + 4716.0)) + std::trunc(30.6001 * (m + 1.0)) +
-              dayWithFraction - 1524.5;
-  if (jd > 2299160.0) {
-    const double a = std::trunc(y / 100.0);
-    jd += 2.0 - a + std::trunc(a / 4.0);
-  }
-  return jd;
+  // The Gregorian correction B = 2 - A + INT(A / 4) applies to every date: the calendar is
+  // the proleptic Gregorian one of ISO 8601 (the report switches to the Julian calendar before
+  // 15 October 1582). A counts whole centuries down to minus infinity, so that years before
+  // year 0 lose their leap days by the same rule; for y + 4716 > 0 (every year of the
+  // algorithm's range) the first term is positive and truncation is its integer part.
+  const double a = std::floor(y / 100.0);
+  return std::trunc(365.25 * (y + 4716.0)) + std::trunc(30.6001 * (m + 1.0)) + dayWithFraction -
+         1524.5 + (2.0 - a + std::floor(a / 4.0));
 }
 
 double defaultDeltaT(double y) {
-  if (y < 1700) {
+  if (y < -500) {
     const double u = (y - 1820) / 100;
     return -20 + 32 * u * u;
+  }
+  if (y < 500) {
+    const double u = y / 100;
+    return 10583.6 +
+           u * (-1014.41 +
+                u * (33.78311 +
+                     u * (-5.952053 + u * (-0.1798452 + u * (0.022174192 + u * 0.0090316521)))));
+  }
+  if (y < 1600) {
+    const double u = (y - 1000) / 100;
+    return 1574.2 +
+           u * (-556.01 +
+                u * (71.23472 +
+                     u * (0.319781 + u * (-0.8503463 + u * (-0.005050998 + u * 0.0083572073)))));
+  }
+  if (y < 1700) {
+    const double t = y - 1600;
+    return 120 + t * (-0.9808 + t * (-0.01532 + t / 7129.0));
   }
   if (y < 1800) {
     const double t = y - 1700;

@@ -21,6 +21,12 @@
 
 namespace pvo::hourly {
 
+/// The first and last year the algorithm is stated for, and the largest |ΔT| [s] (the report's
+/// table of inputs, with the ±0.0003° above).
+inline constexpr int kSunFirstYear = -2000;
+inline constexpr int kSunLastYear = 6000;
+inline constexpr double kSunMaxDeltaTS = 8000;
+
 /// The observer [degrees, m, mbar, °C].
 struct SpaSite {
   double latitudeDeg = 0;      // north positive
@@ -53,13 +59,16 @@ struct SolarPosition {
   double equationOfTimeMin = 0;  // apparent minus mean solar time [min], eq. A1
 };
 
-/// Julian day [days] of a Gregorian calendar date whose day may carry the fraction of the day
-/// in UT (eq. 4; dates before 15 October 1582 take the Julian calendar, B = 0).
+/// Julian day [days] of a date of the proleptic Gregorian calendar (ISO 8601; astronomical
+/// year numbering, year 0 is 1 BC) whose day may carry the fraction of the day in UT: eq. 4
+/// with the Gregorian correction B for every date (the report takes dates before 15 October
+/// 1582 in the Julian calendar, B = 0; here they are ISO dates as written).
 double julianDay(int year, int month, double dayWithFraction);
 
 /// ΔT = TT - UT [s] for a decimal year, from the polynomial expressions of F. Espenak and
 /// J. Meeus, "Five Millennium Canon of Solar Eclipses: -1999 to +3000", NASA/TP-2006-214141
-/// (2006), section 2.6 (the expressions from 1700 on; before 1700 their long-term parabola).
+/// (2006), section 2.6: one piece for each span (-500..500, 500..1600, 1600..1700, ... 2050..2150)
+/// and their long-term parabola -20 + 32 u², u = (y - 1820) / 100, before -500 and after 2150.
 double defaultDeltaT(double decimalYear);
 
 /// The full algorithm for the instant `julianDayUt` [days, UT], ΔT `deltaTS` [s], at `site`.

@@ -94,7 +94,9 @@ class DamagedInputTest : public ::testing::Test {
 
 // Before: study --add-plot, monthly --add-plot and optimize --save wrote a copy without the
 // plots they could not read and exited 0; writing onto the file itself replaced two plots by
-// one. Now the copy is refused, with the reason, and nothing is written.
+// one. Then the copy was refused, but after a warning line saying the same. Now the refusal
+// is the one line on stderr, with the reason, and nothing is written; writing onto the file
+// itself is refused as writing over the file read.
 TEST_F(DamagedInputTest, CopiesOfAFileWhosePlotsCouldNotBeReadAreRefused) {
   const std::string out = (dir_ / "OUT.PVO").string();
   const std::vector<std::vector<std::string>> commands = {
@@ -110,8 +112,14 @@ TEST_F(DamagedInputTest, CopiesOfAFileWhosePlotsCouldNotBeReadAreRefused) {
     SCOPED_TRACE(args[0] + " ... " + args.back());
     const CliResult r = run(args);
     EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Cannot write"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("plots"), std::string::npos) << r.err;
+    if (args.back() == damaged_) {
+      EXPECT_NE(r.err.find("the same file as the parameter file"), std::string::npos) << r.err;
+    } else {
+      EXPECT_NE(r.err.find("plots"), std::string::npos) << r.err;
+    }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(readBytes(damaged_), before);
   }
