@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/model/bytes.h"
+#include "core/model/csv.h"
+
 namespace pvo::plot {
 namespace {
 
@@ -72,6 +75,17 @@ std::string PlotPointsTsv(const TPlotWInfo& plot) {
   };
   std::string out = line(grid.headings);
   for (const std::vector<std::string>& row : grid.rows) out += line(row);
+  return out;
+}
+
+std::string PlotPointsCsv(const TPlotWInfo& plot) {
+  const PlotPointsGrid grid = PlotPoints(plot);
+  if (grid.headings.empty()) return {};
+  std::vector<std::string> headings;
+  headings.reserve(grid.headings.size());
+  for (const std::string& h : grid.headings) headings.push_back(model::windows1252ToUtf8(h));
+  std::string out = model::CsvLine(headings);
+  for (const std::vector<std::string>& row : grid.rows) out += model::CsvLine(row);
   return out;
 }
 

@@ -26,4 +26,10 @@ PlotPointsGrid PlotPoints(const TPlotWInfo& plot);
 /// Numbers are written in the shortest form that reads back to the same double.
 std::string PlotPointsTsv(const TPlotWInfo& plot);
 
+/// The same table as CSV in UTF-8 (Export Plot and Save as CSV of the points table), written
+/// cell by cell: a title holding a comma, a tab, a quote or a line end stays one cell, its
+/// blanks are kept, and a title a spreadsheet would run as a formula gets an apostrophe
+/// (model/csv.h).
+std::string PlotPointsCsv(const TPlotWInfo& plot);
+
 }  // namespace pvo::plot

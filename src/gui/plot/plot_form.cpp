@@ -28,7 +28,6 @@
 
 #include "core/model/atomic_file.h"
 #include "core/model/bytes.h"
-#include "core/model/csv.h"
 #include "core/model/format.h"
 #include "core/plot/draw_plot.h"
 #include "core/plot/new_plot.h"
@@ -530,8 +529,7 @@ void TPlotForm::ExportPlot(const std::string& path) {
   if (p == nullptr) return;
   const std::string extension = std::filesystem::path(path).extension().string();
   if (model::UpperStr(extension) == ".CSV") {
-    const std::string csv = model::TsvToCsv(model::windows1252ToUtf8(plot::PlotPointsTsv(*p)));
-    model::writeFileAtomically(path, csv);
+    model::writeFileAtomically(path, plot::PlotPointsCsv(*p));
     return;
   }
   render::WritePlotPicture(*p, path, scroll_->viewport()->size());
