@@ -5,11 +5,13 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "core/hourly/epw_fixture.h"
+#include "core/hourly/epw_sun.h"
 #include "core/hourly/hourly_sim.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
@@ -149,6 +151,37 @@ TEST_F(SunCommandTest, UsageErrorsExitOneAndRefusedValuesTwo) {
         "--azimuth", "200"},
        2,
        "--azimuth 200 is outside -180..180"},
+      // Before: negative fields, an exponent, a leap second and any five-digit year were read.
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T-1:30Z"},
+       1,
+       "--time 2003-10-17T-1:30Z: not a date and time"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:-5Z"},
+       1,
+       "--time 2003-10-17T12:-5Z: not a date and time"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:30:1e1Z"},
+       1,
+       "--time 2003-10-17T12:30:1e1Z: the seconds are not SS"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:30:60Z"},
+       1,
+       "--time 2003-10-17T12:30:60Z: seconds outside 00..59"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "6001-10-17T12:30Z", "--delta-t", "0"},
+       1,
+       "--time 6001-10-17T12:30Z: year 6001 outside -2000..6000"},
+      // The algorithm's range of ΔT, given or for the date.
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "2003-10-17T12:30Z", "--delta-t",
+        "8000.5"},
+       2,
+       "--delta-t 8000.5 is outside -8000..8000"},
+      {{"sun", "--lat", "40", "--lon", "-105", "--time", "0100-06-21T12:00Z"},
+       2,
+       "--time 0100-06-21T12:00Z: ΔT for that date is"},
+      // Before: the value was shown as the double it became ("--lon 180", "--lat 1e+99").
+      {{"sun", "--lat", "40", "--lon", "180.0001", "--time", "2003-10-17T12:30Z"},
+       2,
+       "--lon 180.0001 is outside -180..180"},
+      {{"sun", "--lat", "inf", "--lon", "-105", "--time", "2003-10-17T12:30Z"},
+       2,
+       "--lat inf is outside -90..90"},
   };
   for (const Case& c : cases) {
     const auto run = runCli(c.args, tmp_.path());
@@ -157,6 +190,54 @@ TEST_F(SunCommandTest, UsageErrorsExitOneAndRefusedValuesTwo) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST_F(SunCommandTest, IsoDatesBeforeTheGregorianReformAreIsoDates) {
+  // 1000-01-01 12:00 UT in the proleptic Gregorian calendar is JD 2086303.0 (the day count of
+  // that calendar); the Julian-calendar reading gave JD 2086308.0. With a ΔT given, a year
+  // far from ours is computed; the default ΔT of year 1000 is Espenak and Meeus' 1574 s.
+  const auto given = runCli({"sun", "--lat", "40", "--lon", "0", "--time", "1000-01-01T12:00Z",
+                             "--delta-t", "1574"},
+                            tmp_.path());
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(json::parse(given.out).at("julianDay").get<double>(), 2086303.0);
+  const auto byDefault =
+      runCli({"sun", "--lat", "40", "--lon", "0", "--time", "1000-01-01T12:00Z"}, tmp_.path());
+  ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+  EXPECT_NEAR(json::parse(byDefault.out).at("deltaT").get<double>(), 1574, 1);
+}
+
+TEST_F(SunCommandTest, EpwMonthTableShowsTheSunWhateverTheRecordHolds) {
+  // A year whose 10 March holds no irradiance at all: before, those hours were shown as "not
+  // up", zenith 0, because the check computes the sun only around hours with irradiance.
+  const pvo::testing::EpwSite site;
+  auto average = pvo::testing::averageDayYear(site, 0.5);
+  const std::string epw = (tmp_.path() / "dark.epw").string();
+  std::ofstream(epw, std::ios::binary) << pvo::testing::makeEpw(site, [&](int m, int d, int h) {
+    pvo::testing::EpwValues v = average(m, d, h);
+    if (m == 3 && d == 10) v.ghi = v.dni = v.dhi = 0;
+    return v;
+  });
+  const pvo::hourly::EpwYear year = pvo::hourly::readEpwYear(epw);
+  const auto run = runCli({"sun", "--epw", epw, "--month", "3"}, tmp_.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  ASSERT_EQ(j["shiftHours"], 0);
+  const pvo::hourly::EpwSunSite sunSite = pvo::hourly::makeEpwSunSite(year.location);
+  int up = 0;
+  for (int h = 1; h <= 24; ++h) {
+    const json& row = j["hours"][static_cast<std::size_t>(9 * 24 + h - 1)];
+    pvo::hourly::EpwSunCursor cursor;
+    const pvo::hourly::EpwHourSun s =
+        pvo::hourly::epwHourSun(sunSite, cursor, 1999, 3, 10, h, 0);
+    ASSERT_EQ(row["day"], 10);
+    ASSERT_EQ(row["up"].get<bool>(), s.sun.up) << h;
+    if (!s.sun.up) continue;
+    ++up;
+    EXPECT_NEAR(row["zenith"].get<double>(), s.sun.zenithRad / (std::numbers::pi / 180), 1e-9);
+    EXPECT_EQ(row["sunlitFraction"].get<double>(), s.sun.sunlitFraction) << h;
+  }
+  EXPECT_GE(up, 12);
 }
 
 TEST_F(SunCommandTest, EpwMonthTableIsTheSunOfTheHourlyCheck) {

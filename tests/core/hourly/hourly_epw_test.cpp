@@ -149,6 +149,17 @@ TEST(HourlyEpwTest, BadFilesAreRefusedWithTheFileLineAndCause) {
       {"hours out of order",
        good.substr(0, firstHour) + good.substr(good.find('\n', firstHour) + 1),
        "line 9: expected month 1, day 1, hour 1"},
+      // Before, a year no int holds reached the sun as -2147483648 (a float-cast overflow),
+      // and a year beyond the algorithm's range was taken as 2000 without a word.
+      {"a year of 1e300", good.substr(0, line100) + "1e300" + good.substr(line100 + 4),
+       "line 100: year '1e300' is outside -2000..6000"},
+      {"a year of 99999", good.substr(0, line100) + "99999" + good.substr(line100 + 4),
+       "line 100: year '99999' is outside -2000..6000"},
+      {"a year with a fraction", good.substr(0, line100) + "1999.5" + good.substr(line100 + 4),
+       "line 100: year '1999.5' is not a whole number"},
+      {"a year whose ΔT is beyond the algorithm's", good.substr(0, line100) + "-1500" +
+           good.substr(line100 + 4),
+       "line 100: year '-1500' has a ΔT of"},
   };
   for (const Case& c : cases) {
     try {

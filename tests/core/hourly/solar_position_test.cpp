@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/hourly/solar_position.h"
 
@@ -77,7 +78,11 @@ TEST(SolarPositionTest, RefractionAndParallaxHaveTheirSignsAndSizes) {
 }
 
 TEST(SolarPositionTest, JulianDayOfTheReportsDates) {
-  // The report's table of dates (after Meeus, chapter 7), Gregorian from 15 October 1582.
+  // The report's table of Julian days (after Meeus, chapter 7). Its dates before 15 October
+  // 1582 are Julian-calendar dates; here they are written as the same days of the proleptic
+  // Gregorian calendar, as ISO 8601 writes them (837-04-10.3 Julian is 837-04-14.3; JD 0 is
+  // -4712-01-01 12:00 Julian, -4713-11-24 12:00 Gregorian). Before, the Julian calendar was
+  // taken for those dates, so that an ISO date such as 1000-01-01 fell 6 days late.
   struct Case {
     int year, month;
     double day, jd;
@@ -86,12 +91,39 @@ TEST(SolarPositionTest, JulianDayOfTheReportsDates) {
       {2000, 1, 1.5, 2451545.0},   {1999, 1, 1, 2451179.5},   {1987, 1, 27, 2446822.5},
       {1987, 6, 19.5, 2446966.0},  {1988, 1, 27, 2447187.5},  {1988, 6, 19.5, 2447332.0},
       {1900, 1, 1, 2415020.5},     {1600, 1, 1, 2305447.5},   {1600, 12, 31, 2305812.5},
-      {837, 4, 10.3, 2026871.8},   {-123, 12, 31, 1676496.5}, {-122, 1, 1, 1676497.5},
-      {-1000, 7, 12.5, 1356001.0}, {-1000, 2, 29, 1355866.5}, {-1001, 8, 17.9, 1355671.4},
-      {-4712, 1, 1.5, 0.0},
+      {837, 4, 14.3, 2026871.8},   {-123, 12, 28, 1676496.5}, {-123, 12, 29, 1676497.5},
+      {-1000, 7, 3.5, 1356001.0},  {-1000, 2, 19, 1355866.5}, {-1001, 8, 7.9, 1355671.4},
+      {-4713, 11, 24.5, 0.0},      {1582, 10, 15, 2299160.5}, {1582, 10, 14, 2299159.5},
+      {1582, 10, 4, 2299149.5},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(julianDay(c.year, c.month, c.day), c.jd, 1e-9) << c.year << "-" << c.month;
+  }
+}
+
+/// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant, "chrono-Compatible
+/// Low-Level Date Algorithms", days_from_civil), an independent count of the calendar.
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+TEST(SolarPositionTest, JulianDayCountsEveryIsoDateOfTheAlgorithmsYears) {
+  // Every year's 1 January, 28 February, 1 March and 31 December (29 February in leap years),
+  // -2000..6000: the Julian day of 0 h is the day count plus that of 1970-01-01.
+  for (int year = -2000; year <= 6000; ++year) {
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const std::pair<unsigned, unsigned> days[] = {{1, 1}, {2, 28}, {3, 1}, {12, 31}, {2, 29}};
+    for (const auto& [month, day] : days) {
+      if (month == 2 && day == 29 && !leap) continue;
+      const double expected = static_cast<double>(daysFromCivil(year, month, day)) + 2440587.5;
+      ASSERT_EQ(julianDay(year, static_cast<int>(month), day), expected)
+          << year << "-" << month << "-" << day;
+    }
   }
 }
 
@@ -104,6 +136,18 @@ TEST(SolarPositionTest, DefaultDeltaTFollowsTheObservedValues) {
   const Case cases[] = {{1900, -2.7}, {1920, 21.2}, {1950, 29.1}, {1970, 40.2},
                         {1990, 56.9}, {2000, 63.8}, {2003, 64.5}, {2005, 64.7}};
   for (const Case& c : cases) EXPECT_NEAR(defaultDeltaT(c.year), c.deltaT, 1.0) << c.year;
+  // Before 1700, the Espenak and Meeus pieces (NASA/TP-2006-214141, section 2.6): at the
+  // middle year of each piece the constant term alone, and the pieces meet within a second at
+  // -500, 500, 1600 and 1700. Before, the long-term parabola was taken for every year before
+  // 1700: 2131.7 s at year 1000 instead of 1574.2 s.
+  EXPECT_NEAR(defaultDeltaT(1000), 1574.2, 1e-9);
+  EXPECT_NEAR(defaultDeltaT(0), 10583.6, 1e-9);
+  EXPECT_NEAR(defaultDeltaT(1600), 120, 1e-9);
+  EXPECT_NEAR(defaultDeltaT(1650), 120 - 0.9808 * 50 - 0.01532 * 2500 + 125000 / 7129.0, 1e-9);
+  EXPECT_NEAR(defaultDeltaT(-1000), -20 + 32 * 28.2 * 28.2, 1e-9);
+  for (const double edge : {-500.0, 500.0, 1600.0, 1700.0}) {
+    EXPECT_NEAR(defaultDeltaT(edge - 1e-9), defaultDeltaT(edge), 1.0) << edge;
+  }
   // The ΔT a file gives or the default: the sun moves by about 1.1e-5° a second of ΔT only.
   const SolarPosition a = solarPosition(exampleJulianDay(), 67, exampleSite());
   const SolarPosition b = solarPosition(exampleJulianDay(), defaultDeltaT(2003.8), exampleSite());
