@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02dT", t.year < 0 ? -t.year : t.year, t.month,
                 t.day);
-  const std::string_view body = text.substr(text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1);
+  const std::string_view body =
+      text.substr(text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1);
   PVO_FUZZ_CHECK(body.substr(0, 11) == date);
   const double jd = pvo::hourly::julianDay(t.year, t.month, t.day + t.hourUt() / 24.0);
   PVO_FUZZ_CHECK(std::isfinite(jd));

@@ -143,7 +143,8 @@ void runSun(const SunOptions& o) {
   checkRange("--elevation", o.site.elevationM, -500, 9000);
   checkRange("--pressure", o.site.pressureMbar, 0, 1100);
   checkRange("--temperature", o.site.temperatureC, -90, 60);
-  if (o.deltaTS) checkRange("--delta-t", *o.deltaTS, -hourly::kSunMaxDeltaTS, hourly::kSunMaxDeltaTS);
+  if (o.deltaTS)
+    checkRange("--delta-t", *o.deltaTS, -hourly::kSunMaxDeltaTS, hourly::kSunMaxDeltaTS);
   if (o.slopeDeg) checkRange("--slope", *o.slopeDeg, 0, 180);
   if (o.azimuthDeg) checkRange("--azimuth", *o.azimuthDeg, -180, 180);
 

@@ -49,9 +49,13 @@ class Cursor {
   std::size_t at_ = 0;
 };
 
-[[noreturn]] void refuse(const std::string& why) { throw InputError(why); }
+[[noreturn]] void refuse(const std::string& why) {
+  throw InputError(why);
+}
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 }  // namespace
 

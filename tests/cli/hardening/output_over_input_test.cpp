@@ -38,8 +38,7 @@ class OutputOverInputTest : public ::testing::Test {
     fs::create_hard_link(dir_ / "s.csv", dir_ / "hard.csv");
     // A real weather file and defaults source for the commands that read their inputs first.
     fs::copy_file(fs::path(PVORVANO_SOURCE_DIR) / "data" / "USA.WEA", dir_ / "USA.WEA");
-    fs::copy_file(fs::path(PVORVANO_SOURCE_DIR) / "data" / "defaults.json",
-                  dir_ / "defaults.json");
+    fs::copy_file(fs::path(PVORVANO_SOURCE_DIR) / "data" / "defaults.json", dir_ / "defaults.json");
   }
 
   void put(const std::string& name) {
@@ -81,19 +80,19 @@ TEST_F(OutputOverInputTest, EveryCommandThatWritesRefusesToWriteOverItsInput) {
        {"study", d, "--row", "2", "--low", "1", "--high", "2", "--result", "efficiency",
         "--add-plot", viaParent},
        viaParent},
-      {"monthly --add-plot over the design",
-       {"monthly", d, "--vars", "solar", "--add-plot", d},
-       d},
+      {"monthly --add-plot over the design", {"monthly", d, "--vars", "solar", "--add-plot", d}, d},
       {"optimize --save over the design",
        {"optimize", d, "--vary", "2:1:2", "--maximize", "solar", "--save", at("link.PVO")},
        at("link.PVO")},
       {"plot --output over the design", {"plot", d, "--output", at("link.png")}, at("link.png")},
-      {"report --output over the design", {"report", d, "--output", at("link.pdf")},
+      {"report --output over the design",
+       {"report", d, "--output", at("link.pdf")},
        at("link.pdf")},
       {"weather import-epw over an EPW file",
        {"weather", "import-epw", at("X.WEA"), at("a.epw"), epw},
        at("X.WEA")},
-      {"weather new over its source", {"weather", "new", at("USA.WEA"), at("USA.WEA") + ":1"},
+      {"weather new over its source",
+       {"weather", "new", at("USA.WEA"), at("USA.WEA") + ":1"},
        at("USA.WEA")},
       {"make-defaults over its source",
        {"make-defaults", at("defaults.json"), at("defaults.json")},
@@ -113,8 +112,7 @@ TEST_F(OutputOverInputTest, EveryCommandThatWritesRefusesToWriteOverItsInput) {
     // One line, naming the output as given and saying why.
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_NE(r.err.find("Cannot write " + c.named + ": it is the same file as"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("Cannot write " + c.named + ": it is the same file as"), std::string::npos)
         << r.err;
     for (const auto& [path, bytes] : before) {
       if (path.filename() == "stderr.txt") continue;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -196,9 +196,9 @@ TEST_F(SunCommandTest, IsoDatesBeforeTheGregorianReformAreIsoDates) {
   // 1000-01-01 12:00 UT in the proleptic Gregorian calendar is JD 2086303.0 (the day count of
   // that calendar); the Julian-calendar reading gave JD 2086308.0. With a ΔT given, a year
   // far from ours is computed; the default ΔT of year 1000 is Espenak and Meeus' 1574 s.
-  const auto given = runCli({"sun", "--lat", "40", "--lon", "0", "--time", "1000-01-01T12:00Z",
-                             "--delta-t", "1574"},
-                            tmp_.path());
+  const auto given = runCli(
+      {"sun", "--lat", "40", "--lon", "0", "--time", "1000-01-01T12:00Z", "--delta-t", "1574"},
+      tmp_.path());
   ASSERT_EQ(given.status, 0) << given.err;
   EXPECT_EQ(json::parse(given.out).at("julianDay").get<double>(), 2086303.0);
   const auto byDefault =
@@ -228,8 +228,7 @@ TEST_F(SunCommandTest, EpwMonthTableShowsTheSunWhateverTheRecordHolds) {
   for (int h = 1; h <= 24; ++h) {
     const json& row = j["hours"][static_cast<std::size_t>(9 * 24 + h - 1)];
     pvo::hourly::EpwSunCursor cursor;
-    const pvo::hourly::EpwHourSun s =
-        pvo::hourly::epwHourSun(sunSite, cursor, 1999, 3, 10, h, 0);
+    const pvo::hourly::EpwHourSun s = pvo::hourly::epwHourSun(sunSite, cursor, 1999, 3, 10, h, 0);
     ASSERT_EQ(row["day"], 10);
     ASSERT_EQ(row["up"].get<bool>(), s.sun.up) << h;
     if (!s.sun.up) continue;

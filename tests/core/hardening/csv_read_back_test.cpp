@@ -104,9 +104,9 @@ TEST(CsvCells, FormulasArePrefixedAndNumbersStayNumbers) {
 TEST_F(CsvReadBackTest, PlotPointsWithHostileTitlesReadBackAsTheSameCells) {
   pvo::plot::TPlotWInfo plot;
   // Titles are stored in Windows-1252: "é" is 0xE9.
-  const std::vector<std::string> titles = {"Month", "tab\there", "two\nlines", "=1+2",
-                                           "  blanks  ", "say \"hi\", twice", "@SUM(A1)",
-                                           "-3.5", "caf\xE9"};
+  const std::vector<std::string> titles = {"Month",    "tab\there",  "two\nlines",
+                                           "=1+2",     "  blanks  ", "say \"hi\", twice",
+                                           "@SUM(A1)", "-3.5",       "caf\xE9"};
   for (std::size_t k = 1; k < titles.size(); ++k) {
     pvo::plot::PlotInfoRec curve;
     curve.AxisName[pvo::plot::kX] = titles[0];
@@ -117,8 +117,8 @@ TEST_F(CsvReadBackTest, PlotPointsWithHostileTitlesReadBackAsTheSameCells) {
   }
   const Rows back = readWithPython(write("points.csv", pvo::plot::PlotPointsCsv(plot)));
   const Rows expected = {
-      {"Month", "tab\there", "two\nlines", "'=1+2", "  blanks  ", "say \"hi\", twice",
-       "'@SUM(A1)", "-3.5", "caf\u00E9"},
+      {"Month", "tab\there", "two\nlines", "'=1+2", "  blanks  ", "say \"hi\", twice", "'@SUM(A1)",
+       "-3.5", "caf\u00E9"},
       {"1", "-3.5", "-3.5", "-3.5", "-3.5", "-3.5", "-3.5", "-3.5", "-3.5"},
       {"2", "0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75", "2"},
       {"3", "1e-07", "1e-07", "1e-07", "1e-07", "1e-07", "1e-07", "1e-07", "1e-07"},
@@ -135,8 +135,7 @@ TEST_F(CsvReadBackTest, ResultsAndHourlyCheckTablesReadBackAsTheirCells) {
     if (t.name == "monthly") tsv = pvo::results::MonthlyTableTsv(s);
     if (t.name == "hourly-07-jul") tsv = pvo::results::HourlyTableTsv(s, 7);
     if (t.name == "economics") tsv = pvo::results::EconSummaryTsv(s);
-    if (t.name == "cash-flow")
-      tsv = pvo::results::CashFlowTsv(s, pvo::results::EconPeriodYears(s));
+    if (t.name == "cash-flow") tsv = pvo::results::CashFlowTsv(s, pvo::results::EconPeriodYears(s));
     if (tsv.empty()) continue;
     EXPECT_EQ(readWithPython(write(t.name + ".csv", t.csv)), tsvCells(tsv));
   }
@@ -156,8 +155,8 @@ TEST_F(CsvReadBackTest, ResultsAndHourlyCheckTablesReadBackAsTheirCells) {
   std::vector<pvo::hourly::HourFlow> hours(2);
   hours[0].arrayWh = 1234.56;
   hours[1].buyWh = -0.04;
-  const Rows back = readWithPython(
-      write("hours.csv", pvo::hourly::HourlyResultsCsv(hours, year, true, true)));
+  const Rows back =
+      readWithPython(write("hours.csv", pvo::hourly::HourlyResultsCsv(hours, year, true, true)));
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[0].size(), 9u);
   EXPECT_EQ(back[1], (std::vector<std::string>{"1999-01-01T11:00", "300.0", "0.0", "1234.6", "0.0",

@@ -157,8 +157,8 @@ TEST(HourlyEpwTest, BadFilesAreRefusedWithTheFileLineAndCause) {
        "line 100: year '99999' is outside -2000..6000"},
       {"a year with a fraction", good.substr(0, line100) + "1999.5" + good.substr(line100 + 4),
        "line 100: year '1999.5' is not a whole number"},
-      {"a year whose ΔT is beyond the algorithm's", good.substr(0, line100) + "-1500" +
-           good.substr(line100 + 4),
+      {"a year whose ΔT is beyond the algorithm's",
+       good.substr(0, line100) + "-1500" + good.substr(line100 + 4),
        "line 100: year '-1500' has a ΔT of"},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,7 @@ TEST(SunTimeTest, TakesTheExtendedFormatWithItsZone) {
       {"2000-02-29T24:00:00Z", 2000, 2, 29, 24, 0, 0, 0},
       {"-2000-01-01T00:00+14:00", -2000, 1, 1, 0, 0, 0, 840},
       {"+6000-12-31T23:59:59.999-14:00", 6000, 12, 31, 23, 59, 59.999, -840},
-      {"0000-02-29T12:00Z", 0, 2, 29, 12, 0, 0, 0},  // year 0 (1 BC) is a Gregorian leap year
+      {"0000-02-29T12:00Z", 0, 2, 29, 12, 0, 0, 0},      // year 0 (1 BC) is a Gregorian leap year
       {"1582-10-10T12:00Z", 1582, 10, 10, 12, 0, 0, 0},  // a day the Julian calendar skipped
   };
   for (const Case& c : cases) {
