@@ -12,15 +12,22 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cstdio>
 #include <regex>
 #include <string>
 
+#include "core/plot/new_plot.h"
+#include "core/plot/sample_plots.h"
+#include "core/print/printouts.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/app/print_commands.h"
+#include "gui/plot/plot_form.h"
 #include "gui/print/print_dialog.h"
 #include "gui/results/results_form.h"
+#include "render/print_device.h"
+#include "render/qpainter_canvas.h"
 #include "support/cli_runner.h"
 
 namespace pvo::gui::testing {
@@ -172,6 +179,63 @@ TEST_F(PrintDialogTest, AbortPressedDuringTheRunStopsItBetweenItems) {
   const std::string text = pdfText();
   EXPECT_NE(text.find("File:"), std::string::npos);  // the page begun is delivered
   EXPECT_EQ(text.find(frame->inputForm(1)->rows().Caption), std::string::npos);
+}
+
+/// The box [pt] of the first word `word` on page `page` of a PDF, as pdftotext -bbox gives it.
+std::array<double, 4> wordBox(const std::string& path, int page, const std::string& word) {
+  const std::string html = shellOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                       std::to_string(page) + " '" + path + "' - 2>/dev/null");
+  std::smatch m;
+  const std::regex box("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">" +
+                       word + "</word>");
+  if (!std::regex_search(html, m, box)) return {-1, -1, -1, -1};
+  return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+// Regression: a plot printed from the program was scaled to the plot window's client area on
+// screen (narrowed by its Points table, or by the user), about 30 % smaller than the command
+// line's report printed it on the same paper. Both print it at the one size the core gives.
+TEST_F(PrintDialogTest, APlotPrintsAtTheSizeTheReportPrintsIt) {
+  if (shellOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";
+  frame->AddPlot(plot::kParametricPlot, pvo::testdata::twoSamplePlots()[0].Curves);
+  QApplication::processEvents();
+  TPlotForm* plots = frame->plotForm();
+  plots->setWindowSize(QSize(520, 330));  // a small window with its Points table
+  QApplication::processEvents();
+  ASSERT_NE(plots->clientSize(), QSize(print::kPlotClientWidth, print::kPlotClientHeight));
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  TPrintDlg::setPrinterChooser([this, &a4](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setFullPage(true);
+    printer.setPageLayout(a4);
+    printer.setResolution(600);
+    return true;
+  });
+  printWith([&] {
+    for (QCheckBox* box : {dialog->SysPar, dialog->EconPar, dialog->WeatherBox})
+      box->setChecked(false);
+    dialog->PlotBox->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+  });
+
+  // The same plot in the command line's report on A4.
+  render::WindowImageCanvas screen(print::kPlotClientWidth, print::kPlotClientHeight);
+  print::StatePrintRoutines routines(frame->state(), std::nullopt, std::nullopt,
+                                     frame->state().PlotList, screen.canvas());
+  print::PrintChoice choice;
+  choice.Plots = {1};
+  const std::string report = (dir.path() + QStringLiteral("/report.pdf")).toStdString();
+  render::WriteReportPdf(report, render::ReportPaper::A4, {"F.PVO", "today"}, choice, routines);
+
+  for (const std::string word : {"Array", "Solar"}) {
+    SCOPED_TRACE(word);
+    const auto printed = wordBox(pdf.toStdString(), 1, word);
+    const auto reported = wordBox(report, 1, word);
+    ASSERT_GE(reported[0], 0) << "not in the report";
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(printed[k], reported[k], 0.5) << k;
+  }
 }
 
 TEST_F(PrintDialogTest, APrinterThatCannotBeginGivesTheMessage) {
