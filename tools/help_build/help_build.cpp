@@ -18,10 +18,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QTextLayout>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,9 +99,192 @@ int fail(const QString& message) {
 
 // ---- the manual as a PDF ----------------------------------------------------------------------
 
-/// The style of the printed manual: the help's, with code lines that wrap at the page's edge
-/// instead of running off it.
-const char* const kPrintStyle = "pre { white-space: pre-wrap; }";
+/// The style of the printed manual: the help's. Code lines are not wrapped by the layout, which
+/// would break them at hyphens and slashes as well as at spaces; protectCode breaks them.
+const char* const kPrintStyle = "pre { white-space: pre; }";
+
+// ---- code in the printed manual ------------------------------------------------------------
+//
+// Qt's layout breaks a line at every break opportunity of Unicode's line breaking, inside code
+// too: "--add-plot" could end a line with "--add-" and a code line could be wrapped at a slash.
+// In the printed manual, code breaks at spaces only. A word of inline code that could break
+// elsewhere is therefore laid out as one inline object (drawn as its text, so it still copies
+// and searches as written); a code line wider than the page is broken at its last space that
+// fits, or where it must when it has none, and the break is shown by a continuation mark drawn
+// as lines, not as a character, so that copied text holds nothing for it.
+
+/// The inline objects of the printed manual.
+constexpr int kCodeWordObject = QTextFormat::UserObject + 1;  // a word of inline code
+constexpr int kContinuedObject = QTextFormat::UserObject + 2;  // the mark of a broken line
+/// The text of a kCodeWordObject.
+constexpr int kCodeWordText = QTextFormat::UserProperty + 1;
+
+/// The font an inline object is laid out in: its format's, completed by the document's.
+QFont objectFont(const QTextDocument* document, const QTextFormat& format) {
+  return format.toCharFormat().font().resolve(document->defaultFont());
+}
+
+class CodeObjects : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  using QObject::QObject;
+
+  QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
+    const QFontMetricsF metrics(objectFont(document, format),
+                                document->documentLayout()->paintDevice());
+    const QString text = format.type() == QTextFormat::CharFormat &&
+                                 format.objectType() == kCodeWordObject
+                             ? format.stringProperty(kCodeWordText)
+                             : QStringLiteral("M");
+    return {metrics.horizontalAdvance(text), metrics.ascent()};
+  }
+
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                  const QTextFormat& format) override {
+    painter->save();
+    const QFont font = objectFont(document, format);
+    if (format.objectType() == kCodeWordObject) {
+      painter->setFont(font);
+      painter->setPen(Qt::black);
+      painter->drawText(QPointF(rect.left(), rect.bottom()), format.stringProperty(kCodeWordText));
+    } else {
+      // A hooked arrow: down from the top right, then left to the arrowhead.
+      const QFontMetricsF metrics(font, painter->device());
+      const qreal w = rect.width();
+      const qreal right = rect.left() + 0.8 * w;
+      const qreal left = rect.left() + 0.15 * w;
+      const qreal top = rect.bottom() - 0.8 * metrics.xHeight() * 1.25;
+      const qreal y = rect.bottom() - 0.15 * metrics.xHeight();
+      const qreal head = 0.28 * w;
+      QPen pen(QColor(0x60, 0x60, 0x60));
+      pen.setWidthF(std::max<qreal>(1, 0.09 * w));
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      painter->setPen(pen);
+      painter->setRenderHint(QPainter::Antialiasing);
+      QPainterPath path;
+      path.moveTo(right, top);
+      path.lineTo(right, y);
+      path.lineTo(left, y);
+      path.moveTo(left + head, y - head);
+      path.lineTo(left, y);
+      path.lineTo(left + head, y + head);
+      painter->drawPath(path);
+    }
+    painter->restore();
+  }
+};
+
+/// Whether Qt's layout could break `word` other than at a space: after anything but a letter
+/// or a digit it may.
+bool breaksInside(const QString& word) {
+  for (const QChar c : word)
+    if (!c.isLetterOrNumber()) return true;
+  return false;
+}
+
+bool isCodeFormat(const QTextCharFormat& format) {
+  return format.fontFixedPitch() ||
+         format.fontFamilies().toStringList().contains(QStringLiteral("monospace"));
+}
+
+/// Lays out the words of inline code that Qt could break as unbreakable objects, and breaks
+/// the code lines wider than the text at spaces, each break shown by a continuation mark.
+void protectCode(QTextDocument& document) {
+  QPaintDevice* device = document.documentLayout()->paintDevice();
+  struct Edit {
+    int position = 0;
+    int length = 0;
+    QTextCharFormat format;
+    QString text;  // inserted after the object (a code line's continuation)
+  };
+  std::vector<Edit> edits;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().nonBreakableLines()) {
+      // A code block: the columns that fit in the text width, less one for the mark.
+      const QTextCharFormat first = block.begin().atEnd() ? block.charFormat()
+                                                          : block.begin().fragment().charFormat();
+      const QFontMetricsF metrics(first.font().resolve(document.defaultFont()), device);
+      const qreal width = document.pageSize().width() - block.blockFormat().leftMargin() -
+                          block.blockFormat().rightMargin() - 2 * document.documentMargin();
+      const int columns = std::max(
+          8, static_cast<int>(std::floor(width / metrics.horizontalAdvance(QLatin1Char('M')))) - 1);
+      const QString text = block.text();
+      int lineStart = 0;
+      while (lineStart <= text.size()) {
+        int lineEnd = text.indexOf(QChar::LineSeparator, lineStart);
+        if (lineEnd < 0) lineEnd = static_cast<int>(text.size());
+        QString indent;
+        while (lineStart + indent.size() < lineEnd && text.at(lineStart + indent.size()) == u' ' &&
+               indent.size() < columns / 2)
+          indent += u' ';
+        // A continuation is indented two columns more than its line.
+        const int continuedPrefix = static_cast<int>(indent.size()) + 2;
+        int segment = lineStart;
+        int prefix = 0;  // columns before the segment's text on its printed line
+        while (prefix + (lineEnd - segment) > columns) {
+          const int room = columns - prefix;  // text columns, the mark's column aside
+          const int floor =
+              segment + (prefix == 0 ? static_cast<int>(indent.size()) : 0);  // not in the indent
+          int cut = -1;
+          for (int at = segment + room - 1; at > floor; --at) {
+            if (text.at(at) == u' ') {
+              cut = at + 1;
+              break;
+            }
+          }
+          if (cut < 0) cut = segment + room;  // no space: a hard break
+          QTextCharFormat mark = first;
+          mark.setObjectType(kContinuedObject);
+          edits.push_back({block.position() + cut, 0, mark,
+                           QString(QChar::LineSeparator) + indent + QStringLiteral("  ")});
+          segment = cut;
+          prefix = continuedPrefix;
+        }
+        lineStart = lineEnd + 1;
+      }
+      continue;
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!isCodeFormat(fragment.charFormat())) continue;
+      const QString text = fragment.text();
+      int at = 0;
+      while (at < text.size()) {
+        while (at < text.size() && text.at(at).isSpace()) ++at;
+        int end = at;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QString word = text.mid(at, end - at);
+        if (!word.isEmpty() && breaksInside(word)) {
+          QTextCharFormat object = fragment.charFormat();
+          object.setObjectType(kCodeWordObject);
+          object.setProperty(kCodeWordText, word);
+          edits.push_back({fragment.position() + at, static_cast<int>(word.size()), object, {}});
+        }
+        at = end;
+      }
+    }
+  }
+  // From the end, so that the positions of the edits still to come stay valid.
+  std::sort(edits.begin(), edits.end(),
+            [](const Edit& a, const Edit& b) { return a.position > b.position; });
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (const Edit& edit : edits) {
+    cursor.setPosition(edit.position);
+    cursor.setPosition(edit.position + edit.length, QTextCursor::KeepAnchor);
+    QTextCharFormat plain = edit.format;
+    plain.setObjectType(QTextFormat::NoObject);
+    plain.clearProperty(kCodeWordText);
+    if (!edit.text.isEmpty()) cursor.insertText(edit.text, plain);
+    cursor.setPosition(edit.position);
+    cursor.setPosition(edit.position + edit.length, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), edit.format);
+  }
+  cursor.endEditBlock();
+}
 
 /// A heading of the manual and the page it starts on.
 struct Heading {
@@ -124,6 +312,10 @@ void prepareDocument(QTextDocument& document, QPaintDevice& device, const QSizeF
   document.setPageSize(pageSize);
   document.setDocumentMargin(0);
   document.setHtml(html);
+  auto* objects = new CodeObjects(&document);
+  document.documentLayout()->registerHandler(kCodeWordObject, objects);
+  document.documentLayout()->registerHandler(kContinuedObject, objects);
+  protectCode(document);
 }
 
 /// The index (0-based) of the page of `document` on which `block` begins.
@@ -361,3 +553,5 @@ int main(int argc, char** argv) {
   if (!QFile::rename(partName, pdfName)) return fail(QStringLiteral("cannot write ") + pdfName);
   return 0;
 }
+
+#include "help_build.moc"

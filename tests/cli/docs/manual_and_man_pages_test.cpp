@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,6 +160,57 @@ TEST(ManualPdf, CodeLinesWrapWithinThePage) {
     }
   }
   EXPECT_GT(words, 5000);
+}
+
+// Regression: code broke at hyphens and slashes as well as at spaces ("--add-" ended a line
+// and "plot" began the next; pdftotext joined them as "--addplot"), and long code lines wrapped
+// anywhere. Every word of code in the manual's sources that holds a hyphen or a slash is whole
+// in the PDF's text, at least as often as the sources have it in code.
+TEST(ManualPdf, CodeBreaksAtSpacesOnly) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::directory_iterator(kManualSources)) sources.push_back(entry.path());
+  // The input parameters' topics, the manual's appendix.
+  for (const auto& entry : fs::directory_iterator(kManualSources.parent_path() / "help")) {
+    if (std::atoi(entry.path().stem().string().c_str()) > 1000) sources.push_back(entry.path());
+  }
+  std::map<std::string, int> inCode;
+  const auto addWords = [&](const std::string& code) {
+    std::stringstream words(code);
+    for (std::string word; words >> word;) {
+      if (word.size() >= 3 && word.find_first_of("-/") != std::string::npos) ++inCode[word];
+    }
+  };
+  for (const fs::path& source : sources) {
+    std::ifstream in(source);
+    bool fenced = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("```", 0) == 0) {
+        fenced = !fenced;
+        continue;
+      }
+      if (fenced || line.rfind("    ", 0) == 0) {
+        addWords(line);
+        continue;
+      }
+      static const std::regex span("`([^`]+)`");
+      for (std::sregex_iterator it(line.begin(), line.end(), span), end; it != end; ++it)
+        addWords((*it)[1]);
+    }
+  }
+  ASSERT_GE(inCode.size(), 20u);
+  ASSERT_TRUE(inCode.count("--add-plot")) << "the manual names --add-plot in code";
+
+  std::string flowing = " ";
+  for (const char c : manualText()) flowing += (c == '\n' || c == '\f') ? ' ' : c;
+  flowing += ' ';
+  for (const auto& [word, count] : inCode) {
+    int found = 0;
+    for (std::size_t at = flowing.find(word); at != std::string::npos;
+         at = flowing.find(word, at + 1))
+      ++found;
+    EXPECT_GE(found, count) << "\"" << word << "\" is broken in the PDF";
+  }
 }
 
 // A title page, then the contents with the page of each chapter and section, then the
