@@ -3,7 +3,8 @@
 //   docs/manual/*.md       ->  help/manual.html and PVORVANO_MANUAL.PDF (drawn with Qt's text
 //                              layout from the same HTML, the input-parameter topics appended:
 //                              a title page, the contents with page numbers, each chapter on a
-//                              new page, page numbers at the foot)
+//                              new page, page numbers at the foot; with libqpdf an outline
+//                              of the chapters and their sections)
 // Usage: pvorvano-helpbuild DOCS_DIR BIN_DIR. Runs without a display (offscreen platform).
 
 #include <cmark.h>
@@ -32,6 +33,13 @@
 #include <cstdlib>
 #include <map>
 #include <vector>
+
+#if PVORVANO_HAVE_QPDF
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#endif
 
 #include "core/help/help_topics.h"
 #include "core/model/version.h"
@@ -290,7 +298,8 @@ void protectCode(QTextDocument& document) {
 struct Heading {
   int level = 0;
   QString title;
-  int page = 0;  // 1-based page of the PDF file
+  int page = 0;   // 1-based page of the PDF file
+  qreal top = 0;  // its top on that page, from the top of the text area [device px]
 };
 
 /// The font of the printed texts. Shaping is off: Latin text needs none, and without it no
@@ -318,13 +327,18 @@ void prepareDocument(QTextDocument& document, QPaintDevice& device, const QSizeF
   protectCode(document);
 }
 
-/// The index (0-based) of the page of `document` on which `block` begins.
-int pageOf(const QTextDocument& document, const QTextBlock& block) {
+/// The top of `block`'s first line in `document` [device px, from the document's top].
+qreal topOf(const QTextDocument& document, const QTextBlock& block) {
   const QTextLayout* layout = block.layout();
   qreal y = document.documentLayout()->blockBoundingRect(block).top();
   if (layout != nullptr && layout->lineCount() > 0)
     y = layout->position().y() + layout->lineAt(0).y();
-  return static_cast<int>(std::floor(y / document.pageSize().height()));
+  return y;
+}
+
+/// The index (0-based) of the page of `document` on which `block` begins.
+int pageOf(const QTextDocument& document, const QTextBlock& block) {
+  return static_cast<int>(std::floor(topOf(document, block) / document.pageSize().height()));
 }
 
 /// The headings of levels 1 and 2, with their pages counted from `firstPage`. The input
@@ -338,7 +352,9 @@ std::vector<Heading> headingsOf(const QTextDocument& document, int firstPage) {
     const QString title = block.text().trimmed();
     if (level == 1) appendix = title.startsWith(QStringLiteral("Appendix"));
     if (level == 2 && appendix) continue;
-    headings.push_back({level, title, firstPage + pageOf(document, block)});
+    const int page = pageOf(document, block);
+    headings.push_back({level, title, firstPage + page,
+                        topOf(document, block) - page * document.pageSize().height()});
   }
   return headings;
 }
@@ -388,10 +404,21 @@ void drawFooter(QPainter& painter, const QRectF& area, int number) {
   painter.restore();
 }
 
+/// Where the manual's outline entries point: each heading's page and the height of its top on
+/// it in PDF points from the page's foot.
+struct OutlineEntry {
+  int level = 0;
+  QString title;
+  int page = 0;     // 1-based
+  double top = 0;   // [pt] from the foot of the page
+};
+
 /// Writes the manual to `fileName`: a title page; the contents, listing each chapter and its
 /// sections with the page it starts on; the chapters, each from the top of a new page. Every
 /// page after the title has its number at the foot, the number a PDF viewer shows for it.
-bool writeManualPdf(const QString& fileName, const QString& manualHtml) {
+/// `outline` receives the contents and the headings, for the PDF's bookmarks.
+bool writeManualPdf(const QString& fileName, const QString& manualHtml,
+                    std::vector<OutlineEntry>& outline) {
   QPdfWriter writer(fileName);
   writer.setTitle(QStringLiteral("PV Orvano Manual"));
   writer.setCreator(QStringLiteral("PV Orvano"));
@@ -423,6 +450,14 @@ bool writeManualPdf(const QString& fileName, const QString& manualHtml) {
     contentsPages = contents.pageCount();
   }
   if (contents.pageCount() != contentsPages) return false;
+  // Device pixels to PDF points, from the top of the text area.
+  const QPageLayout layout = writer.pageLayout();
+  const double pagePoints = layout.fullRectPoints().height();
+  const double areaTop = layout.paintRectPoints().top();
+  const double pointsPerPixel = 72.0 / writer.resolution();
+  outline = {{1, QStringLiteral("Contents"), 2, pagePoints - areaTop}};
+  for (const Heading& h : headings)
+    outline.push_back({h.level, h.title, h.page, pagePoints - areaTop - h.top * pointsPerPixel});
 
   QPainter painter;
   if (!painter.begin(&writer)) return false;
@@ -455,6 +490,75 @@ bool writeManualPdf(const QString& fileName, const QString& manualHtml) {
   }
   return painter.end();
 }
+
+#if PVORVANO_HAVE_QPDF
+/// Rewrites the PDF `from` as `to` with an outline (the bookmarks a PDF viewer lists beside the
+/// pages): the contents and each chapter, its sections below it, each opening its page at the
+/// heading. Qt's PDF writer makes no outline; libqpdf adds the outline's objects to the file.
+bool addOutline(const QString& from, const QString& to, const std::vector<OutlineEntry>& entries) {
+  try {
+    QPDF pdf;
+    pdf.processFile(from.toLocal8Bit().constData());
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    // Links each item's /Parent, /Prev and /Next and its parent's /First, /Last and /Count.
+    struct Level {
+      QPDFObjectHandle parent;
+      QPDFObjectHandle last;
+      int count = 0;
+    };
+    const auto close = [](Level& level, bool open) {
+      if (level.count == 0) return;
+      level.parent.replaceKey("/Count", QPDFObjectHandle::newInteger(open ? level.count
+                                                                          : -level.count));
+    };
+    std::vector<Level> levels{{root, QPDFObjectHandle(), 0}};
+    for (const OutlineEntry& entry : entries) {
+      if (entry.page < 1 || entry.page > static_cast<int>(pages.size())) return false;
+      const std::size_t depth = entry.level <= 1 ? 1 : 2;
+      while (levels.size() > depth) {
+        close(levels.back(), false);  // a chapter's sections are shown when it is opened
+        levels.pop_back();
+      }
+      if (levels.size() < depth) {
+        if (!levels.back().last.isInitialized()) return false;  // a section before any chapter
+        levels.push_back({levels.back().last, QPDFObjectHandle(), 0});
+      }
+      Level& level = levels.back();
+      QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+      item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title.toStdString()));
+      item.replaceKey("/Parent", level.parent);
+      item.replaceKey("/Dest", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                   pages[static_cast<std::size_t>(entry.page - 1)].getObjectHandle(),
+                                   QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newReal(entry.top, 2),
+                                   QPDFObjectHandle::newNull()}));
+      if (level.last.isInitialized()) {
+        item.replaceKey("/Prev", level.last);
+        level.last.replaceKey("/Next", item);
+      } else {
+        level.parent.replaceKey("/First", item);
+      }
+      level.parent.replaceKey("/Last", item);
+      level.last = item;
+      ++level.count;
+    }
+    while (levels.size() > 1) {
+      close(levels.back(), false);
+      levels.pop_back();
+    }
+    close(levels.back(), true);
+    pdf.getRoot().replaceKey("/Outlines", root);
+    pdf.getRoot().replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+    QPDFWriter writer(pdf, to.toLocal8Bit().constData());
+    writer.write();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pvorvano-helpbuild: outline: %s\n", e.what());
+    return false;
+  }
+}
+#endif
 
 }  // namespace
 
@@ -547,8 +651,16 @@ int main(int argc, char** argv) {
 
   const QString pdfName = bin.filePath(QString::fromLatin1(pvo::help::kManualFileName));
   const QString partName = pdfName + QStringLiteral(".part");
-  if (!writeManualPdf(partName, manualHtml))
+  std::vector<OutlineEntry> outline;
+  if (!writeManualPdf(partName, manualHtml, outline))
     return fail(QStringLiteral("cannot write ") + partName);
+#if PVORVANO_HAVE_QPDF
+  const QString outlinedName = pdfName + QStringLiteral(".outlined");
+  if (!addOutline(partName, outlinedName, outline))
+    return fail(QStringLiteral("cannot add the outline to ") + partName);
+  QFile::remove(partName);
+  if (!QFile::rename(outlinedName, partName)) return fail(QStringLiteral("cannot write ") + partName);
+#endif
   QFile::remove(pdfName);
   if (!QFile::rename(partName, pdfName)) return fail(QStringLiteral("cannot write ") + pdfName);
   return 0;

@@ -213,6 +213,28 @@ TEST(ManualPdf, CodeBreaksAtSpacesOnly) {
   }
 }
 
+// The PDF has an outline (bookmarks): the contents, then each chapter at its page, in order.
+TEST(ManualPdf, OutlineListsTheChaptersAtTheirPages) {
+  if (!havePoppler() || shellOutput("command -v pdftohtml").empty())
+    GTEST_SKIP() << "poppler-utils missing";
+  const std::string xml = shellOutput("pdftohtml -xml -i -stdout -q -f 1 -l 1 " +
+                                      shellQuoted(kManual.string()) + " 2>/dev/null");
+  const std::regex itemRe("<item page=\"([0-9]+)\">([^<]*)</item>");
+  std::vector<std::pair<int, std::string>> items;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), itemRe), end; it != end; ++it)
+    items.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+  ASSERT_FALSE(items.empty()) << "no outline";
+  EXPECT_EQ(items.front(), (std::pair<int, std::string>{2, "Contents"}));
+  // Each chapter title in the outline, in order, at the page whose text begins with it.
+  std::size_t next = 0;
+  for (const std::string& title : chapterTitles()) {
+    SCOPED_TRACE(title);
+    while (next < items.size() && items[next].second != title) ++next;
+    ASSERT_LT(next, items.size()) << "not in the outline, or out of order";
+    EXPECT_EQ(firstLine(manualText(items[next].first)), title);
+  }
+}
+
 // A title page, then the contents with the page of each chapter and section, then the
 // chapters, each from the top of a new page; the page numbers at the foot are the PDF's own.
 TEST(ManualPdf, TitlePageContentsWithPageNumbersAndChaptersOnNewPages) {

@@ -5,6 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <regex>
@@ -235,6 +240,74 @@ TEST_F(PrintDialogTest, APlotPrintsAtTheSizeTheReportPrintsIt) {
     const auto reported = wordBox(report, 1, word);
     ASSERT_GE(reported[0], 0) << "not in the report";
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(printed[k], reported[k], 0.5) << k;
+  }
+}
+
+/// The pages of a print preview as images of `width` pixels, in order.
+std::vector<QImage> previewPages(QPrintPreviewDialog& preview, int width) {
+  std::vector<QImage> pages;
+  auto* view = preview.findChild<QGraphicsView*>();
+  if (view == nullptr || view->scene() == nullptr) return pages;
+  std::vector<QGraphicsItem*> items;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    if (item->parentItem() == nullptr) items.push_back(item);
+  }
+  std::sort(items.begin(), items.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+    return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+  });
+  for (QGraphicsItem* item : items) {
+    const QRectF box = item->sceneBoundingRect();
+    QImage image(width, static_cast<int>(width * box.height() / box.width()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->scene()->render(&painter, QRectF(image.rect()), box);
+    painter.end();
+    pages.push_back(image);
+  }
+  return pages;
+}
+
+/// Whether anything dark is drawn in rows top..bottom of `page`, the margins aside.
+bool inked(const QImage& page, int top, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = page.width() / 20; x < page.width() * 19 / 20; ++x) {
+      if (qGray(page.pixel(x, y)) < 128) return true;
+    }
+  }
+  return false;
+}
+
+// Regression: the preview dropped the header ("File:", date, page number) of a page holding
+// only a plot: a new page of the preview starts with the clip the painter held, and the clip a
+// plot left behind (switched off but still recorded) hid the header there; File > Print of the
+// same choice had it. Every page of the preview has its header, as every printed page does.
+TEST_F(PrintDialogTest, EveryPreviewPageHasItsHeader) {
+  frame->Calculate1Click();
+  frame->state().PlotList = pvo::testdata::twoSamplePlots();  // the second never shown
+  frame->plotForm()->PlotsReplaced();
+  QApplication::processEvents();
+  std::vector<QImage> pages;
+  dialog->setPreviewShown([&](QPrintPreviewDialog& preview) {
+    pages = previewPages(preview, 600);
+    preview.reject();
+  });
+  whenModal(dialog, [&] {
+    dialog->WeatherBox->setChecked(true);
+    for (int i = 0; i < dialog->PlotBox->count(); ++i)
+      dialog->PlotBox->item(i)->setCheckState(Qt::Checked);
+    QTest::mouseClick(dialog->PreviewBtn, Qt::LeftButton);
+    dialog->CancelBtn->click();
+  });
+  frame->PrintPreview1->trigger();
+  QApplication::processEvents();
+  dialog->setPreviewShown({});
+  ASSERT_GE(pages.size(), 3u);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QImage& page = pages[i];
+    // The header's lines lie in the top 8 % of the page, above anything a printout draws.
+    EXPECT_TRUE(inked(page, page.height() / 100, page.height() * 8 / 100)) << "no header";
+    EXPECT_TRUE(inked(page, page.height() / 10, page.height() * 9 / 10)) << "an empty page";
   }
 }
 
