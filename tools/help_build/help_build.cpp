@@ -163,11 +163,11 @@ class CodeObjects : public QObject, public QTextObjectInterface {
       const qreal w = rect.width();
       const qreal right = rect.left() + 0.8 * w;
       const qreal left = rect.left() + 0.15 * w;
-      const qreal top = rect.bottom() - 0.8 * metrics.xHeight() * 1.25;
-      const qreal y = rect.bottom() - 0.15 * metrics.xHeight();
-      const qreal head = 0.28 * w;
-      QPen pen(QColor(0x60, 0x60, 0x60));
-      pen.setWidthF(std::max<qreal>(1, 0.09 * w));
+      const qreal top = rect.bottom() - 0.75 * rect.height();
+      const qreal y = rect.bottom() - 0.2 * metrics.xHeight();
+      const qreal head = 0.3 * w;
+      QPen pen(QColor(0x40, 0x40, 0x40));
+      pen.setWidthF(std::max<qreal>(1, 0.1 * w));
       pen.setCapStyle(Qt::RoundCap);
       pen.setJoinStyle(Qt::RoundJoin);
       painter->setPen(pen);
@@ -255,6 +255,8 @@ void protectCode(QTextDocument& document) {
       }
       continue;
     }
+    // Headings keep their text: the contents and the outline are made from it.
+    if (block.blockFormat().headingLevel() > 0) continue;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!isCodeFormat(fragment.charFormat())) continue;

@@ -325,7 +325,9 @@ TEST(PrintedTables, EveryPageOfATableBeginsWithItsHeadingAndARow) {
     std::map<int, Lines> pages;
     std::vector<PrintedText> texts = device.texts;
     std::stable_sort(texts.begin(), texts.end(), [](auto& a, auto& b) { return a.at.X < b.at.X; });
-    for (const PrintedText& t : texts) pages[t.page][t.at.Y / 20].push_back(t.text);
+    for (const PrintedText& t : texts) {
+      if (t.at.Y / 20 > 4) pages[t.page][t.at.Y / 20].push_back(t.text);  // not the page header
+    }
     return pages;
   };
   for (const Case& c : cases) {
