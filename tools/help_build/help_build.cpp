@@ -13,19 +13,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QFontMetricsF>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextObjectInterface>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -122,7 +122,7 @@ const char* const kPrintStyle = "pre { white-space: pre; }";
 // as lines, not as a character, so that copied text holds nothing for it.
 
 /// The inline objects of the printed manual.
-constexpr int kCodeWordObject = QTextFormat::UserObject + 1;  // a word of inline code
+constexpr int kCodeWordObject = QTextFormat::UserObject + 1;   // a word of inline code
 constexpr int kContinuedObject = QTextFormat::UserObject + 2;  // the mark of a broken line
 /// The text of a kCodeWordObject.
 constexpr int kCodeWordText = QTextFormat::UserProperty + 1;
@@ -142,10 +142,10 @@ class CodeObjects : public QObject, public QTextObjectInterface {
   QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
     const QFontMetricsF metrics(objectFont(document, format),
                                 document->documentLayout()->paintDevice());
-    const QString text = format.type() == QTextFormat::CharFormat &&
-                                 format.objectType() == kCodeWordObject
-                             ? format.stringProperty(kCodeWordText)
-                             : QStringLiteral("M");
+    const QString text =
+        format.type() == QTextFormat::CharFormat && format.objectType() == kCodeWordObject
+            ? format.stringProperty(kCodeWordText)
+            : QStringLiteral("M");
     return {metrics.horizontalAdvance(text), metrics.ascent()};
   }
 
@@ -212,8 +212,8 @@ void protectCode(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     if (block.blockFormat().nonBreakableLines()) {
       // A code block: the columns that fit in the text width, less one for the mark.
-      const QTextCharFormat first = block.begin().atEnd() ? block.charFormat()
-                                                          : block.begin().fragment().charFormat();
+      const QTextCharFormat first =
+          block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
       const QFontMetricsF metrics(first.font().resolve(document.defaultFont()), device);
       const qreal width = document.pageSize().width() - block.blockFormat().leftMargin() -
                           block.blockFormat().rightMargin() - 2 * document.documentMargin();
@@ -411,8 +411,8 @@ void drawFooter(QPainter& painter, const QRectF& area, int number) {
 struct OutlineEntry {
   int level = 0;
   QString title;
-  int page = 0;     // 1-based
-  double top = 0;   // [pt] from the foot of the page
+  int page = 0;    // 1-based
+  double top = 0;  // [pt] from the foot of the page
 };
 
 /// Writes the manual to `fileName`: a title page; the contents, listing each chapter and its
@@ -502,7 +502,8 @@ bool addOutline(const QString& from, const QString& to, const std::vector<Outlin
     QPDF pdf;
     pdf.processFile(from.toLocal8Bit().constData());
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    QPDFObjectHandle root =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
     // Links each item's /Parent, /Prev and /Next and its parent's /First, /Last and /Count.
     struct Level {
       QPDFObjectHandle parent;
@@ -511,8 +512,8 @@ bool addOutline(const QString& from, const QString& to, const std::vector<Outlin
     };
     const auto close = [](Level& level, bool open) {
       if (level.count == 0) return;
-      level.parent.replaceKey("/Count", QPDFObjectHandle::newInteger(open ? level.count
-                                                                          : -level.count));
+      level.parent.replaceKey("/Count",
+                              QPDFObjectHandle::newInteger(open ? level.count : -level.count));
     };
     std::vector<Level> levels{{root, QPDFObjectHandle(), 0}};
     for (const OutlineEntry& entry : entries) {
@@ -530,11 +531,11 @@ bool addOutline(const QString& from, const QString& to, const std::vector<Outlin
       QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
       item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title.toStdString()));
       item.replaceKey("/Parent", level.parent);
-      item.replaceKey("/Dest", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                   pages[static_cast<std::size_t>(entry.page - 1)].getObjectHandle(),
-                                   QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
-                                   QPDFObjectHandle::newReal(entry.top, 2),
-                                   QPDFObjectHandle::newNull()}));
+      item.replaceKey("/Dest",
+                      QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                          pages[static_cast<std::size_t>(entry.page - 1)].getObjectHandle(),
+                          QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+                          QPDFObjectHandle::newReal(entry.top, 2), QPDFObjectHandle::newNull()}));
       if (level.last.isInitialized()) {
         item.replaceKey("/Prev", level.last);
         level.last.replaceKey("/Next", item);
@@ -661,7 +662,8 @@ int main(int argc, char** argv) {
   if (!addOutline(partName, outlinedName, outline))
     return fail(QStringLiteral("cannot add the outline to ") + partName);
   QFile::remove(partName);
-  if (!QFile::rename(outlinedName, partName)) return fail(QStringLiteral("cannot write ") + partName);
+  if (!QFile::rename(outlinedName, partName))
+    return fail(QStringLiteral("cannot write ") + partName);
 #endif
   QFile::remove(pdfName);
   if (!QFile::rename(partName, pdfName)) return fail(QStringLiteral("cannot write ") + pdfName);

@@ -134,7 +134,8 @@ TEST_F(PrintoutsTest, EconomicSummaryUnderlinesItsSubHeadingsAndCashFlowRunsOver
   const int onPage1 = 51 - (6 + results::kEconSummaryRows) + 1;
   if (lines > onPage1) {
     EXPECT_EQ(device_.pages, 2);
-    EXPECT_EQ(line(7, 2)[0].text, results::SplitHeading(results::EconCell(state_, 1, years, 0, 0)).first);
+    EXPECT_EQ(line(7, 2)[0].text,
+              results::SplitHeading(results::EconCell(state_, 1, years, 0, 0)).first);
     EXPECT_EQ(line(9, 2)[0].text, std::to_string(onPage1 - 2));  // the year printed first there
   }
   EXPECT_EQ(device_.texts.back().text, results::EconCell(state_, 1, years, years + 2, 6));
@@ -311,7 +312,8 @@ TEST(PrintedTables, EveryPageOfATableBeginsWithItsHeadingAndARow) {
       {"monthly", [&](PrintFrame& f) { pvo::print::PrintPerfResults(f, state, 0); }, 0, 2},
       {"hourly", [&](PrintFrame& f) { pvo::print::PrintPerfResults(f, state, 1); }, 0, 2},
       {"cash flow", [&](PrintFrame& f) { pvo::print::PrintEconResults(f, state, 1, years); }, 0, 2},
-      {"weather", [&](PrintFrame& f) { pvo::print::PrintWeatherData(f, state); }, 1, 3},  // a rule below the units
+      {"weather", [&](PrintFrame& f) { pvo::print::PrintWeatherData(f, state); }, 1,
+       3},  // a rule below the units
   };
   // The texts of each printed line, left to right, line by line, for each page.
   using Lines = std::map<int, std::vector<std::string>>;

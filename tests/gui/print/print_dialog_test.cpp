@@ -8,8 +8,8 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QPainter>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -191,9 +191,10 @@ std::array<double, 4> wordBox(const std::string& path, int page, const std::stri
   const std::string html = shellOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " +
                                        std::to_string(page) + " '" + path + "' - 2>/dev/null");
   std::smatch m;
-  const std::regex box("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                       "yMax=\"([0-9.]+)\">" +
-                       word + "</word>");
+  const std::regex box(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+      "yMax=\"([0-9.]+)\">" +
+      word + "</word>");
   if (!std::regex_search(html, m, box)) return {-1, -1, -1, -1};
   return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
 }
