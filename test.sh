@@ -15,7 +15,7 @@ for arg in "$@"; do
 done
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev nlohmann-json3-dev libcli11-dev libcmark-dev libhowardhinnant-date-dev tzdata xvfb xauth qt6-svg-dev
+          zlib1g-dev nlohmann-json3-dev libcli11-dev libcmark-dev libqpdf-dev libhowardhinnant-date-dev tzdata xvfb xauth qt6-svg-dev
           fonts-liberation2 poppler-utils help2man desktop-file-utils
           dpkg-dev file lintian)
 missing=()

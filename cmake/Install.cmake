@@ -3,7 +3,7 @@
 # Layout under the prefix (GNUInstallDirs):
 #   bin/pvorvano, bin/pvorvano-cli
 #   share/pvorvano/          the shipped data: weather files, Defaults.PVO, help/, the manual,
-#                            epw/ when it ships. The program finds it as ../share/pvorvano from
+#                            examples/, epw/ when it ships. The program finds it as ../share/pvorvano from
 #                            its own folder, so a moved prefix keeps working.
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor
 #   share/man/man1, share/doc/pvorvano (copyright, changelog)
@@ -31,6 +31,8 @@ install(FILES ${PVORVANO_BIN_DIR}/Defaults.PVO DESTINATION ${PVORVANO_DATA_INSTA
 install(FILES ${PVORVANO_BIN_DIR}/PVORVANO_MANUAL.PDF DESTINATION ${PVORVANO_DATA_INSTALL_DIR}
         OPTIONAL)
 install(DIRECTORY ${PVORVANO_BIN_DIR}/help DESTINATION ${PVORVANO_DATA_INSTALL_DIR} OPTIONAL)
+# The examples the manual's walk-throughs open.
+install(DIRECTORY ${PVORVANO_BIN_DIR}/examples DESTINATION ${PVORVANO_DATA_INSTALL_DIR})
 # Hourly EPW weather files, when the build ships them.
 install(DIRECTORY ${PVORVANO_BIN_DIR}/epw DESTINATION ${PVORVANO_DATA_INSTALL_DIR} OPTIONAL)
 

@@ -9,6 +9,7 @@
 #include "core/model/printable.h"
 #include "core/model/state.h"
 #include "core/params/param_file.h"
+#include "core/plot/draw_plot.h"
 
 #if PVORVANO_HAVE_RENDER
 #include <QtGlobal>
@@ -25,12 +26,11 @@ struct PlotOptions {
   std::string path;
   std::string plot = "1";
   std::string output;
-  std::string size = "700x500";
+  std::string size;  // empty: the plot's whole size
 };
 
-/// Sides of a picture [px]: large enough to hold a frame, small enough to stay a picture.
-constexpr int kMinSide = 50;
-constexpr int kMaxSide = 8000;
+constexpr int kMinSide = plot::kMinPictureSide;
+constexpr int kMaxSide = plot::kMaxPictureSide;
 
 /// A whole decimal number from `text`, or -1 when it is not one (or exceeds `limit`).
 long wholeNumber(const std::string& text, long limit) {
@@ -64,7 +64,7 @@ PictureSize parseSize(const std::string& text) {
 
 void runPlot(const PlotOptions& o) {
   // Every argument is checked before the file is read, so a mistake costs no work.
-  const PictureSize size = parseSize(o.size);
+  const PictureSize size = o.size.empty() ? PictureSize{} : parseSize(o.size);
   const long number = wholeNumber(o.plot, 99999);
   if (number < 1)
     throw std::runtime_error("--plot " + o.plot + ": expected a plot number, 1 or more");
@@ -84,8 +84,10 @@ void runPlot(const PlotOptions& o) {
   }
 
   const OffscreenGui gui;
-  render::WritePlotPicture(state.PlotList[static_cast<std::size_t>(number - 1)], o.output,
-                           QSize(size.width, size.height));
+  const plot::TPlotWInfo& chosen = state.PlotList[static_cast<std::size_t>(number - 1)];
+  render::WritePlotPicture(chosen, o.output,
+                           o.size.empty() ? render::WholePlotSize(chosen)
+                                          : QSize(size.width, size.height));
 #else
   static_cast<void>(size);
   throw std::runtime_error("pictures are not available: this pvorvano-cli was built without Qt");
@@ -97,7 +99,9 @@ void setup(CLI::App& app) {
   cmd->footer(
       "Draws plot N of the file (1 = the first; `info` lists them) as the plot window draws it "
       "and writes it as a PNG image, an SVG drawing or a PDF page of the given size, the format "
-      "chosen by the extension of OUT. The PDF page is the picture's size at 96 pixels per inch, "
+      "chosen by the extension of OUT. Without --size the picture holds the whole plot: what "
+      "it reaches plus a 50-pixel margin, at least 700x500, as the program's Export Plot "
+      "proposes. The PDF page is the picture's size at 96 pixels per inch, "
       "so the three show the same layout. The file is written whole or not at all. A file "
       "without plots, a plot number the file does not hold, a size outside 50..8000 pixels a "
       "side or an unknown extension end with status 2 and write nothing.");
@@ -106,8 +110,8 @@ void setup(CLI::App& app) {
   cmd->add_option("--plot", options.plot, "number of the plot, 1 for the first")
       ->capture_default_str();
   cmd->add_option("--output,-o", options.output, "picture file: .png, .svg or .pdf")->required();
-  cmd->add_option("--size", options.size, "picture size in pixels, WIDTHxHEIGHT")
-      ->capture_default_str();
+  cmd->add_option("--size", options.size,
+                  "picture size in pixels, WIDTHxHEIGHT (default: the whole plot)");
   cmd->callback([] { runPlot(options); });
 }
 

@@ -105,6 +105,22 @@ plot::TPlotWInfo DrawPlotPicture(QPainter& painter, const plot::TPlotWInfo& plot
   return drawn;
 }
 
+QSize WholePlotSize(const plot::TPlotWInfo& plot) {
+  // A drawing on a scratch image finds how far the plot reaches; the clip is the largest
+  // picture, so that nothing the plot draws is left out of the reach.
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  plot::TPlotWInfo drawn = plot;
+  QPainterCanvas canvas(painter);
+  plot::DrawContext context;
+  context.Target = plot::DrawTarget::Screen;
+  context.PlotScale = 1;
+  context.ClipRgn = {0, 0, plot::kMaxPictureSide, plot::kMaxPictureSide};
+  plot::DisplayPlot(drawn, canvas, context);
+  const plot::Point size = plot::WholePictureSize(drawn);
+  return {size.X, size.Y};
+}
+
 QImage PlotImage(const plot::TPlotWInfo& plot, QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);

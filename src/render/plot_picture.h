@@ -30,6 +30,11 @@ plot::TPlotWInfo DrawPlotPicture(QPainter& painter, const plot::TPlotWInfo& plot
 /// out with. Needs a Qt GUI application.
 int LegendTextWidth(const std::string& text);
 
+/// The size of a picture that holds the whole plot (plot::WholePictureSize of the plot as the
+/// plot window draws it): the size File > Export Plot..., Copy Window and `pvorvano-cli plot`
+/// draw a plot at unless told another.
+QSize WholePlotSize(const plot::TPlotWInfo& plot);
+
 /// The plot in an image of `size` pixels.
 QImage PlotImage(const plot::TPlotWInfo& plot, QSize size);
 

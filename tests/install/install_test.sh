@@ -4,7 +4,8 @@
 # - the files land where the layout says (programs in bin, data in share/pvorvano, desktop
 #   entry, metainfo, file type, icons, manual pages, copyright);
 # - the installed pvorvano-cli calculates the installed Defaults.PVO with the same results as
-#   the build folder's tool;
+#   the build folder's tool, and imports the installed example load series as the manual's
+#   walk-through does;
 # - with the whole prefix read-only, running the installed tools writes nothing in it (the
 #   listing of every file with its size and time is compared, since root ignores permissions);
 # - --version prints the version, with no display for the program.
@@ -35,12 +36,13 @@ fi
 [ -f "$build/bin/PVORVANO_MANUAL.PDF" ] && expected+=(share/pvorvano/PVORVANO_MANUAL.PDF
                                                       share/pvorvano/help/index.html)
 [ -d "$build/bin/epw" ] && expected+=(share/pvorvano/epw)
+expected+=(share/pvorvano/examples/example-household-load.csv)
 [ -f "$build/man/pvorvano-cli.1.gz" ] && expected+=(share/man/man1/pvorvano-cli.1.gz)
 for f in "${expected[@]}"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 # Only the data goes to share/pvorvano: nothing the build or its tests leave in build/bin.
-unexpected=$(cd "$data" && ls | grep -Ev '^(Defaults\.PVO|[^/]*\.WEA|PVORVANO_MANUAL\.PDF|help|epw)$' || true)
+unexpected=$(cd "$data" && ls | grep -Ev '^(Defaults\.PVO|[^/]*\.WEA|PVORVANO_MANUAL\.PDF|help|epw|examples)$' || true)
 [ -z "$unexpected" ] || fail "unexpected files in share/pvorvano: $unexpected"
 
 # A home of its own, so that nothing the tools might write lands in the real one unnoticed.
@@ -68,6 +70,16 @@ cmp -s "$tmp/installed.tsv" "$tmp/build.tsv" ||
   fail "the installed calc differs from the build folder's: $(diff "$tmp/build.tsv" "$tmp/installed.tsv" | head -5)"
 (cd "$tmp" && "$prefix/bin/pvorvano-cli" info "$data/Defaults.PVO") >/dev/null ||
   fail "the installed pvorvano-cli info failed"
+
+# The manual's walk-through from the installed prefix: the example load series imports into
+# the installed defaults with the % standard deviation the manual quotes.
+(cd "$tmp" && "$prefix/bin/pvorvano-cli" load import "$data/examples/example-household-load.csv" \
+   --into "$data/Defaults.PVO" --output "$tmp/home.PVO" --format tsv) >"$tmp/import.tsv" ||
+  fail "the installed pvorvano-cli could not import the installed example load series"
+grep -Eq '^% standard deviation of load[[:space:]]+34\.30' "$tmp/import.tsv" ||
+  fail "the installed example load series imported to: $(grep -m1 'standard deviation' "$tmp/import.tsv")"
+grep -Eq '^readings[[:space:]]+8760$' "$tmp/import.tsv" ||
+  fail "the installed example load series is not the year of 8760 readings"
 
 after=$(listing)
 [ "$before" = "$after" ] || fail "running the installed tools changed the install folder:

@@ -25,6 +25,7 @@ fi
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/pvorvano-cli ./usr/share/pvorvano/Defaults.PVO ./usr/share/pvorvano/USA.WEA \
+         ./usr/share/pvorvano/examples/example-household-load.csv \
          ./usr/share/doc/pvorvano/copyright ./usr/share/doc/pvorvano/changelog.Debian.gz; do
   grep -qx "$f" <<<"$contents" || fail "not in the package: $f"
 done

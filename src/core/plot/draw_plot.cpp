@@ -333,6 +333,16 @@ void clampToPicture(TPlotWInfo& plot) {
 
 }  // namespace
 
+Point WholePictureSize(const TPlotWInfo& drawn) {
+  const auto side = [](std::int32_t reached, int least) {
+    const std::int64_t wanted = std::max<std::int64_t>(std::int64_t{reached} + kPictureMargin, least);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(wanted, kMinPictureSide, kMaxPictureSide));
+  };
+  return {side(drawn.PlotMinMax.Right, kPlotWindowWidth),
+          side(drawn.PlotMinMax.Bottom, kPlotWindowHeight)};
+}
+
 void DisplayPlot(TPlotWInfo& plot, Canvas& canvas, DrawContext& context) {
   clampToPicture(plot);
   DrawSession s{plot, canvas, context, 0, std::nullopt};

@@ -41,6 +41,22 @@ struct DrawContext {
   PagePlacement Page;
 };
 
+/// The plot window's client area a plot is laid out in [px]: the size a picture of a plot has
+/// at least, and the area a printed plot is scaled from.
+inline constexpr int kPlotWindowWidth = 700;
+inline constexpr int kPlotWindowHeight = 500;
+/// Sides of a plot picture [px]: large enough to hold a frame, small enough to stay a picture.
+inline constexpr int kMinPictureSide = 50;
+inline constexpr int kMaxPictureSide = 8000;
+/// White space a picture (and the plot window's scroll range) keeps beyond what a drawing
+/// reached to the right and below [px].
+inline constexpr int kPictureMargin = 50;
+
+/// Width and height [px] of a picture that holds the whole of `drawn`, a plot whose bounding
+/// box (PlotMinMax) a drawing on screen has just set: the box from the origin plus the margin,
+/// at least the plot window's area, each side within kMinPictureSide..kMaxPictureSide.
+Point WholePictureSize(const TPlotWInfo& drawn);
+
 /// Draws `plot` on `canvas`. Updates what a drawing records in the plot: the plot rectangle,
 /// the resize grip, the bounding box of the drawing (screen and clipboard), the widest left
 /// Y label, the curves' ordinals and the boxes of the texts.

@@ -112,6 +112,7 @@ void PrintFrame::PrintPageHeader() {
     device_.Text({std::max(LeftMargin, x), (CurrentLine + 1) * LineHeight}, version);
   }
   CurrentLine = 5;
+  bodyStart_ = CurrentLine;
   if (outer) beginningPage_ = false;
 }
 
@@ -130,7 +131,18 @@ void PrintFrame::NewPrintPage() {
   CurrentLine = 1;
   PrintPageHeader();
   AdvanceLines(1);
+  bodyStart_ = CurrentLine;
   if (outer) beginningPage_ = false;
+}
+
+void PrintFrame::KeepLinesTogether(int n) {
+  if (JobActive && !Fits(n) && CurrentLine > bodyStart_) NewPrintPage();
+}
+
+void PrintFrame::ContinueTable(int n, const std::function<void()>& heading) {
+  if (!JobActive || Fits(n)) return;
+  NewPrintPage();
+  if (heading) heading();
 }
 
 void PrintFrame::EndPrintJob() {

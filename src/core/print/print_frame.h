@@ -8,6 +8,7 @@
 // printout that advances past the foot of the page simply continues on the next one. The last
 // three lines of a page stay empty.
 
+#include <functional>
 #include <string>
 
 #include "core/model/version.h"
@@ -60,6 +61,15 @@ class PrintFrame {
   void AdvanceLines(int n);
   /// Ends the page and begins the next one with its header, one line below it.
   void NewPrintPage();
+  /// Whether `n` more lines, each advanced to with AdvanceLines(1), stay on the current page.
+  bool Fits(int n) const { return !JobActive || CurrentLine + n < LinesPerPage - 3; }
+  /// Keeps the next `n` lines together: when they do not fit below what the page already
+  /// holds, a new page begins first. A page with nothing below its header is never left empty.
+  void KeepLinesTogether(int n);
+  /// Before a table row of `n` lines: when the row does not fit on the current page, a new
+  /// page begins and `heading` prints the table's heading lines again at its top, so that a
+  /// table continued on a new page still names its columns.
+  void ContinueTable(int n, const std::function<void()>& heading);
   /// Closes the job: everything printed is delivered.
   void EndPrintJob();
   /// Abandons the job after a failure: nothing is delivered.
@@ -96,6 +106,8 @@ class PrintFrame {
   // Set while a page is being begun: the header's own line advances never break the page
   // (a page shorter than its header would otherwise begin new pages without end).
   bool beginningPage_ = false;
+  // CurrentLine when the page's header was complete: the page holds nothing below it yet.
+  int bodyStart_ = 0;
 };
 
 }  // namespace pvo::print

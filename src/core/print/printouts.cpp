@@ -21,6 +21,9 @@ int roundPx(double v) {
   return static_cast<int>(std::lround(v));
 }
 
+/// Lines of a results table's heading: the column titles and, below them, their units.
+constexpr int kTableHeadingLines = 2;
+
 /// Screen pixels to printer pixels: the frame's estimated resolution over the screen's 96.
 double screenScale(const PrintFrame& frame) {
   return frame.DotsPerInch / 96.0;
@@ -141,18 +144,25 @@ void PrintPerfResults(PrintFrame& frame, const model::ProgramState& state, int t
     const auto [left, right] = perfColumnExtent(col);
     return std::pair<int, int>{roundPx(left * s * 0.9) + L, roundPx(right * s * 0.9) + L};
   };
-  canvas.SetFont(frame.TextFont(true));
-  for (int line = 0; line < 2; ++line) {
-    frame.AdvanceLines(1);
-    for (int col = 0; col < results::kPerfColumnCount; ++col) {
-      auto [first, second] = results::SplitHeading(results::PerfCell(state, tab, 0, col));
-      if (col == 0 && tab > 0) first = std::string(results::MonthName(tab));
-      const auto [left, right] = extent(col);
-      centred(frame, left, right, line == 0 ? first : (second.empty() ? " " : second));
+  // The two heading lines (an hourly table's first column is headed by its month), printed
+  // again at the top of every page the table continues on.
+  const auto heading = [&] {
+    canvas.SetFont(frame.TextFont(true));
+    for (int line = 0; line < 2; ++line) {
+      frame.AdvanceLines(1);
+      for (int col = 0; col < results::kPerfColumnCount; ++col) {
+        auto [first, second] = results::SplitHeading(results::PerfCell(state, tab, 0, col));
+        if (col == 0 && tab > 0) first = std::string(results::MonthName(tab));
+        const auto [left, right] = extent(col);
+        centred(frame, left, right, line == 0 ? first : (second.empty() ? " " : second));
+      }
     }
-  }
-  frame.RestoreTextFont();
+    frame.RestoreTextFont();
+  };
+  frame.KeepLinesTogether(kTableHeadingLines + 1);
+  heading();
   for (int row = 1; row < rows; ++row) {
+    frame.ContinueTable(1, heading);
     frame.AdvanceLines(1);
     for (int col = 0; col < results::kPerfColumnCount; ++col) {
       const std::string text = results::PerfCell(state, tab, row, col);
@@ -178,16 +188,21 @@ void PrintEconResults(PrintFrame& frame, const model::ProgramState& state, int t
       const int left = roundPx((97 * col - 32) * s);
       return std::pair<int, int>{left + L, left + roundPx(96 * s) + L};
     };
-    for (int line = 0; line < 2; ++line) {
-      frame.AdvanceLines(1);
-      for (int col = 0; col < 7; ++col) {
-        const auto [first, second] =
-            results::SplitHeading(results::EconCell(state, 1, years, 0, col));
-        const auto [left, right] = extent(col);
-        centred(frame, left, right, line == 0 ? first : (second.empty() ? " " : second));
+    const auto heading = [&] {
+      for (int line = 0; line < 2; ++line) {
+        frame.AdvanceLines(1);
+        for (int col = 0; col < 7; ++col) {
+          const auto [first, second] =
+              results::SplitHeading(results::EconCell(state, 1, years, 0, col));
+          const auto [left, right] = extent(col);
+          centred(frame, left, right, line == 0 ? first : (second.empty() ? " " : second));
+        }
       }
-    }
+    };
+    frame.KeepLinesTogether(kTableHeadingLines + 1);
+    heading();
     for (int row = 1; row < rows; ++row) {
+      frame.ContinueTable(1, heading);
       frame.AdvanceLines(1);
       for (int col = 0; col < 7; ++col) {
         const auto [left, right] = extent(col);
@@ -220,6 +235,9 @@ void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state) {
   const int L = frame.LeftMargin;
   const auto columnLeft = [&](int k) { return L + k * w; };
 
+  // The title, the headings, the units and the rule stay together with the first month, and
+  // all but the title head every page the table continues on.
+  frame.KeepLinesTogether(4 + 1);
   frame.AdvanceLines(1);
   canvas.SetFont(frame.TextFont(true));
   canvas.Text({L + w, frame.LineY()},
@@ -230,19 +248,24 @@ void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state) {
   // The printed headings name the temperature in full; the grid's own heading is "Temp.".
   static constexpr std::array<std::string_view, 4> kHeadings = {"Solar Rad.", "Amb. Temp.",
                                                                 "Humidity", "Reflect."};
-  frame.AdvanceLines(1);
-  canvas.Text({L + w / 4, frame.LineY()}, "Month ");
-  for (int k = 1; k <= weather::kWeatherColumns; ++k) {
-    centred(frame, columnLeft(k), columnLeft(k + 1), kHeadings[static_cast<std::size_t>(k - 1)]);
-  }
-  frame.AdvanceLines(1);
-  for (int k = 1; k <= 3; ++k) {
-    centred(frame, columnLeft(k), columnLeft(k + 1), weather::weatherUnitLabel(k, state.Units));
-  }
-  frame.AdvanceLines(1);
-  const int mid = frame.LineY() + frame.LineHeight / 2;
-  canvas.Line({L, mid}, {L + 5 * w, mid});
+  const auto heading = [&] {
+    frame.AdvanceLines(1);
+    canvas.Text({L + w / 4, frame.LineY()}, "Month ");
+    for (int k = 1; k <= weather::kWeatherColumns; ++k) {
+      centred(frame, columnLeft(k), columnLeft(k + 1),
+              kHeadings[static_cast<std::size_t>(k - 1)]);
+    }
+    frame.AdvanceLines(1);
+    for (int k = 1; k <= 3; ++k) {
+      centred(frame, columnLeft(k), columnLeft(k + 1), weather::weatherUnitLabel(k, state.Units));
+    }
+    frame.AdvanceLines(1);
+    const int mid = frame.LineY() + frame.LineHeight / 2;
+    canvas.Line({L, mid}, {L + 5 * w, mid});
+  };
+  heading();
   for (int month = 1; month <= weather::kWeatherRows; ++month) {
+    frame.ContinueTable(1, heading);
     frame.AdvanceLines(1);
     canvas.Text({L + w / 3, frame.LineY()}, weather::monthName(month));
     for (int k = 1; k <= weather::kWeatherColumns; ++k) {
@@ -260,8 +283,9 @@ double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clien
                   static_cast<double>(pageWidth - a) / clientWidth);
 }
 
-void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& shownPlot, plot::Canvas& screen,
-               int clientWidth, int clientHeight) {
+void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& shownPlot, plot::Canvas& screen) {
+  constexpr int clientWidth = kPlotClientWidth;
+  constexpr int clientHeight = kPlotClientHeight;
   // The screen drawing that fixes the plot's extent and centres texts still waiting for it.
   plot::TPlotWInfo plot = shownPlot;
   plot::DrawContext onScreen;
@@ -327,8 +351,7 @@ void StatePrintRoutines::CashFlow(PrintFrame& frame) {
 
 void StatePrintRoutines::Plot(PrintFrame& frame, int plotNo) {
   if (plotNo >= 1 && plotNo <= static_cast<int>(plots_.size())) {
-    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)], screen_, plotClientWidth_,
-              plotClientHeight_);
+    PrintPlot(frame, plots_[static_cast<std::size_t>(plotNo - 1)], screen_);
   }
 }
 

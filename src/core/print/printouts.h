@@ -9,6 +9,7 @@
 #include "core/model/plot_records.h"
 #include "core/model/state.h"
 #include "core/plot/canvas.h"
+#include "core/plot/draw_plot.h"
 #include "core/print/print_frame.h"
 #include "core/print/print_run.h"
 
@@ -16,9 +17,11 @@ namespace pvo::print {
 
 /// Width of an input window's value field on screen [design px at 96 px per inch].
 inline constexpr int kInputFieldWidth = 100;
-/// Client size of the plot window the plots are printed from [design px].
-inline constexpr int kPlotClientWidth = 700;
-inline constexpr int kPlotClientHeight = 500;
+/// The client area a plot is printed from [screen px]: the plot window's own size, whatever
+/// the size of the window on screen (its Points table or the user's resizing change nothing),
+/// so that a plot prints the same size from the program and from the command line.
+inline constexpr int kPlotClientWidth = plot::kPlotWindowWidth;
+inline constexpr int kPlotClientHeight = plot::kPlotWindowHeight;
 
 /// An input window: its caption in bold, then one line per shown row (numeric and location
 /// rows when enabled): the label, the value in a box at 53 average characters, the unit with
@@ -48,11 +51,10 @@ double PrinterPlotScale(int pageWidth, int pageHeight, bool landscape, int clien
 /// placement needs the plot's extent and its texts' boxes as a screen drawing leaves them, and
 /// a plot made by the command-line tool or read from a file may never have been shown: a copy
 /// of the plot is therefore drawn first on `screen`, a canvas that measures texts as the plot
-/// window does, in a client area of `clientWidth` x `clientHeight` pixels (a plot shown on
-/// screen comes out of that drawing as it was shown), and that copy is printed. The plot
-/// itself is not changed.
-void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, plot::Canvas& screen,
-               int clientWidth = kPlotClientWidth, int clientHeight = kPlotClientHeight);
+/// window does (a plot shown on screen comes out of that drawing as it was shown), and that
+/// copy is printed. The plot
+/// itself is not changed. The client area is kPlotClientWidth x kPlotClientHeight.
+void PrintPlot(PrintFrame& frame, const plot::TPlotWInfo& plot, plot::Canvas& screen);
 
 /// The printouts of the program's state: the input windows given (nullopt: the window is not
 /// printed), the results windows' tables, and the plots, each drawn on `screen` before it is
@@ -73,21 +75,12 @@ class StatePrintRoutines : public PrintRoutines {
   void CashFlow(PrintFrame& frame) override;
   void Plot(PrintFrame& frame, int plotNo) override;
 
-  /// The client size of the plot window the plots are shown in [screen px]; it sets the
-  /// printer's scale of a plot.
-  void setPlotClientSize(int width, int height) {
-    plotClientWidth_ = width;
-    plotClientHeight_ = height;
-  }
-
  private:
   const model::ProgramState& state_;
   std::optional<input::InputWindow> systemWindow_;
   std::optional<input::InputWindow> economicsWindow_;
   std::vector<plot::TPlotWInfo> plots_;
   plot::Canvas& screen_;
-  int plotClientWidth_ = kPlotClientWidth;
-  int plotClientHeight_ = kPlotClientHeight;
 };
 
 }  // namespace pvo::print

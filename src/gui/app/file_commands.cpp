@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaMethod>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -17,8 +18,10 @@
 #include "core/results/results_csv.h"
 #include "gui/app/orvano_app.h"
 #include "gui/input/input_form.h"
+#include "gui/plot/picture_size_dialog.h"
 #include "gui/plot/plot_form.h"
 #include "gui/widgets/msg_box.h"
+#include "render/plot_picture.h"
 
 namespace pvo::gui {
 
@@ -290,7 +293,14 @@ void TORVANOApp::ExportPlot1Click() {
   if (suffix != "png" && suffix != "svg" && suffix != "pdf" && suffix != "csv") {
     chosen += filter == svg ? ".svg" : filter == pdf ? ".pdf" : filter == csv ? ".csv" : ".png";
   }
-  runCommand([&] { plots->ExportPlot(nativePath(chosen)); });
+  // A picture is offered at the size that holds the whole plot; the user may choose another.
+  QSize size;
+  if (QFileInfo(chosen).suffix().toLower() != "csv") {
+    const std::optional<QSize> asked = AskPictureSize(this, render::WholePlotSize(*plots->MPtr()));
+    if (!asked) return;
+    size = *asked;
+  }
+  runCommand([&] { plots->ExportPlot(nativePath(chosen), size); });
 }
 
 bool TORVANOApp::QueryEnd() {

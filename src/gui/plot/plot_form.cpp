@@ -46,7 +46,7 @@ namespace pvo::gui {
 namespace {
 
 constexpr int kPlotWindowNumber = 6;
-constexpr int kScrollMargin = 50;  // [px] beyond the last drawing's extent
+constexpr int kScrollMargin = plot::kPictureMargin;  // [px] beyond the last drawing's extent
 constexpr int kPointsWidth = 260;  // [px] the points table's width when the window opens
 constexpr int kHeadingLine = 16;   // characters of a points table heading's line on screen
 constexpr int kExactTextRole = Qt::UserRole;  // a points table cell's text as copied
@@ -496,9 +496,11 @@ void TPlotForm::updateScrollRange() {
 }
 
 QImage TPlotForm::clientImage() {
-  // The client area below the tabs, drawn from the plot's origin: the scroll position does not
-  // shift the picture.
-  QImage image(scroll_->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  // The whole plot at its own size, drawn from the plot's origin: neither the scroll position
+  // nor the part of the view the window shows changes the picture.
+  const plot::TPlotWInfo* shownPlot = MPtr();
+  QImage image(shownPlot != nullptr ? render::WholePlotSize(*shownPlot) : QSize(1, 1),
+               QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   if (plot::TPlotWInfo* p = MPtr()) {
     QPainter painter(&image);
@@ -524,7 +526,7 @@ void TPlotForm::CopyWindow() {
   view_->update();
 }
 
-void TPlotForm::ExportPlot(const std::string& path) {
+void TPlotForm::ExportPlot(const std::string& path, QSize size) {
   const plot::TPlotWInfo* p = MPtr();
   if (p == nullptr) return;
   const std::string extension = std::filesystem::path(path).extension().string();
@@ -532,7 +534,7 @@ void TPlotForm::ExportPlot(const std::string& path) {
     model::writeFileAtomically(path, plot::PlotPointsCsv(*p));
     return;
   }
-  render::WritePlotPicture(*p, path, scroll_->viewport()->size());
+  render::WritePlotPicture(*p, path, size.isEmpty() ? render::WholePlotSize(*p) : size);
 }
 
 int TPlotForm::LegendTextWidth(const std::string& text) {

@@ -3,8 +3,8 @@
 // scrolling view that draws the plot shown. The mouse moves the plot, resizes it from its
 // bottom-right corner and drags its texts (the rules are the core's PlotWindowModel; the view
 // draws the rubber band the model keeps); a double click or a right click asks for the plot or
-// text dialog, a right click on a tab for the tab dialog. Copy Window puts the client area, drawn
-// from the plot's origin, on the clipboard as a picture.
+// text dialog, a right click on a tab for the tab dialog. Copy Window puts the whole plot, drawn
+// from its origin at its own size, on the clipboard as a picture.
 //
 // Beside the plot, a table lists the points of its curves (the X values and each curve's Y
 // values under their axis titles); its context menu copies them as tab-separated text or saves
@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -76,16 +77,17 @@ class TPlotForm : public TGForm {
   /// Removes every plot and hides the window.
   void DisposeAllPlots();
 
-  /// Edit > Copy Window: the client area, drawn from the plot's origin whatever the scrolling,
-  /// on the clipboard as a picture.
+  /// Edit > Copy Window: the whole plot, drawn from its origin at its own size (render::
+  /// WholePlotSize) whatever the window shows of it, on the clipboard as a picture.
   void CopyWindow() override;
   /// The picture Copy Window puts on the clipboard.
   QImage clientImage();
   /// Writes the plot shown to `path` (in the platform's encoding): a PNG image, an SVG drawing or
-  /// a PDF page of the client area's size, drawn as `pvorvano-cli plot` draws it, or with ".csv"
-  /// the points of its curves as a table. Written whole or not at all; throws pvo::FileError
-  /// naming the file (also for any other extension). Nothing to do without a plot.
-  void ExportPlot(const std::string& path);
+  /// a PDF page of `size` pixels (empty: the whole plot's size, render::WholePlotSize), drawn as
+  /// `pvorvano-cli plot` draws it, or with ".csv" the points of its curves as a table. Written
+  /// whole or not at all; throws pvo::FileError naming the file (also for any other extension).
+  /// Nothing to do without a plot.
+  void ExportPlot(const std::string& path, QSize size = {});
 
   /// Width [px] of a legend text (Windows-1252) in the font legend entries are measured in
   /// (Arial 12 points, regular: 16 px at 96 pixels per inch).

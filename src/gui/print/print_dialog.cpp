@@ -300,17 +300,12 @@ print::PrintOutcome TPrintDlg::printTo(QPrinter& printer, const print::PrintChoi
   if (const TInputForm* f =
           qobject_cast<const TInputForm*>(frame_.childWindow(kEconomicsInputWindow)))
     economics = f->rows();
-  QSize client(print::kPlotClientWidth, print::kPlotClientHeight);
-  if (const TPlotForm* plots = qobject_cast<const TPlotForm*>(frame_.childWindow(kPlotWindow))) {
-    const QSize shown = plots->clientSize();
-    if (shown.width() > 0 && shown.height() > 0) client = shown;
-  }
   // The print run draws each plot as the plot window would before printing it (a plot read
-  // from a file may never have been shown).
-  render::WindowImageCanvas screen(client.width(), client.height());
+  // from a file may never have been shown), in the client area the core prints plots from,
+  // whatever the plot window's size on screen.
+  render::WindowImageCanvas screen(print::kPlotClientWidth, print::kPlotClientHeight);
   print::StatePrintRoutines routines(frame_.state(), std::move(system), std::move(economics),
                                      frame_.state().PlotList, screen.canvas());
-  routines.setPlotClientSize(client.width(), client.height());
   render::PagedPrintDevice device(
       printer, [&printer] { printer.abort(); }, [] { QApplication::processEvents(); });
   print::PrintFrame frame(device, frame_.currentFile().toStdString(), render::PrintDateTime());

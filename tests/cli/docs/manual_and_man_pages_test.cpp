@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,6 +160,79 @@ TEST(ManualPdf, CodeLinesWrapWithinThePage) {
     }
   }
   EXPECT_GT(words, 5000);
+}
+
+// Regression: code broke at hyphens and slashes as well as at spaces ("--add-" ended a line
+// and "plot" began the next; pdftotext joined them as "--addplot"), and long code lines wrapped
+// anywhere. Every word of code in the manual's sources that holds a hyphen or a slash is whole
+// in the PDF's text, at least as often as the sources have it in code.
+TEST(ManualPdf, CodeBreaksAtSpacesOnly) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::directory_iterator(kManualSources)) sources.push_back(entry.path());
+  // The input parameters' topics, the manual's appendix.
+  for (const auto& entry : fs::directory_iterator(kManualSources.parent_path() / "help")) {
+    if (std::atoi(entry.path().stem().string().c_str()) > 1000) sources.push_back(entry.path());
+  }
+  std::map<std::string, int> inCode;
+  const auto addWords = [&](const std::string& code) {
+    std::stringstream words(code);
+    for (std::string word; words >> word;) {
+      if (word.size() >= 3 && word.find_first_of("-/") != std::string::npos) ++inCode[word];
+    }
+  };
+  for (const fs::path& source : sources) {
+    std::ifstream in(source);
+    bool fenced = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("```", 0) == 0) {
+        fenced = !fenced;
+        continue;
+      }
+      if (fenced || line.rfind("    ", 0) == 0) {
+        addWords(line);
+        continue;
+      }
+      static const std::regex span("`([^`]+)`");
+      for (std::sregex_iterator it(line.begin(), line.end(), span), end; it != end; ++it)
+        addWords((*it)[1]);
+    }
+  }
+  ASSERT_GE(inCode.size(), 20u);
+  ASSERT_TRUE(inCode.count("--add-plot")) << "the manual names --add-plot in code";
+
+  std::string flowing = " ";
+  for (const char c : manualText()) flowing += (c == '\n' || c == '\f') ? ' ' : c;
+  flowing += ' ';
+  for (const auto& [word, count] : inCode) {
+    int found = 0;
+    for (std::size_t at = flowing.find(word); at != std::string::npos;
+         at = flowing.find(word, at + 1))
+      ++found;
+    EXPECT_GE(found, count) << "\"" << word << "\" is broken in the PDF";
+  }
+}
+
+// The PDF has an outline (bookmarks): the contents, then each chapter at its page, in order.
+TEST(ManualPdf, OutlineListsTheChaptersAtTheirPages) {
+  if (!havePoppler() || shellOutput("command -v pdftohtml").empty())
+    GTEST_SKIP() << "poppler-utils missing";
+  const std::string xml = shellOutput("pdftohtml -xml -i -stdout -q -f 1 -l 1 " +
+                                      shellQuoted(kManual.string()) + " 2>/dev/null");
+  const std::regex itemRe("<item page=\"([0-9]+)\">([^<]*)</item>");
+  std::vector<std::pair<int, std::string>> items;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), itemRe), end; it != end; ++it)
+    items.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+  ASSERT_FALSE(items.empty()) << "no outline";
+  EXPECT_EQ(items.front(), (std::pair<int, std::string>{2, "Contents"}));
+  // Each chapter title in the outline, in order, at the page whose text begins with it.
+  std::size_t next = 0;
+  for (const std::string& title : chapterTitles()) {
+    SCOPED_TRACE(title);
+    while (next < items.size() && items[next].second != title) ++next;
+    ASSERT_LT(next, items.size()) << "not in the outline, or out of order";
+    EXPECT_EQ(firstLine(manualText(items[next].first)), title);
+  }
 }
 
 // A title page, then the contents with the page of each chapter and section, then the

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/calc/calc_fixture.h"
 #include "core/input/input_rows.h"
@@ -123,14 +126,17 @@ TEST_F(PrintoutsTest, EconomicSummaryUnderlinesItsSubHeadingsAndCashFlowRunsOver
   }
   EXPECT_EQ(underlined, 2);
 
-  // The cash flow continues on page 2 where page 1 is full (lines 6..51 hold 46 lines).
+  // The cash flow continues on page 2 where page 1 is full (lines 6..51 hold 46 lines), below
+  // its heading printed again there.
   const int years = results::EconPeriodYears(state_);
   pvo::print::PrintEconResults(frame_, state_, 1, years);
   const int lines = 2 + years + 2;
   const int onPage1 = 51 - (6 + results::kEconSummaryRows) + 1;
   if (lines > onPage1) {
     EXPECT_EQ(device_.pages, 2);
-    EXPECT_EQ(line(7, 2)[0].text, std::to_string(onPage1 - 2));  // the year printed first there
+    EXPECT_EQ(line(7, 2)[0].text,
+              results::SplitHeading(results::EconCell(state_, 1, years, 0, 0)).first);
+    EXPECT_EQ(line(9, 2)[0].text, std::to_string(onPage1 - 2));  // the year printed first there
   }
   EXPECT_EQ(device_.texts.back().text, results::EconCell(state_, 1, years, years + 2, 6));
 }
@@ -284,3 +290,73 @@ TEST_F(PrintoutsTest, WeatherDataPrintsTheGridsTextsInItsColumns) {
     }
   }
 }
+
+namespace {
+
+// Regression: a table that reached the foot of a page broke wherever the line counter ran out:
+// between its two heading lines, or after them before its first row, and the rows carried on
+// at the top of the next page without a heading (an hourly table's month was named nowhere
+// there). Started on every line of a page, each table begins every page it is on with its
+// heading lines, followed by at least one row.
+TEST(PrintedTables, EveryPageOfATableBeginsWithItsHeadingAndARow) {
+  pvo::model::ProgramState state = pvo::testing::makeState(1, 1);
+  results::Calculate(state);
+  const int years = results::EconPeriodYears(state);
+  struct Case {
+    const char* name;
+    std::function<void(PrintFrame&)> print;
+    int titleLines;  // lines before the heading on the table's first page only
+    int firstRow;    // the first row's line below the heading's first line
+  };
+  const Case cases[] = {
+      {"monthly", [&](PrintFrame& f) { pvo::print::PrintPerfResults(f, state, 0); }, 0, 2},
+      {"hourly", [&](PrintFrame& f) { pvo::print::PrintPerfResults(f, state, 1); }, 0, 2},
+      {"cash flow", [&](PrintFrame& f) { pvo::print::PrintEconResults(f, state, 1, years); }, 0, 2},
+      {"weather", [&](PrintFrame& f) { pvo::print::PrintWeatherData(f, state); }, 1,
+       3},  // a rule below the units
+  };
+  // The texts of each printed line, left to right, line by line, for each page.
+  using Lines = std::map<int, std::vector<std::string>>;
+  const auto printFrom = [](const Case& c, int startLine) {
+    FakePrintDevice device;
+    PrintFrame frame{device, "F.PVO", "today"};
+    frame.BeginPrintJob();
+    device.texts.clear();
+    frame.CurrentLine = startLine;  // as if something were printed above
+    c.print(frame);
+    std::map<int, Lines> pages;
+    std::vector<PrintedText> texts = device.texts;
+    std::stable_sort(texts.begin(), texts.end(), [](auto& a, auto& b) { return a.at.X < b.at.X; });
+    for (const PrintedText& t : texts) {
+      if (t.at.Y / 20 > 4) pages[t.page][t.at.Y / 20].push_back(t.text);  // not the page header
+    }
+    return pages;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The heading as the table prints it at the top of a page.
+    const Lines top = printFrom(c, 5).at(1);
+    ASSERT_GE(top.size(), 4u);
+    const std::vector<std::string> heading1 = std::next(top.begin(), c.titleLines)->second;
+    const std::vector<std::string> heading2 = std::next(top.begin(), c.titleLines + 1)->second;
+    for (int start = 5; start <= 51; ++start) {
+      SCOPED_TRACE(start);
+      const std::map<int, Lines> pages = printFrom(c, start);
+      for (const auto& [page, lines] : pages) {
+        SCOPED_TRACE(page);
+        const int skip = page == pages.begin()->first ? c.titleLines : 0;
+        ASSERT_GE(lines.size(), static_cast<std::size_t>(skip + 3));
+        auto it = std::next(lines.begin(), skip);
+        EXPECT_EQ(it->second, heading1);
+        const int headingLine = it->first;
+        ++it;
+        EXPECT_EQ(it->first, headingLine + 1);
+        EXPECT_EQ(it->second, heading2);
+        ++it;
+        EXPECT_EQ(it->first, headingLine + c.firstRow) << "a row follows the heading";
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
@@ -25,8 +26,10 @@
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/plot/mod_plot_dialog.h"
+#include "gui/plot/picture_size_dialog.h"
 #include "gui/plot/plot_form.h"
 #include "gui/plot/tab_info_dialog.h"
+#include "render/plot_picture.h"
 #include "support/cli_runner.h"
 
 namespace pvo::gui::testing {
@@ -435,7 +438,7 @@ TEST_F(PlotWindowTest, CopyWindowPutsTheClientAreaOnTheClipboard) {
   frame->CopyWindow1Click();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
-  EXPECT_EQ(copied.size(), plots()->scrollArea()->viewport()->size());
+  EXPECT_EQ(copied.size(), render::WholePlotSize(shown()));
   // The frame of the plot is black at its top-left corner.
   EXPECT_EQ(copied.pixelColor(100, 50), QColor(Qt::black));
 
@@ -480,20 +483,25 @@ TEST_F(PlotWindowTest, ExportPlotWritesThePictureOrTheCurvesPointsInTheKindChose
   EXPECT_TRUE(frame->ExportPlot1->isEnabled());
 
   const QString base = dir.path() + QStringLiteral("/plot");
+  // A picture asks for its size, proposing the whole plot's.
+  const auto exportPicture = [&] {
+    EXPECT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
+                                             [](TPictureSizeDlg* d) { d->OKBtn->click(); }));
+  };
   answer = base + QStringLiteral(".png");
-  frame->ExportPlot1->trigger();
+  exportPicture();
   const QImage png(answer);
   ASSERT_FALSE(png.isNull());
-  EXPECT_EQ(png.size(), plots()->scrollArea()->viewport()->size());
+  EXPECT_EQ(png.size(), render::WholePlotSize(shown()));
 
   answer = base + QStringLiteral(".svg");
-  frame->ExportPlot1->trigger();
+  exportPicture();
   QFile svg(answer);
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("<svg"));
 
   answer = base + QStringLiteral(".pdf");
-  frame->ExportPlot1->trigger();
+  exportPicture();
   ASSERT_TRUE(QFile::exists(answer));
   if (!pvo::testing::shellOutput("command -v pdftotext").empty()) {
     const std::string text =
@@ -516,12 +524,69 @@ TEST_F(PlotWindowTest, ExportPlotWritesThePictureOrTheCurvesPointsInTheKindChose
   // A write that fails names the file and leaves nothing behind.
   MessageRecorder messages;
   answer = dir.path() + QStringLiteral("/missing/plot.pdf");
-  frame->ExportPlot1->trigger();
+  exportPicture();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages.front().text.contains(QStringLiteral("plot.pdf")))
       << messages.messages.front().text.toStdString();
   EXPECT_FALSE(QFile::exists(answer));
   setFileDialogResponder(previous);
+}
+
+// Regression: Export Plot... and Copy Window pictured the part of the plot the window showed
+// (a window narrowed by its Points table cut the X-axis title and the right-hand axis); they
+// picture the whole plot at its own size, the size `pvorvano-cli plot` draws it at, and the
+// export offers that size for the user to change.
+TEST_F(PlotWindowTest, ExportAndCopyPictureTheWholePlotWhateverTheWindowShows) {
+  addPlot();
+  plots()->setWindowSize(QSize(360, 260));
+  QApplication::processEvents();
+  paint();
+  const QSize viewport = plots()->scrollArea()->viewport()->size();
+  ASSERT_LT(viewport.width(), shown().PlotMinMax.Right);
+  const QSize whole = render::WholePlotSize(shown());
+  EXPECT_EQ(whole, QSize(std::max(700, shown().PlotMinMax.Right + 50),
+                         std::max(500, shown().PlotMinMax.Bottom + 50)));
+
+  // Copy Window: the whole plot, as the command line draws it.
+  frame->CopyWindow1Click();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(copied.size(), whole);
+  const plot::Rect xTitle = shown().PlotText[0].theRect;  // below the plot, beyond the window
+  ASSERT_GT(xTitle.Bottom, viewport.height());
+  bool inked = false;
+  for (int x = xTitle.Left; x < xTitle.Right && !inked; ++x)
+    for (int y = xTitle.Top; y < xTitle.Bottom && !inked; ++y)
+      inked = copied.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_TRUE(inked) << "the X-axis title is in the picture";
+
+  // Export Plot...: the size proposed is the whole plot's; a typed size is the picture's.
+  const QString png = dir.path() + QStringLiteral("/whole.png");
+  files.answers = {png, png};
+  QSize proposed;
+  ASSERT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
+                                           [&](TPictureSizeDlg* d) {
+                                             proposed = d->pictureSize();
+                                             QTest::keyClick(d, Qt::Key_Return);
+                                           }));
+  EXPECT_EQ(proposed, whole);
+  const QImage exported(png);
+  EXPECT_EQ(exported.convertToFormat(QImage::Format_RGB32),
+            render::PlotImage(shown(), whole).convertToFormat(QImage::Format_RGB32));
+  ASSERT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
+                                           [&](TPictureSizeDlg* d) {
+                                             d->WidthEdit->selectAll();
+                                             QTest::keyClicks(d->WidthEdit, QStringLiteral("900"));
+                                             QTest::keyClick(d->WidthEdit, Qt::Key_Tab);
+                                             QTest::keyClicks(d->HeightEdit, QStringLiteral("640"));
+                                             QTest::keyClick(d, Qt::Key_Return);
+                                           }));
+  EXPECT_EQ(QImage(png).size(), QSize(900, 640));
+  // Cancel writes nothing.
+  QFile::remove(png);
+  files.answers = {png};
+  ASSERT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
+                                           [&](TPictureSizeDlg* d) { d->CancelBtn->click(); }));
+  EXPECT_FALSE(QFile::exists(png));
 }
 
 TEST_F(PlotWindowTest, PointsTableBesideThePlotCopiesAndSavesItsNumbers) {
