@@ -66,6 +66,18 @@ double MonthlyValue(const model::ProgramState& state, MonthlySource source, int 
   }
 }
 
+std::string AxisTitle(const std::string& name, const std::string& unit) {
+  const auto trimmed = [](const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  };
+  const std::string n = trimmed(name);
+  const std::string u = trimmed(unit);
+  if (u.empty()) return n;
+  return n.empty() ? u : n + " " + u;
+}
+
 void ApplyNiceRange(ProposedRange& range, bool logScale) {
   const long double span = range.max - range.min;
   if (!(span > 0)) return;
@@ -155,7 +167,7 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     c.MaxV[plot::kX] = kMonths;
     c.AxisVar = {0, static_cast<std::int16_t>(j)};
     const MonthlyVariable& var = vars.at(static_cast<std::size_t>(j - 1));
-    std::string yName = model::utf8ToWindows1252(var.text + " " + var.unit);
+    std::string yName = model::utf8ToWindows1252(AxisTitle(var.text, var.unit));
     if (yName.size() > plot::kAxisNameCapacity) yName.resize(plot::kAxisNameCapacity);
     c.AxisName[plot::kY] = yName;
     c.Form[plot::kY] = request.form;

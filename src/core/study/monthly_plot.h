@@ -31,6 +31,10 @@ std::vector<MonthlyVariable> MonthlyVariables(const model::ProgramState& state,
 double MonthlyValue(const model::ProgramState& state, MonthlySource source, int month,
                     int variable);
 
+/// An axis title: the quantity's name and its unit ("[kW-hrs]") joined by one blank, the
+/// padding of either left out ("Solar" and " [kW-hrs]" give "Solar [kW-hrs]").
+std::string AxisTitle(const std::string& name, const std::string& unit);
+
 /// The proposed Y range of the dialog and the texts of its range fields.
 struct ProposedRange {
   long double min = 9.99e20L;
