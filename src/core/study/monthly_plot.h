@@ -50,8 +50,8 @@ struct ProposedRange {
 /// step is between 1e-4 and 1e4. Nothing changes when max - min is not positive.
 void ApplyNiceRange(ProposedRange& range, bool logScale);
 
-/// The range proposed for the selected variables (1-based, in list order): extended by every
-/// variable's twelve values, with the format's digits set to 2 and the nice range applied
+/// The range proposed for the selected variables (1-based, in list order): extended by the
+/// twelve values of every variable in the first one's unit (the others get the right axis), with the format's digits set to 2 and the nice range applied
 /// after each variable. `intervalText` is the text "Interval" shows before (kept on a log
 /// axis). With nothing selected the range is the empty starting range.
 ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
@@ -89,8 +89,18 @@ struct MonthlyPlotOutcome {
   bool ok() const { return refusedField == MonthlyField::None && message.empty(); }
 };
 
+/// A monthly plot's curves of more than one unit (`units[k]` of curve k): the first curve of a
+/// unit other than the first curve's becomes the second curve (the one that draws the
+/// right-hand axis) with its own scale, the values of every curve in its unit rounded outward
+/// to round ticks (on a logarithmic axis to decades), and the other curves in its unit share
+/// that scale. Curves are renumbered (PlotNo, symbol, colour) in their new order. Nothing
+/// changes when every curve has the first curve's unit.
+void GiveOtherUnitTheRightAxis(std::vector<plot::PlotInfoRec>& curves,
+                               std::vector<std::string> units);
+
 /// The curves of the OK button: one per selected variable, twelve points each, the first
-/// curve's Y range from "Minimum" and "Maximum", the later ones sharing it.
+/// curve's Y range from "Minimum" and "Maximum", the later ones of its unit sharing it; a
+/// quantity of another unit gets the right-hand axis (GiveOtherUnitTheRightAxis).
 MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
                                      const MonthlyPlotRequest& request);
 

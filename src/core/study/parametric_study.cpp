@@ -1,9 +1,8 @@
 #include "core/study/parametric_study.h"
 
 #include <algorithm>
-#include <optional>
-
 #include <cstddef>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
