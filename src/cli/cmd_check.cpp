@@ -151,8 +151,7 @@ void runCheck(const CheckOptions& o) {
     out << "}\n";
   }
   if (!o.hourlyOut.empty()) {
-    model::writeFileAtomically(
-        o.hourlyOut, hourly::HourlyResultsCsv(check, perez, year));
+    model::writeFileAtomically(o.hourlyOut, hourly::HourlyResultsCsv(check, perez, year));
   }
   std::cout << out.str();
 }

@@ -165,8 +165,9 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
       const Energy& y = (*table)[0];
       t.notes.push_back(std::string(sky) + ", battery over the year: " + energyText(y.chargeKWh) +
                         " kWh charged, " + energyText(y.dischargeKWh) +
-                        " kWh delivered to the load (part of Direct); " + std::to_string(y.emptyHours) +
-                        " hours ending empty, " + std::to_string(y.fullHours) + " ending full");
+                        " kWh delivered to the load (part of Direct); " +
+                        std::to_string(y.emptyHours) + " hours ending empty, " +
+                        std::to_string(y.fullHours) + " ending full");
     }
   }
   for (const std::string& n : check.notes) t.notes.push_back(n);
@@ -197,8 +198,8 @@ std::string barSentence(const ErrorBar& isotropic, const ErrorBar& perez) {
                   signedText(perez.yearPct, "%") + " (Perez sky) over the year, by " +
                   signedText(isotropic.minMonthPct, "%") + " .. " +
                   signedText(isotropic.maxMonthPct, "%") + " and " +
-                  signedText(perez.minMonthPct, "%") + " .. " +
-                  signedText(perez.maxMonthPct, "%") + " month by month";
+                  signedText(perez.minMonthPct, "%") + " .. " + signedText(perez.maxMonthPct, "%") +
+                  " month by month";
   if (!isotropic.methodAlone || !perez.methodAlone)
     s += " (not the method's alone: the weather data differ)";
   return s + ".";
@@ -219,10 +220,10 @@ CheckSummary MakeCheckSummary(const HourlyCheck& check) {
                         " of the load by the method, " + pct(SelfSufficiencyPct(iso)) + " and " +
                         pct(SelfSufficiencyPct(pz)) +
                         " hour by hour (isotropic, Perez); of the PV output " +
-                        pct(SelfConsumptionPct(m)) + ", " + pct(SelfConsumptionPct(iso)) +
-                        " and " + pct(SelfConsumptionPct(pz)) + " is used on site.");
-  s.headings = {"Year",          "Method",          "Hourly isotropic",
-                "Hourly Perez",  "Method - isotropic", "Method - Perez"};
+                        pct(SelfConsumptionPct(m)) + ", " + pct(SelfConsumptionPct(iso)) + " and " +
+                        pct(SelfConsumptionPct(pz)) + " is used on site.");
+  s.headings = {"Year",          "Method", "Hourly isotropic", "Hourly Perez", "Method - isotropic",
+                "Method - Perez"};
   const bool utility = SellsToUtility(check);
   for (const std::size_t k : {std::size_t{1}, std::size_t{2}, kSell, std::size_t{5}}) {
     const double Energy::*f = kQuantities[k].field;
@@ -232,12 +233,11 @@ CheckSummary MakeCheckSummary(const HourlyCheck& check) {
     s.rows.push_back({quantityName(k, utility) + " [kWh]", energyText(m.*f), energyText(iso.*f),
                       energyText(pz.*f), diff(m.*f, iso.*f), diff(m.*f, pz.*f)});
   }
-  for (const auto& [name, share] :
-       {std::pair<const char*, double (*)(const Energy&)>{"Self-consumption [%]",
-                                                          &SelfConsumptionPct},
-        {"Self-sufficiency [%]", &SelfSufficiencyPct}}) {
-    s.rows.push_back({name, percentText(share(m)), percentText(share(iso)),
-                      percentText(share(pz)), signedText(share(m) - share(iso), "pt"),
+  for (const auto& [name, share] : {std::pair<const char*, double (*)(const Energy&)>{
+                                        "Self-consumption [%]", &SelfConsumptionPct},
+                                    {"Self-sufficiency [%]", &SelfSufficiencyPct}}) {
+    s.rows.push_back({name, percentText(share(m)), percentText(share(iso)), percentText(share(pz)),
+                      signedText(share(m) - share(iso), "pt"),
                       signedText(share(m) - share(pz), "pt")});
   }
   return s;

@@ -18,8 +18,8 @@ namespace pvo::hourly {
 
 /// The columns of one quantity in the comparison table.
 struct ColumnGroup {
-  std::string name;                  // "Array", "Self-consumption [%]"
-  std::vector<std::size_t> columns;  // indexes into CheckTable::headings, in order
+  std::string name;                   // "Array", "Self-consumption [%]"
+  std::vector<std::size_t> columns;   // indexes into CheckTable::headings, in order
   std::vector<std::string> headings;  // each column's heading within the group ("method [kWh]")
 };
 

@@ -115,8 +115,8 @@ RoundTicks RoundTicksFor(long double lo, long double hi, int maxIntervals) {
   return t;
 }
 
-RoundTicks RoundTicksAround(long double lo, long double hi, long double inside,
-                            long double margin, int maxIntervals) {
+RoundTicks RoundTicksAround(long double lo, long double hi, long double inside, long double margin,
+                            int maxIntervals) {
   RoundTicks t = RoundTicksFor(lo, hi, maxIntervals);
   const long double room = margin * (t.Max - t.Min);
   if (inside - t.Min < room) {

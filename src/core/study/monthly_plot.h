@@ -51,9 +51,10 @@ struct ProposedRange {
 void ApplyNiceRange(ProposedRange& range, bool logScale);
 
 /// The range proposed for the selected variables (1-based, in list order): extended by the
-/// twelve values of every variable in the first one's unit (the others get the right axis), with the format's digits set to 2 and the nice range applied
-/// after each variable. `intervalText` is the text "Interval" shows before (kept on a log
-/// axis). With nothing selected the range is the empty starting range.
+/// twelve values of every variable in the first one's unit (the others get the right axis), with
+/// the format's digits set to 2 and the nice range applied after each variable. `intervalText` is
+/// the text "Interval" shows before (kept on a log axis). With nothing selected the range is the
+/// empty starting range.
 ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
                            const std::vector<int>& selected, bool logScale,
                            const std::string& intervalText);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -506,8 +506,8 @@ std::string edgeLine(const input::InputRow& row, const OptimizeRange& range,
   const double end = high ? range.high : range.low;
   const std::string endText = withUnit(fixedText(end, row.FWidth + 2), best.unit);
   const std::optional<input::RuleLimits> limits = input::RuleLimitsOf(row.TestType);
-  const bool atRule = limits && std::fabs((high ? limits->high : limits->low) - end) <=
-                                    kOptimizeRowTolerance;
+  const bool atRule =
+      limits && std::fabs((high ? limits->high : limits->low) - end) <= kOptimizeRowTolerance;
   std::string line = "  On the " + std::string(high ? "top" : "bottom") +
                      " of the range searched (" + endText + "): ";
   if (atRule) {

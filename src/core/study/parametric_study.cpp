@@ -139,8 +139,9 @@ plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& 
   c.AxisName = {xName, std::string(info.yLabel)};
   c.PlotNo = 1;
   // Labels with the decimals of their step: a round step needs no more.
-  c.Form = {model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(xTicks.Digits)},
-            model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(yTicks.Digits)}};
+  c.Form = {
+      model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(xTicks.Digits)},
+      model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(yTicks.Digits)}};
   c.LineNo = 1;
   c.SymbolNo = request.symbols ? 1 : 0;
   c.ColorNo = 0;

@@ -57,8 +57,8 @@ struct StudyCurve {
   std::array<double, kStudyPoints> x{};
   std::array<double, kStudyPoints> y{};
   plot::AxisRange yRange;  // the plot's Y axis
-  std::string label;  // the row's label, trailing blanks removed
-  std::string unit;   // the row's unit text in the current unit system ("" when none)
+  std::string label;       // the row's label, trailing blanks removed
+  std::string unit;        // the row's unit text in the current unit system ("" when none)
   plot::PlotInfoRec curve;
 };
 

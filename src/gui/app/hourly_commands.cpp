@@ -121,8 +121,8 @@ void HourlyCommands::SaveHourlyResults() {
   const bool usePerez = form_->hoursPerez();
   FileDialogRequest request;
   request.save = true;
-  request.title = usePerez ? tr("Save Hourly Results (Perez sky)")
-                           : tr("Save Hourly Results (isotropic sky)");
+  request.title =
+      usePerez ? tr("Save Hourly Results (Perez sky)") : tr("Save Hourly Results (isotropic sky)");
   request.filter = tr("CSV files (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
   request.directory = QFileInfo(app_.FileName).absolutePath();
@@ -130,9 +130,7 @@ void HourlyCommands::SaveHourlyResults() {
       usePerez ? tr("hourly-results-perez.csv") : tr("hourly-results-isotropic.csv");
   const QString file = app_.fileDialog(request);
   if (file.isEmpty()) return;
-  model::writeFileAtomically(
-      nativePath(file),
-      hourly::HourlyResultsCsv(*check_, usePerez, *year_));
+  model::writeFileAtomically(nativePath(file), hourly::HourlyResultsCsv(*check_, usePerez, *year_));
 }
 
 void HourlyCommands::MeasuredLoad() {

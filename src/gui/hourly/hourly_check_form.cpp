@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,8 +47,9 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   top->addLayout(brief, 1);
   chart_ = new QLabel(content);
   chart_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  chart_->setToolTip(tr("Array output by the monthly method and the hourly simulation with "
-                        "each sky, month by month (also added to the plot window)"));
+  chart_->setToolTip(
+      tr("Array output by the monthly method and the hourly simulation with "
+         "each sky, month by month (also added to the plot window)"));
   top->addWidget(chart_);
   layout->addLayout(top);
   groups_ = new QTabWidget(content);

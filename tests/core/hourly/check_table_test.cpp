@@ -93,9 +93,9 @@ TEST(CheckTable, TheExcessColumnIsNamedAsItsErrorBarLine) {
     bool battery, standAlone;
     const char* heading;
   };
-  for (const Case c : {Case{false, false, "Sell method [kWh]"},
-                       Case{true, false, "Excess method [kWh]"},
-                       Case{false, true, "Excess method [kWh]"}}) {
+  for (const Case c :
+       {Case{false, false, "Sell method [kWh]"}, Case{true, false, "Excess method [kWh]"},
+        Case{false, true, "Excess method [kWh]"}}) {
     SCOPED_TRACE(c.heading);
     HourlyCheck check = sampleCheck();
     check.battery = c.battery;
@@ -132,7 +132,8 @@ TEST(CheckTable, TheSummaryStatesTheYearsErrorBarsAndSharesInSentencesAndATable)
                                 "differ)."),
             std::string::npos)
       << s.sentences[1];
-  EXPECT_EQ(s.sentences[2], "Bought energy: no error bar, some months have none of it on one side.");
+  EXPECT_EQ(s.sentences[2],
+            "Bought energy: no error bar, some months have none of it on one side.");
   // Self-sufficiency 1 - Buy/Load: 1 - 10000.05/20000 by the method.
   EXPECT_NE(s.sentences[3].find("covers 50.0 % of the load by the method, 60.0 % and 75.0 %"),
             std::string::npos)

@@ -250,9 +250,9 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheTableColumnOfTheSameName) {
   // Each value is written to 0.1 Wh: over 8760 rows the sums stay within 0.5 kWh.
   const Energy& y = check.perez[0];
   const std::pair<std::size_t, double> columns[] = {
-      {2, y.solarKWh},  {3, y.arrayKWh}, {4, y.conditionedKWh}, {5, y.loadKWh},
-      {6, y.directKWh}, {7, y.sellKWh},  {8, y.buyKWh},         {9, y.chargeKWh},
-      {10, y.dischargeKWh}};
+      {2, y.solarKWh}, {3, y.arrayKWh},  {4, y.conditionedKWh},
+      {5, y.loadKWh},  {6, y.directKWh}, {7, y.sellKWh},
+      {8, y.buyKWh},   {9, y.chargeKWh}, {10, y.dischargeKWh}};
   for (const auto& [k, kWh] : columns) {
     SCOPED_TRACE(k);
     EXPECT_NEAR(sums[k] / 1000, kWh, 0.5);
@@ -269,7 +269,8 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheTableColumnOfTheSameName) {
 
   // The kind of system names column 5 as the table does: Sell only where it is sold.
   const Case u = makeCase(1);
-  const std::string sold = HourlyResultsCsv(RunHourlyCheck(u.state, u.year, options), false, u.year);
+  const std::string sold =
+      HourlyResultsCsv(RunHourlyCheck(u.state, u.year, options), false, u.year);
   EXPECT_NE(sold.substr(0, sold.find('\r')).find(",Direct [Wh],Sell [Wh],Buy [Wh]\r"),
             std::string::npos);
   const Case s = makeCase(3);

@@ -187,7 +187,8 @@ TEST_F(MonthlyFixture, TwoCurvesShareTheFirstCurvesRange) {
 TEST_F(MonthlyFixture, AQuantityOfAnotherUnitGetsTheRightAxisAtOnce) {
   for (const std::vector<int>& chosen : {std::vector<int>{1, 4}, std::vector<int>{1, 3, 4}}) {
     SCOPED_TRACE(chosen.size());
-    const auto proposed = pvo::study::ProposeRange(state, MonthlySource::Results, chosen, false, "5");
+    const auto proposed =
+        pvo::study::ProposeRange(state, MonthlySource::Results, chosen, false, "5");
     double solarMax = 0;
     double loadMax = 0;
     for (int m = 1; m <= 12; ++m) {
@@ -224,10 +225,9 @@ TEST_F(MonthlyFixture, AQuantityOfAnotherUnitGetsTheRightAxisAtOnce) {
     }
     // The new plot titles the right axis with the quantity.
     std::vector<pvo::plot::TPlotWInfo> plots;
-    const auto& plot = pvo::plot::MakeNewPlot(plots, pvo::plot::kMonthlyPlot, out.curves,
-                                              [](const std::string& t) {
-                                                return static_cast<int>(7 * t.size());
-                                              });
+    const auto& plot =
+        pvo::plot::MakeNewPlot(plots, pvo::plot::kMonthlyPlot, out.curves,
+                               [](const std::string& t) { return static_cast<int>(7 * t.size()); });
     int rightTitles = 0;
     for (const auto& t : plot.PlotText)
       if (t.LegendPlotNo == 0 && t.theText == "f [%]") ++rightTitles;

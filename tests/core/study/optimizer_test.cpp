@@ -130,9 +130,12 @@ TEST_F(OptimizerFixture, ABestValueOnAnEndOfItsRangeIsSaidAndDrawnInside) {
     double low, high, value;
     RangeEdge edge;
   };
-  for (const EdgeCase& c : {EdgeCase{5, 50, 50, RangeEdge::High}, {5, 50, 49.995, RangeEdge::High},
-                            {5, 50, 49.98, RangeEdge::Inside}, {-180, -30, -180, RangeEdge::Low},
-                            {-180, -30, -100, RangeEdge::Inside}, {0.8, 0.81, 0.81, RangeEdge::High},
+  for (const EdgeCase& c : {EdgeCase{5, 50, 50, RangeEdge::High},
+                            {5, 50, 49.995, RangeEdge::High},
+                            {5, 50, 49.98, RangeEdge::Inside},
+                            {-180, -30, -180, RangeEdge::Low},
+                            {-180, -30, -100, RangeEdge::Inside},
+                            {0.8, 0.81, 0.81, RangeEdge::High},
                             {0.8, 0.81, 0.805, RangeEdge::Inside}}) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(OptimumEdge({0, c.low, c.high}, c.value), c.edge);
@@ -153,9 +156,8 @@ TEST_F(OptimizerFixture, ABestValueOnAnEndOfItsRangeIsSaidAndDrawnInside) {
   // The end of the slope's rule: no wider range to try.
   OptimizeOutcome steep;
   steep.best = {{slope, "Array slope", "degrees", 90}};
-  const std::string vertical =
-      pvo::study::OptimizeSummary(window, ask({{slope, 30, 90}}, OptimizeResult::Solar, false),
-                                  steep);
+  const std::string vertical = pvo::study::OptimizeSummary(
+      window, ask({{slope, 30, 90}}, OptimizeResult::Solar, false), steep);
   EXPECT_NE(vertical.find("On the top of the range searched (90.00 degrees): the row accepts no "
                           "value above it"),
             std::string::npos)
@@ -433,8 +435,7 @@ TEST_F(OptimizerFixture, SummaryGivesUnitsTheDesignsValuesAndTheChange) {
       << bought;  // A change too small for the digits is no change, not "-0.00".
   outcome.value = 1000 - 1e-7;
   const std::string same = pvo::study::OptimizeSummary(window, request, outcome);
-  EXPECT_NE(same.find("Change from the design: 0.00 kW-hrs (0.00 %)"), std::string::npos)
-      << same;
+  EXPECT_NE(same.find("Change from the design: 0.00 kW-hrs (0.00 %)"), std::string::npos) << same;
 }
 
 // The proposed ranges of every numeric row of the shipped default design, for each system kind

@@ -215,14 +215,13 @@ TEST_F(StudyFixture, AxesTickAtRoundStepsAndTitlesCarryTheirUnitWithOneBlank) {
     int xIntervals, xDigits;
     const char* yTitle;
   };
-  for (const Case& c : {Case{slope, 10, 80, StudyResult::SolarFraction, 10, 80, 7, 0,
-                             "Solar Fraction [%]"},
-                        Case{area, 10, 100, StudyResult::Efficiency, 10, 100, 9, 0,
-                             "Efficiency [%]"},
-                        Case{area, 0.1, 0.9, StudyResult::Sold, 0.1, 0.9, 8, 1,
-                             "Electricity Sold [kW-hrs]"}}) {
+  for (const Case& c :
+       {Case{slope, 10, 80, StudyResult::SolarFraction, 10, 80, 7, 0, "Solar Fraction [%]"},
+        Case{area, 10, 100, StudyResult::Efficiency, 10, 100, 9, 0, "Efficiency [%]"},
+        Case{area, 0.1, 0.9, StudyResult::Sold, 0.1, 0.9, 8, 1, "Electricity Sold [kW-hrs]"}}) {
     SCOPED_TRACE(c.high);
-    const pvo::plot::PlotInfoRec p = RunStudy(state, window, {c.row, c.low, c.high, c.result}).curve;
+    const pvo::plot::PlotInfoRec p =
+        RunStudy(state, window, {c.row, c.low, c.high, c.result}).curve;
     EXPECT_NEAR(p.MinV[0], c.xMin, 1e-12);
     EXPECT_NEAR(p.MaxV[0], c.xMax, 1e-12);
     EXPECT_EQ(p.MajorTicks[0], c.xIntervals);

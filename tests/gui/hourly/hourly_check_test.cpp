@@ -180,8 +180,8 @@ TEST_F(HourlyCheckTest, TheWindowOpensOnASummaryAndAChartAndGroupsTheTableByQuan
       hourly::MakeCheckSummary(hourly::RunHourlyCheck(state(), hourly::readEpwYear(shippedEpw)));
   ASSERT_FALSE(want.sentences.empty());
   for (const std::string& sentence : want.sentences) {
-    EXPECT_TRUE(form->summaryText()->text().contains(
-        QString::fromStdString(sentence).toHtmlEscaped()))
+    EXPECT_TRUE(
+        form->summaryText()->text().contains(QString::fromStdString(sentence).toHtmlEscaped()))
         << sentence;
   }
   QTableWidget* brief = form->summaryGrid();
@@ -366,8 +366,7 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   ASSERT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
   QFile saved(hours);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll().toStdString(),
-            hourly::HourlyResultsCsv(check, true, year));
+  EXPECT_EQ(saved.readAll().toStdString(), hourly::HourlyResultsCsv(check, true, year));
 
   // Plot Average Day: the chosen month's load and PV output, hour by hour.
   const std::size_t plots = state().PlotList.size();
