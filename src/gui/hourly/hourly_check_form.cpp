@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,7 +98,13 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   hoursSky_->setToolTip(tr("The sky whose hourly run Save Hourly Results writes"));
   buttons->addWidget(hoursSky_);
   layout->addLayout(buttons);
-  setWidget(content);
+  // In a frame too small for all of it the window scrolls; the table keeps room for its months.
+  groups_->setMinimumHeight(scaled(330, this));
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  setWidget(scroll);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
   setWindowSize(QSize(scaled(1100, this), scaled(820, this)));
 }
