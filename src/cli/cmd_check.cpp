@@ -95,8 +95,11 @@ void runCheck(const CheckOptions& o) {
 
   std::ostringstream out;
   if (o.format == "tsv") {
+    // Column names as the window's table names them ("Excess" off the utility).
+    const std::string sell = hourly::SellName(hourly::SellsToUtility(check));
     out << "Month\tSolar method\tSolar hourly\tArray method\tArray hourly\tDirect method\t"
-           "Direct hourly\tSell method\tSell hourly\tBuy method\tBuy hourly\n";
+           "Direct hourly\t"
+        << sell << " method\t" << sell << " hourly\tBuy method\tBuy hourly\n";
     for (std::size_t m = 1; m <= 13; ++m) {
       const std::size_t k = m == 13 ? 0 : m;
       const Energy& a = check.method[k];
@@ -152,9 +155,7 @@ void runCheck(const CheckOptions& o) {
     out << "}\n";
   }
   if (!o.hourlyOut.empty()) {
-    model::writeFileAtomically(
-        o.hourlyOut, hourly::HourlyResultsCsv(perez ? check.perezHours : check.isotropicHours, year,
-                                              !check.standAlone, check.battery));
+    model::writeFileAtomically(o.hourlyOut, hourly::HourlyResultsCsv(check, perez, year));
   }
   std::cout << out.str();
 }
@@ -181,8 +182,10 @@ void setup(CLI::App& app) {
       "% standard deviation of load, the hourly simulation the series hour by hour, matched to "
       "the weather year by month, day and hour (days the series has not take their month's "
       "average day; the notes say so). --hourly-out writes the 8760 hours of the --sky run as "
-      "CSV: time, global and plane-of-array irradiation, array output, load, direct use, export "
-      "and import (or excess and not met), and the battery's charge. "
+      "CSV: time, global and plane-of-array irradiation, then the table's Solar, Array (before "
+      "power conditioning), Conditioned (after it), Load, Direct (load met by the PV output, "
+      "directly or through the battery), Sell (or Excess) and Buy, and with a battery the energy "
+      "charged, delivered and stored. "
       "A bad weather file, a refused series or an input the calculation refuses ends with status "
       "2 and writes no file.");
   static CheckOptions options;

@@ -87,9 +87,15 @@ void runOptimize(const OptimizeOptions& o) {
     text << "{\"best\": {\"rows\": [";
     for (std::size_t k = 0; k < out.best.size(); ++k) {
       const study::OptimizedRow& r = out.best[k];
+      // "edge": the end of its range the best value lies on, where the optimum may lie beyond.
+      const study::RangeEdge edge = study::OptimumEdge(request.rows[k], r.value);
       text << (k ? ", " : "") << "{\"row\": " << r.row
            << ", \"label\": " << nlohmann::json(r.label).dump()
-           << ", \"value\": " << number17(r.value) << "}";
+           << ", \"value\": " << number17(r.value) << ", \"edge\": "
+           << (edge == study::RangeEdge::Low    ? "\"low\""
+               : edge == study::RangeEdge::High ? "\"high\""
+                                                : "null")
+           << "}";
     }
     text << "], \"value\": " << number17(out.value) << "}, \"current\": " << number17(out.current)
          << ", \"evaluations\": " << out.evaluations << ", \"seconds\": " << number17(out.seconds)
@@ -125,7 +131,9 @@ void setup(CLI::App& app) {
       "(--maximize) or smallest (--minimize) annual result: a coarse grid, then a local "
       "search to 0.01 in the row's unit or 1e-6 of the result. Results: solar-fraction, "
       "efficiency, sold, bought, life-cycle-savings, solar (the solar energy on the array). "
-      "JSON prints the best rows and value, the value at the file's own values, the number "
+      "JSON prints the best rows (each with \"edge\": \"low\" or \"high\" when its value "
+      "lies on that end of its range, where the optimum may lie beyond, else null) and value, "
+      "the value at the file's own values, the number "
       "of calculations and the time, every number in 17 significant digits. --save writes a "
       "copy of the file with the best values stored. A range the row's rule refuses, an "
       "unknown row, more than three rows, low >= high, or an input the calculation refuses "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,14 +17,20 @@ constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct Quantity {
-  const char* name;
+  const char* name;  // the utility-interface name; kSell's name is the system's (sellName)
   double Energy::*field;
 };
-constexpr std::array<Quantity, 5> kQuantities = {{{"Solar", &Energy::solarKWh},
+constexpr std::size_t kSell = 4;
+constexpr std::array<Quantity, 6> kQuantities = {{{"Solar", &Energy::solarKWh},
                                                   {"Array", &Energy::arrayKWh},
+                                                  {"Conditioned", &Energy::conditionedKWh},
                                                   {"Direct", &Energy::directKWh},
                                                   {"Sell", &Energy::sellKWh},
                                                   {"Buy", &Energy::buyKWh}}};
+
+std::string quantityName(std::size_t k, bool utility) {
+  return k == kSell ? SellName(utility) : kQuantities[k].name;
+}
 
 std::string energyText(double kWh) {
   return model::FormatNum({model::DecStyle::FixedDecimal, 1}, kWh);
@@ -93,24 +100,35 @@ std::vector<plot::PlotInfoRec> sharedCurves(const std::string& xName, int points
 
 }  // namespace
 
+const char* SellName(bool utility) {
+  return utility ? "Sell" : "Excess";
+}
+
+bool SellsToUtility(const HourlyCheck& check) {
+  return !check.battery && !check.standAlone;
+}
+
 CheckTable MakeCheckTable(const HourlyCheck& check) {
   CheckTable t;
   t.headings.emplace_back("Month");
-  for (const Quantity& q : kQuantities) {
-    const std::string n = q.name;
-    t.headings.push_back(n + " method [kWh]");
-    t.headings.push_back(n + " hourly isotropic [kWh]");
-    t.headings.push_back(n + " hourly Perez [kWh]");
-    t.headings.push_back(n + " method/isotropic");
-    t.headings.push_back(n + " method/Perez");
+  // Each quantity's columns under its name, the group knowing them by their short headings.
+  const auto group = [&t](const std::string& name, const std::vector<std::string>& columns) {
+    ColumnGroup& g = t.groups.emplace_back();
+    g.name = name;
+    for (const std::string& c : columns) {
+      g.columns.push_back(t.headings.size());
+      g.headings.push_back(c);
+      t.headings.push_back(name + " " + c);
+    }
+  };
+  for (std::size_t k = 0; k < kQuantities.size(); ++k) {
+    group(quantityName(k, SellsToUtility(check)),
+          {"method [kWh]", "hourly isotropic [kWh]", "hourly Perez [kWh]", "method/isotropic",
+           "method/Perez"});
   }
   // How the PV output meets the load, on each side.
-  for (const char* share : {"Self-consumption", "Self-sufficiency"}) {
-    const std::string n = share;
-    t.headings.push_back(n + " method [%]");
-    t.headings.push_back(n + " hourly isotropic [%]");
-    t.headings.push_back(n + " hourly Perez [%]");
-  }
+  for (const char* share : {"Self-consumption", "Self-sufficiency"})
+    group(share, {"method [%]", "hourly isotropic [%]", "hourly Perez [%]"});
   for (int row = 1; row <= 13; ++row) {
     const std::size_t i = row <= 12 ? static_cast<std::size_t>(row) : 0;  // the year last
     std::vector<std::string> cells;
@@ -147,14 +165,82 @@ CheckTable MakeCheckTable(const HourlyCheck& check) {
       const Energy& y = (*table)[0];
       t.notes.push_back(std::string(sky) + ", battery over the year: " + energyText(y.chargeKWh) +
                         " kWh charged, " + energyText(y.dischargeKWh) +
-                        " kWh delivered to the load; " + std::to_string(y.emptyHours) +
-                        " hours ending empty, " + std::to_string(y.fullHours) + " ending full");
+                        " kWh delivered to the load (part of Direct); " +
+                        std::to_string(y.emptyHours) + " hours ending empty, " +
+                        std::to_string(y.fullHours) + " ending full");
     }
   }
   for (const std::string& n : check.notes) t.notes.push_back(n);
   if (!check.shiftNote.empty()) t.notes.push_back("Time stamps: " + check.shiftNote);
   for (const std::string& w : check.warnings) t.notes.push_back("Warning: " + w);
   return t;
+}
+
+namespace {
+
+std::string signedText(double v, const char* unit) {
+  if (!std::isfinite(v)) return {};
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%+.1f %s", v, unit);
+  return buf;
+}
+
+/// "array output: the method is -0.3 % (isotropic sky) and +1.2 % (Perez sky) from the hourly
+/// simulation over the year, and within -1.0 % .. +3.0 % and -2.0 % .. +4.0 % month by month."
+std::string barSentence(const ErrorBar& isotropic, const ErrorBar& perez) {
+  std::string q = isotropic.quantity;
+  if (!q.empty()) q[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(q[0])));
+  const bool none = isotropic.line.find("no error bar") != std::string::npos ||
+                    perez.line.find("no error bar") != std::string::npos;
+  if (none) return q + ": no error bar, some months have none of it on one side.";
+  std::string s = q + ": the method differs from the hourly simulation by " +
+                  signedText(isotropic.yearPct, "%") + " (isotropic sky) and " +
+                  signedText(perez.yearPct, "%") + " (Perez sky) over the year, by " +
+                  signedText(isotropic.minMonthPct, "%") + " .. " +
+                  signedText(isotropic.maxMonthPct, "%") + " and " +
+                  signedText(perez.minMonthPct, "%") + " .. " + signedText(perez.maxMonthPct, "%") +
+                  " month by month";
+  if (!isotropic.methodAlone || !perez.methodAlone)
+    s += " (not the method's alone: the weather data differ)";
+  return s + ".";
+}
+
+}  // namespace
+
+CheckSummary MakeCheckSummary(const HourlyCheck& check) {
+  CheckSummary s;
+  s.sentences.push_back(barSentence(check.isotropicBar, check.perezBar));
+  s.sentences.push_back(barSentence(check.isotropicSellBar, check.perezSellBar));
+  s.sentences.push_back(barSentence(check.isotropicBuyBar, check.perezBuyBar));
+  const auto pct = [](double v) { return std::isfinite(v) ? percentText(v) + " %" : "none"; };
+  const Energy& m = check.method[0];
+  const Energy& iso = check.isotropic[0];
+  const Energy& pz = check.perez[0];
+  s.sentences.push_back("Over the year the PV output covers " + pct(SelfSufficiencyPct(m)) +
+                        " of the load by the method, " + pct(SelfSufficiencyPct(iso)) + " and " +
+                        pct(SelfSufficiencyPct(pz)) +
+                        " hour by hour (isotropic, Perez); of the PV output " +
+                        pct(SelfConsumptionPct(m)) + ", " + pct(SelfConsumptionPct(iso)) + " and " +
+                        pct(SelfConsumptionPct(pz)) + " is used on site.");
+  s.headings = {"Year",          "Method", "Hourly isotropic", "Hourly Perez", "Method - isotropic",
+                "Method - Perez"};
+  const bool utility = SellsToUtility(check);
+  for (const std::size_t k : {std::size_t{1}, std::size_t{2}, kSell, std::size_t{5}}) {
+    const double Energy::*f = kQuantities[k].field;
+    const auto diff = [](double a, double b) {
+      return b > 0 ? signedText((a / b - 1) * 100, "%") : std::string();
+    };
+    s.rows.push_back({quantityName(k, utility) + " [kWh]", energyText(m.*f), energyText(iso.*f),
+                      energyText(pz.*f), diff(m.*f, iso.*f), diff(m.*f, pz.*f)});
+  }
+  for (const auto& [name, share] : {std::pair<const char*, double (*)(const Energy&)>{
+                                        "Self-consumption [%]", &SelfConsumptionPct},
+                                    {"Self-sufficiency [%]", &SelfSufficiencyPct}}) {
+    s.rows.push_back({name, percentText(share(m)), percentText(share(iso)), percentText(share(pz)),
+                      signedText(share(m) - share(iso), "pt"),
+                      signedText(share(m) - share(pz), "pt")});
+  }
+  return s;
 }
 
 std::string CheckTableTsv(const CheckTable& table) {
@@ -196,14 +282,19 @@ void TitleHourlyCheckPlot(plot::TPlotWInfo& plot, const char* title) {
   }
 }
 
-std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& year, bool grid,
-                             bool battery) {
+std::string HourlyResultsCsv(const HourlyCheck& check, bool perez, const EpwYear& year) {
+  const std::vector<HourFlow>& hours = perez ? check.perezHours : check.isotropicHours;
+  const bool utility = SellsToUtility(check);
   const auto wh = [](double v) { return model::FormatNum({model::DecStyle::FixedDecimal, 1}, v); };
+  // The energies take the comparison table's names, so that a column's sum over a month is the
+  // table's hourly value of the same name.
   std::string out =
-      "Hour starting (local standard time),Global horizontal [Wh/m2],Plane of array [Wh/m2],"
-      "Array output [Wh],Load [Wh],Direct use [Wh],";
-  out += grid ? "Export [Wh],Import [Wh]" : "Excess [Wh],Not met [Wh]";
-  if (battery) out += ",Battery charge [Wh]";
+      "Hour starting (local standard time),Global horizontal [Wh/m2],Plane of array [Wh/m2]";
+  for (std::size_t k = 0; k < kQuantities.size(); ++k) {
+    out += ',' + quantityName(k, utility) + " [Wh]";
+    if (k == 2) out += ",Load [Wh]";  // the load before the quantities that share it out
+  }
+  if (check.battery) out += ",Battery charged [Wh],Battery delivered [Wh],Battery stored [Wh]";
   out += "\r\n";
   const std::size_t n = std::min(hours.size(), year.hours.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -213,12 +304,19 @@ std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& 
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:00", h.year, h.month, h.day,
                   h.hour - 1);
     out += stamp;
-    for (const double v :
-         {h.ghiWh, f.planeWhM2, f.arrayWh, f.loadWh, f.directWh, f.sellWh, f.buyWh}) {
+    // Direct as the table counts it: the load the PV output meets, in the hour itself or
+    // later through the battery (the load less what is bought).
+    for (const double v : {h.ghiWh, f.planeWhM2, f.solarWh, f.arrayWh, f.conditionedWh, f.loadWh,
+                           f.loadWh - f.buyWh, f.sellWh, f.buyWh}) {
       out += ',';
       out += wh(v);
     }
-    if (battery) out += ',' + wh(f.storedWh);
+    if (check.battery) {
+      for (const double v : {f.chargeWh, f.dischargeWh, f.storedWh}) {
+        out += ',';
+        out += wh(v);
+      }
+    }
     out += "\r\n";
   }
   return out;

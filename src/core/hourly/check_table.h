@@ -1,6 +1,7 @@
 #pragma once
 // The hourly check as text: the comparison table (one row per month and one for the year;
-// for each of solar energy on the array, array output, direct use, sold/excess and bought:
+// for each of solar energy on the array, array output, conditioned output, direct use,
+// sold/excess and bought:
 // the monthly method, the hourly simulation with the isotropic and with the Perez sky, and the
 // method's ratio to each), the notes under it (for each sky the error-bar lines of the array
 // output and of the sold and bought energy, the time-stamp shift, the warnings), the same as
@@ -15,11 +16,34 @@
 
 namespace pvo::hourly {
 
+/// The columns of one quantity in the comparison table.
+struct ColumnGroup {
+  std::string name;                   // "Array", "Self-consumption [%]"
+  std::vector<std::size_t> columns;   // indexes into CheckTable::headings, in order
+  std::vector<std::string> headings;  // each column's heading within the group ("method [kWh]")
+};
+
 struct CheckTable {
   std::vector<std::string> headings;           // one per column, the first "Month"
   std::vector<std::vector<std::string>> rows;  // "Jan" .. "Dec", then "Year"
   std::vector<std::string> notes;              // error bars, shift note, warnings
+  std::vector<ColumnGroup> groups;             // the columns after "Month", by quantity
 };
+
+/// The check in brief: the year's error bars and shares as sentences, and the year's values
+/// of the quantities that matter most in a small table.
+struct CheckSummary {
+  std::vector<std::string> sentences;
+  std::vector<std::string> headings;           // "Year", "Method", "Hourly isotropic", ...
+  std::vector<std::vector<std::string>> rows;  // one per quantity, its name first
+};
+
+/// The summary of `check`: one sentence for each error bar quantity (array output, sold or
+/// excess, bought) giving both skies' year and month-by-month differences, one for the shares;
+/// a table of the year's array output, conditioned output, Sell (or Excess), Buy,
+/// self-consumption and self-sufficiency by the method and the two skies, with the method's
+/// difference from each sky (energies in %, shares in percentage points).
+CheckSummary MakeCheckSummary(const HourlyCheck& check);
 
 /// Energies in kWh with one decimal, ratios method / hourly with three decimals ("" when the
 /// hourly value is zero: no ratio).
@@ -52,13 +76,21 @@ void TitleHourlyCheckPlot(plot::TPlotWInfo& plot, const char* title = kHourlyChe
 /// Empty when the check kept no hours (CheckOptions::keepHours).
 std::vector<plot::PlotInfoRec> AverageDayCurves(const HourlyCheck& check, int month);
 
-/// Every hour of one hourly run as CSV (comma-separated, CRLF, a heading line): the start of the
-/// hour in local standard time ("2004-01-01T00:00" for EPW hour 1 of January 1, with the
-/// record's year), global horizontal and plane-of-array irradiation [Wh/m2], array output,
-/// load, direct use (the conditioned output used by the load in the same hour), export and
-/// import (for systems off the grid: excess and not met) [Wh], and with a battery its charge at
-/// the end of the hour [Wh]. `hours` are the run's flows for `year`'s hours, in order.
-std::string HourlyResultsCsv(const std::vector<HourFlow>& hours, const EpwYear& year, bool utility,
-                             bool battery);
+/// Column 5's name, as the system results window names it: "Sell" for a utility-interface
+/// system, "Excess" for battery-storage and stand-alone systems (the error-bar lines say "sold
+/// energy" and "excess energy").
+const char* SellName(bool utility);
+/// True when the check's system sells its excess to the utility (neither battery nor stand-alone).
+bool SellsToUtility(const HourlyCheck& check);
+
+/// Every hour of one hourly run (the Perez sky's when `perez`, else the isotropic sky's; the
+/// check must have kept its hours) as CSV (comma-separated, CRLF, a heading line): the start of
+/// the hour in local standard time ("2004-01-01T00:00" for EPW hour 1 of January 1, with the
+/// record's year), global horizontal and plane-of-array irradiation [Wh/m2], then in Wh the
+/// quantities of the comparison table under the table's names: Solar, Array (before power
+/// conditioning), Conditioned (after it), Load, Direct (the load met by the PV output, directly
+/// or through the battery: load - Buy), Sell or Excess, Buy; with a battery the energy into it
+/// (before its efficiency), out of it to the load, and its charge at the end of the hour.
+std::string HourlyResultsCsv(const HourlyCheck& check, bool perez, const EpwYear& year);
 
 }  // namespace pvo::hourly

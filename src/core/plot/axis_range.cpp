@@ -75,4 +75,59 @@ AxisRange StudyYRange(std::span<const double> values) {
   return r;
 }
 
+RoundTicks RoundTicksFor(long double lo, long double hi, int maxIntervals) {
+  if (!(hi > lo)) {
+    const AxisRange opened = RoundRangeOutward({lo, hi});
+    lo = opened.Min;
+    hi = opened.Max;
+  }
+  if (maxIntervals < 2) maxIntervals = 2;
+  const long double span = hi - lo;
+  RoundTicks t;
+  if (!(span > kSmallestRange) || !std::isfinite(span)) {
+    t.Min = lo;
+    t.Max = hi;
+    t.Step = span;
+    t.Intervals = 1;
+    return t;
+  }
+  long double decade = std::pow(10.0L, std::floor(std::log10(span / maxIntervals)));
+  for (int tries = 0; tries < 8; ++tries, decade *= 10) {
+    for (const long double m : {1.0L, 2.0L, 5.0L}) {
+      const long double s = m * decade;
+      // A limit a millionth of a step from a multiple is on it (decimal values in binary).
+      const long double first = std::floor(lo / s + 1e-6L);
+      const long double last = std::ceil(hi / s - 1e-6L);
+      const long double n = last - first;
+      if (n < 1 || n > maxIntervals) continue;
+      t.Min = first * s;
+      t.Max = last * s;
+      t.Step = s;
+      t.Intervals = static_cast<int>(n);
+      t.Digits = s >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(s) - 1e-9L));
+      return t;
+    }
+  }
+  t.Min = lo;
+  t.Max = hi;
+  t.Step = span / maxIntervals;
+  t.Intervals = maxIntervals;
+  return t;
+}
+
+RoundTicks RoundTicksAround(long double lo, long double hi, long double inside, long double margin,
+                            int maxIntervals) {
+  RoundTicks t = RoundTicksFor(lo, hi, maxIntervals);
+  const long double room = margin * (t.Max - t.Min);
+  if (inside - t.Min < room) {
+    t.Min -= t.Step;
+    ++t.Intervals;
+  }
+  if (t.Max - inside < room) {
+    t.Max += t.Step;
+    ++t.Intervals;
+  }
+  return t;
+}
+
 }  // namespace pvo::plot

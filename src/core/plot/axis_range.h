@@ -38,4 +38,27 @@ AxisRange RoundRangeOutward(AxisRange range);
 /// numbers are ignored.
 AxisRange StudyYRange(std::span<const double> values);
 
+/// A linear axis whose ticks fall at round values: Min and Max multiples of Step, Step 1, 2 or
+/// 5 times a power of ten, Intervals = (Max - Min) / Step.
+struct RoundTicks {
+  long double Min = 0;
+  long double Max = 1;
+  long double Step = 0.2L;
+  int Intervals = 5;
+  int Digits = 1;  // decimals that show every tick exactly (0 for steps of 1 and more)
+};
+
+/// The narrowest round axis holding [lo, hi] with at most `maxIntervals` intervals (at least
+/// 2 of them): the smallest step s of 1, 2 or 5 × 10^n with (ceil(hi/s) - floor(lo/s)) <=
+/// maxIntervals. A value within a millionth of a step of a multiple counts as on it, so that
+/// 0.3 stays a tick of 0.1 steps. An empty or reversed range is opened as RoundRangeOutward
+/// opens it.
+RoundTicks RoundTicksFor(long double lo, long double hi, int maxIntervals = 10);
+
+/// RoundTicksFor [lo, hi] with room kept around `inside`: a side whose limit lies within
+/// `margin` of the span from `inside` is widened by one step, so that a symbol drawn there is
+/// not cut by the plot's frame.
+RoundTicks RoundTicksAround(long double lo, long double hi, long double inside,
+                            long double margin = 0.03L, int maxIntervals = 10);
+
 }  // namespace pvo::plot

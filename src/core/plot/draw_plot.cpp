@@ -137,6 +137,10 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
   state.LastLabelPoint.Y = kNoYLabelYet;
   state.MaxYAxisWidth = p.MaxYAxisWidth;
   const bool first = curve.PlotNo <= 1;
+  // With a right-hand axis the right edge carries that axis's own tick marks, not the left's.
+  const bool rightAxis = p.Curves.size() > 1 && p.Curves[1].DoYScale;
+  const bool drawsRight = p.YScale == 2 && curve.DoYScale;
+  const bool marksRight = drawsRight || (first && !rightAxis);
   const std::int32_t minorLength = roundPx(p.MinorTickSize * scale);
   std::int32_t previous = p.V0;
   OncePerPixel major;
@@ -169,7 +173,10 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
       // Already drawn on this pixel row.
     } else if (!curve.GridLines[kY]) {
       if (curve.PlotNo == 1) s.canvas.Line({p.H0, y}, {p.H0 + tickLength, y});
-      if (first) s.canvas.Line({p.HMax, y}, {p.HMax - tickLength, y});
+      if (marksRight) s.canvas.Line({p.HMax, y}, {p.HMax - tickLength, y});
+    } else if (drawsRight) {
+      // The grid lines are the left axis's: the right one marks its own values on its edge.
+      s.canvas.Line({p.HMax, y}, {p.HMax - tickLength, y});
     } else if (curve.PlotNo == 1 && p.VMax < y && y < p.V0) {
       s.SetLinePen(kGridPen, p.GridLineColorNo);
       s.canvas.Line({p.HMax - 1, y}, {p.H0 + 1, y});
@@ -180,8 +187,8 @@ void drawYAxis(DrawSession& s, const PlotInfoRec& curve, std::int32_t tickLength
       if (!minor.Take(m)) continue;
       if (p.YScale == 1) {
         s.canvas.Line({p.H0, m}, {p.H0 + minorLength, m});
-        if (first) s.canvas.Line({p.HMax, m}, {p.HMax - minorLength, m});
-      } else if (p.YScale == 2) {
+        if (marksRight) s.canvas.Line({p.HMax, m}, {p.HMax - minorLength, m});
+      } else if (drawsRight) {
         s.canvas.Line({p.HMax, m}, {p.HMax - minorLength, m});
       }
     }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -75,20 +76,46 @@ std::optional<RefusalReason> readLimit(const std::string& text, bool isMaximum, 
   return std::nullopt;
 }
 
+std::string shortNumber(long double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10Lg", v);
+  return buf;
+}
+
 // Major intervals of an axis from the width of one interval typed in "Interval":
 // round(range / width), halves to even; 5 when the text is not a number or the width is
 // below 1e-8. A width wider than the range gives one interval (no tick count of zero, which
 // the tick generator would divide by), and a count beyond the stored 16-bit range gives 5.
-std::int16_t majorTicksFrom(const std::string& intervalText, double minV, double maxV) {
+// Where the count does not give the width typed, `note` says what is drawn instead.
+std::int16_t majorTicksFrom(const std::string& intervalText, double minV, double maxV,
+                            const std::string& axis, std::string& note) {
+  const long double range = static_cast<long double>(maxV) - static_cast<long double>(minV);
+  const auto drawn = [&](std::int16_t count, const std::string& why) {
+    note = "The " + axis + " interval " + why + ": " +
+           (count == 1 ? std::string("one interval") : std::to_string(count) + " intervals") +
+           " of " + shortNumber(range / count) + " are drawn.";
+    if (count == 1) note.replace(note.size() - 11, 11, " is drawn.");
+    return count;
+  };
   const model::ParsedNumber width = model::ParseNumber(intervalText);
-  if (!width.ok || std::fabs(width.value) < kSmallestInterval) return kDefaultMajorTicks;
-  const long double count = roundHalfEven(
-      (static_cast<long double>(maxV) - static_cast<long double>(minV)) / width.value);
-  if (!std::isfinite(count) || std::fabs(count) > std::numeric_limits<std::int16_t>::max()) {
-    return kDefaultMajorTicks;
+  if (!width.ok || std::fabs(width.value) < kSmallestInterval) {
+    return drawn(kDefaultMajorTicks, "\"" + intervalText + "\" is no width");
   }
-  if (count == 0) return 1;
-  return static_cast<std::int16_t>(count);
+  const long double count = roundHalfEven(range / width.value);
+  if (!std::isfinite(count) || std::fabs(count) > std::numeric_limits<std::int16_t>::max()) {
+    return drawn(kDefaultMajorTicks, shortNumber(width.value) + " gives too many intervals");
+  }
+  const std::string between =
+      shortNumber(width.value) + " and the range " + shortNumber(minV) + " to " + shortNumber(maxV);
+  if (count == 0)
+    return drawn(1, shortNumber(width.value) + " is wider than the range " + shortNumber(minV) +
+                        " to " + shortNumber(maxV));
+  const auto ticks = static_cast<std::int16_t>(count);
+  // A width that divides the range (to the precision of a typed decimal) is drawn as typed.
+  if (std::fabs(count * width.value - range) > 1e-9L * std::fabs(range)) {
+    return drawn(ticks, between + " give no whole number of intervals");
+  }
+  return ticks;
 }
 
 std::string axisName(EditField field) {
@@ -175,9 +202,26 @@ void ModPlotEdit::renumber() {
   }
 }
 
+std::string LimitText(model::DecForm form, double value) {
+  // The axis format's digits, more where they would show another value than the stored one
+  // (a limit of 36.52 on an axis labelled without decimals reads 36.52, not 37).
+  for (int digits = std::max<int>(form.Digits, 0); digits <= kMaxLimitDigits; ++digits) {
+    model::DecForm wider = form;
+    wider.Digits = static_cast<std::int16_t>(digits);
+    const std::string text = model::FormatNum(wider, value);
+    const model::ParsedNumber back = model::ParseNumber(text);
+    if (back.ok && std::fabs(static_cast<double>(back.value) - value) <=
+                       1e-12 * std::max(1.0, std::fabs(value)))
+      return text;
+  }
+  model::DecForm widest = form;
+  widest.Digits = kMaxLimitDigits;
+  return model::FormatNum(widest, value);
+}
+
 void ModPlotEdit::showLimits(const PlotInfoRec& curve, std::size_t axis) {
-  fields_.Axis[axis].Minimum = model::FormatNum(curve.Form[axis], curve.MinV[axis]);
-  fields_.Axis[axis].Maximum = model::FormatNum(curve.Form[axis], curve.MaxV[axis]);
+  fields_.Axis[axis].Minimum = LimitText(curve.Form[axis], curve.MinV[axis]);
+  fields_.Axis[axis].Maximum = LimitText(curve.Form[axis], curve.MaxV[axis]);
   ShownAxis& shown = shown_[axis];
   shown.Minimum = fields_.Axis[axis].Minimum;
   shown.Maximum = fields_.Axis[axis].Maximum;
@@ -249,6 +293,7 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
     sizes[a] = *size;
   }
   const TPlotWInfo before = plot_;
+  corrections_.clear();
   plot_.AxisSizeNo[1] = sizes[kX];
   plot_.AxisSizeNo[2] = sizes[kY];
 
@@ -287,8 +332,11 @@ std::optional<FieldRefusal> ModPlotEdit::accept() {
         target.MaxV[a] == shown.MaxV) {
       target.MajorTicks[a] = shown.MajorTicks;
     } else {
-      target.MajorTicks[a] =
-          majorTicksFrom(fields_.Axis[a].Interval, target.MinV[a], target.MaxV[a]);
+      std::string note;
+      target.MajorTicks[a] = majorTicksFrom(fields_.Axis[a].Interval, target.MinV[a],
+                                            target.MaxV[a], a == kX ? "X-axis" : "Y-axis", note);
+      // A log axis has no interval to edit: nothing of it is shown, nothing to say.
+      if (!note.empty() && !fields_.Axis[a].Log) corrections_.push_back(note);
     }
   }
   for (std::size_t a : {kX, kY}) {

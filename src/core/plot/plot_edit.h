@@ -37,6 +37,13 @@ enum class RefusalReason : std::uint8_t {
   NotPositiveOnLog,  // a limit of zero or below on a logarithmic axis
 };
 
+/// Most decimals a limit field shows.
+inline constexpr int kMaxLimitDigits = 12;
+
+/// A limit as the "Minimum" and "Maximum" fields show it: in the axis format, with as many
+/// more decimals (up to kMaxLimitDigits) as the stored value needs to read back as itself.
+std::string LimitText(model::DecForm form, double value);
+
 /// The first field OK refused: the dialog says why, focuses and selects it, beeps and stays
 /// open.
 struct FieldRefusal {
@@ -127,6 +134,11 @@ class ModPlotEdit {
   /// curve's line, symbol, colour and smoothing are still stored.
   std::optional<FieldRefusal> accept();
 
+  /// What the last accept() drew otherwise than typed, one sentence each: an interval that is
+  /// no width, wider than the range or not a whole part of it, with the intervals drawn
+  /// instead. The dialog says so on OK.
+  const std::vector<std::string>& corrections() const { return corrections_; }
+
   /// Cancel: everything the dialog wrote into the plot since it opened (format changes, and
   /// what a refused OK stored: axis font sizes, limits, curves and titles) is undone. Repaint
   /// the plot.
@@ -166,6 +178,7 @@ class ModPlotEdit {
   PlotInfoRec backupPlotInfo_;
   std::vector<std::string> lines_;
   ModPlotFields fields_;
+  std::vector<std::string> corrections_;
 };
 
 }  // namespace pvo::plot

@@ -1,5 +1,6 @@
 #include "core/study/monthly_plot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "core/model/bytes.h"
 #include "core/plot/axis.h"
 #include "core/plot/axis_range.h"
+#include "core/plot/curve_axes.h"
 #include "core/results/result_variables.h"
 
 namespace pvo::study {
@@ -66,6 +68,18 @@ double MonthlyValue(const model::ProgramState& state, MonthlySource source, int 
   }
 }
 
+std::string AxisTitle(const std::string& name, const std::string& unit) {
+  const auto trimmed = [](const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  };
+  const std::string n = trimmed(name);
+  const std::string u = trimmed(unit);
+  if (u.empty()) return n;
+  return n.empty() ? u : n + " " + u;
+}
+
 void ApplyNiceRange(ProposedRange& range, bool logScale) {
   const long double span = range.max - range.min;
   if (!(span > 0)) return;
@@ -117,7 +131,16 @@ ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource sourc
                            const std::string& intervalText) {
   ProposedRange r;
   r.intervalText = intervalText;
+  // The left axis is the first variable's unit's: a variable in another unit gets the right
+  // axis of its own.
+  const std::vector<MonthlyVariable> vars = MonthlyVariables(state, source);
+  const auto unitOf = [&vars](int j) {
+    return j >= 1 && static_cast<std::size_t>(j) <= vars.size()
+               ? AxisTitle("", vars[static_cast<std::size_t>(j - 1)].unit)
+               : std::string();
+  };
   for (const int j : selected) {
+    if (unitOf(j) != unitOf(selected.front())) continue;
     for (int m = 1; m <= kMonths; ++m) {
       const long double v = MonthlyValue(state, source, m, j);
       if (v < r.min) r.min = v;
@@ -136,6 +159,7 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
                                      const MonthlyPlotRequest& request) {
   MonthlyPlotOutcome out;
   const std::vector<MonthlyVariable> vars = MonthlyVariables(state, request.source);
+  std::vector<std::string> units;  // of each curve, to give another unit its own axis
   int count = 0;
   for (const int j : request.variables) {
     ++count;
@@ -155,7 +179,8 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     c.MaxV[plot::kX] = kMonths;
     c.AxisVar = {0, static_cast<std::int16_t>(j)};
     const MonthlyVariable& var = vars.at(static_cast<std::size_t>(j - 1));
-    std::string yName = model::utf8ToWindows1252(var.text + " " + var.unit);
+    units.push_back(AxisTitle("", var.unit));
+    std::string yName = model::utf8ToWindows1252(AxisTitle(var.text, var.unit));
     if (yName.size() > plot::kAxisNameCapacity) yName.resize(plot::kAxisNameCapacity);
     c.AxisName[plot::kY] = yName;
     c.Form[plot::kY] = request.form;
@@ -224,7 +249,57 @@ MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
     }
     out.curves.push_back(std::move(c));
   }
+  GiveOtherUnitTheRightAxis(out.curves, units);
   return out;
+}
+
+void GiveOtherUnitTheRightAxis(std::vector<plot::PlotInfoRec>& curves,
+                               std::vector<std::string> units) {
+  if (curves.size() < 2 || units.size() != curves.size()) return;
+  std::size_t other = 1;
+  while (other < units.size() && units[other] == units[0]) ++other;
+  if (other == units.size()) return;
+  // Only the second curve draws the right-hand axis: the first curve of the other unit moves
+  // there, the others keep their order.
+  std::rotate(curves.begin() + 1, curves.begin() + static_cast<std::ptrdiff_t>(other),
+              curves.begin() + static_cast<std::ptrdiff_t>(other) + 1);
+  std::rotate(units.begin() + 1, units.begin() + static_cast<std::ptrdiff_t>(other),
+              units.begin() + static_cast<std::ptrdiff_t>(other) + 1);
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const auto n = static_cast<std::int16_t>(k + 1);
+    curves[k].PlotNo = curves[k].SymbolNo = curves[k].ColorNo = n;
+  }
+  // The right axis spans the values of every curve in its unit, in round steps.
+  plot::PlotInfoRec& right = curves[1];
+  long double lo = 9.99e20L;
+  long double hi = -9.99e20L;
+  for (std::size_t k = 1; k < curves.size(); ++k) {
+    if (units[k] != units[1]) continue;
+    for (const double v : curves[k].XYData[plot::kY]) {
+      lo = std::min<long double>(lo, v);
+      hi = std::max<long double>(hi, v);
+    }
+  }
+  right.DoYScale = true;
+  if (right.LogLinear[plot::kY]) {
+    ProposedRange r;
+    r.min = lo;
+    r.max = hi > lo ? hi : lo * 10;
+    ApplyNiceRange(r, true);
+    right.MinV[plot::kY] = static_cast<double>(r.min);
+    right.MaxV[plot::kY] = static_cast<double>(r.max);
+    right.Form[plot::kY] = kLogAxisForm;
+  } else {
+    const plot::RoundTicks ticks = plot::RoundTicksFor(lo, hi);
+    right.MinV[plot::kY] = static_cast<double>(ticks.Min);
+    right.MaxV[plot::kY] = static_cast<double>(ticks.Max);
+    right.MajorTicks[plot::kY] = static_cast<std::int16_t>(ticks.Intervals);
+    right.Form[plot::kY] = {model::DecStyle::FixedDecimal, static_cast<std::int16_t>(ticks.Digits)};
+  }
+  right.MinorTicks[plot::kY] = 0;
+  for (std::size_t k = 2; k < curves.size(); ++k) {
+    if (units[k] == units[1]) plot::CopyYScale(right, curves[k]);
+  }
 }
 
 }  // namespace pvo::study

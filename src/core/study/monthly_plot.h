@@ -31,6 +31,10 @@ std::vector<MonthlyVariable> MonthlyVariables(const model::ProgramState& state,
 double MonthlyValue(const model::ProgramState& state, MonthlySource source, int month,
                     int variable);
 
+/// An axis title: the quantity's name and its unit ("[kW-hrs]") joined by one blank, the
+/// padding of either left out ("Solar" and " [kW-hrs]" give "Solar [kW-hrs]").
+std::string AxisTitle(const std::string& name, const std::string& unit);
+
 /// The proposed Y range of the dialog and the texts of its range fields.
 struct ProposedRange {
   long double min = 9.99e20L;
@@ -46,10 +50,11 @@ struct ProposedRange {
 /// step is between 1e-4 and 1e4. Nothing changes when max - min is not positive.
 void ApplyNiceRange(ProposedRange& range, bool logScale);
 
-/// The range proposed for the selected variables (1-based, in list order): extended by every
-/// variable's twelve values, with the format's digits set to 2 and the nice range applied
-/// after each variable. `intervalText` is the text "Interval" shows before (kept on a log
-/// axis). With nothing selected the range is the empty starting range.
+/// The range proposed for the selected variables (1-based, in list order): extended by the
+/// twelve values of every variable in the first one's unit (the others get the right axis), with
+/// the format's digits set to 2 and the nice range applied after each variable. `intervalText` is
+/// the text "Interval" shows before (kept on a log axis). With nothing selected the range is the
+/// empty starting range.
 ProposedRange ProposeRange(const model::ProgramState& state, MonthlySource source,
                            const std::vector<int>& selected, bool logScale,
                            const std::string& intervalText);
@@ -85,8 +90,18 @@ struct MonthlyPlotOutcome {
   bool ok() const { return refusedField == MonthlyField::None && message.empty(); }
 };
 
+/// A monthly plot's curves of more than one unit (`units[k]` of curve k): the first curve of a
+/// unit other than the first curve's becomes the second curve (the one that draws the
+/// right-hand axis) with its own scale, the values of every curve in its unit rounded outward
+/// to round ticks (on a logarithmic axis to decades), and the other curves in its unit share
+/// that scale. Curves are renumbered (PlotNo, symbol, colour) in their new order. Nothing
+/// changes when every curve has the first curve's unit.
+void GiveOtherUnitTheRightAxis(std::vector<plot::PlotInfoRec>& curves,
+                               std::vector<std::string> units);
+
 /// The curves of the OK button: one per selected variable, twelve points each, the first
-/// curve's Y range from "Minimum" and "Maximum", the later ones sharing it.
+/// curve's Y range from "Minimum" and "Maximum", the later ones of its unit sharing it; a
+/// quantity of another unit gets the right-hand axis (GiveOtherUnitTheRightAxis).
 MonthlyPlotOutcome MakeMonthlyCurves(const model::ProgramState& state,
                                      const MonthlyPlotRequest& request);
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -451,6 +452,14 @@ std::string fixedText(double v, int digits) {
   return model::FormatNum({model::DecStyle::FixedDecimal, static_cast<std::int16_t>(digits)}, v);
 }
 
+/// A change with its sign ("+1.25", "-0.50"); one that shows as zero at `digits` is "0.00",
+/// neither "-0.00" nor "+0.00".
+std::string signedText(double v, int digits) {
+  const std::string text = fixedText(v, digits);
+  if (text.find_first_of("123456789") == std::string::npos) return fixedText(0.0, digits);
+  return v > 0 ? "+" + text : text;
+}
+
 std::string withUnit(const std::string& number, std::string_view unit) {
   return unit.empty() ? number : number + " " + std::string(unit);
 }
@@ -476,14 +485,51 @@ double OptimizeResultValue(const ProgramState& s, OptimizeResult r) {
   return 0;
 }
 
+RangeEdge OptimumEdge(const OptimizeRange& range, double value) {
+  if (!(range.high > range.low)) return RangeEdge::Inside;
+  // The search resolves the row's tolerance; a range narrower than two of them has no inside.
+  const double tolerance = std::min(kOptimizeRowTolerance, (range.high - range.low) / 4);
+  if (value >= range.high - tolerance) return RangeEdge::High;
+  if (value <= range.low + tolerance) return RangeEdge::Low;
+  return RangeEdge::Inside;
+}
+
+namespace {
+
+/// The line under a best value on an end of its range: where the optimum may lie, and whether
+/// the range can be widened there.
+std::string edgeLine(const input::InputRow& row, const OptimizeRange& range,
+                     const OptimizedRow& best) {
+  const RangeEdge edge = OptimumEdge(range, best.value);
+  if (edge == RangeEdge::Inside) return {};
+  const bool high = edge == RangeEdge::High;
+  const double end = high ? range.high : range.low;
+  const std::string endText = withUnit(fixedText(end, row.FWidth + 2), best.unit);
+  const std::optional<input::RuleLimits> limits = input::RuleLimitsOf(row.TestType);
+  const bool atRule =
+      limits && std::fabs((high ? limits->high : limits->low) - end) <= kOptimizeRowTolerance;
+  std::string line = "  On the " + std::string(high ? "top" : "bottom") +
+                     " of the range searched (" + endText + "): ";
+  if (atRule) {
+    return line + "the row accepts no value " + (high ? "above" : "below") +
+           " it, so this is the best the row allows.\n";
+  }
+  return line + "the best may lie " + (high ? "above" : "below") +
+         " it. Widen the range on that side and search again.\n";
+}
+
+}  // namespace
+
 std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequest& request,
                             const OptimizeOutcome& outcome) {
   const auto fixed = fixedText;
   std::string text;
-  for (const OptimizedRow& r : outcome.best) {
+  for (std::size_t k = 0; k < outcome.best.size(); ++k) {
+    const OptimizedRow& r = outcome.best[k];
     const input::InputRow& row = window.row(r.row);
     text += r.label + ": " + withUnit(fixed(r.value, row.FWidth + 2), r.unit) +
             " (the design: " + withUnit(row.Text, r.unit) + ")\n";
+    if (k < request.rows.size()) text += edgeLine(row, request.rows[k], r);
   }
   const OptimizeResultInfo& info = OptimizeResultInfoOf(request.result);
   const int digits = info.digits + 2;
@@ -491,14 +537,13 @@ std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequ
           withUnit(fixed(outcome.value, digits), info.unit) +
           " (the design: " + withUnit(fixed(outcome.current, digits), info.unit) + ")\n";
   const double change = outcome.value - outcome.current;
-  const std::string sign = change > 0 ? "+" : "";
   const std::string difference = info.unit == "%"
-                                     ? sign + fixed(change, digits) + " percentage points"
-                                     : withUnit(sign + fixed(change, digits), info.unit);
+                                     ? signedText(change, digits) + " percentage points"
+                                     : withUnit(signedText(change, digits), info.unit);
   text += "Change from the design: " + difference;
   if (outcome.current != 0 && std::isfinite(change / outcome.current)) {
     const double relative = 100 * change / std::fabs(outcome.current);
-    text += " (" + std::string(relative > 0 ? "+" : "") + fixed(relative, 2) + " %)";
+    text += " (" + signedText(relative, 2) + " %)";
   }
   text += "\n" + std::to_string(outcome.evaluations) + " calculations in " +
           fixed(outcome.seconds, 3) + " s";
@@ -506,40 +551,8 @@ std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequ
 }
 
 OptimizeRange ProposedOptimizeRange(const input::InputRow& row) {
-  OptimizeRange r{row.RowNo, row.PlotLow, row.PlotHigh};
-  const std::optional<double> shown = input::ParseFieldNumber(row.Text);
-  if (!shown || row.IsMonthly) return r;
-  const double value = *shown;
-  // The angles: every slope from horizontal to vertical, every direction.
-  constexpr double kVerticalDeg = 90;
-  if (row.TestType == 13) {
-    r.low = 0;
-    r.high = std::max(kVerticalDeg, value);
-    return r;
-  }
-  if (row.TestType == input::kSignedAzimuthTestType) {
-    r.low = -180;
-    r.high = 180;
-    return r;
-  }
-  if (value == 0) {
-    r.low = 0;
-    r.high = row.PlotHigh > 0 ? row.PlotHigh : 1;
-  } else {
-    r.low = std::min(0.5 * value, 1.5 * value);
-    r.high = std::max(0.5 * value, 1.5 * value);
-  }
-  if (const std::optional<input::RuleLimits> limits = input::RuleLimitsOf(row.TestType)) {
-    // Within the rule; an open lower limit is never reached by half of a value above it.
-    r.low = std::max(r.low, limits->low);
-    r.high = std::min(r.high, limits->high);
-  }
-  if (!(r.low < r.high)) {
-    // A value at a limit of a narrow rule: the study's default range, widened to hold it.
-    r.low = std::min(row.PlotLow, value);
-    r.high = std::max(row.PlotHigh, value);
-  }
-  return r;
+  const StudyRange r = ProposedStudyRange(row);
+  return {row.RowNo, r.low, r.high};
 }
 
 void CheckOptimizeRequest(const input::InputWindow& window, const OptimizeRequest& request) {
@@ -627,6 +640,10 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
     std::vector<double> shown = c.y;
     shown.push_back(outcome.value);
     const plot::AxisRange yRange = plot::StudyYRange(shown);
+    // Ticks at round steps; an axis end at the best point moves out by a step, so that its
+    // symbol is drawn whole inside the frame.
+    const plot::RoundTicks xTicks = plot::RoundTicksAround(r.low, r.high, outcome.best[k].value);
+    const plot::RoundTicks yTicks = plot::RoundTicksAround(yRange.Min, yRange.Max, outcome.value);
 
     plot::PlotInfoRec& p = c.curve;
     p.XYDataSize = (n + 1) * static_cast<int>(sizeof(double));
@@ -635,11 +652,12 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
     p.PlotType = plot::PlotTypeInd::Lines;
     p.DoYScale = true;
     p.GridLines = {true, true};
-    p.MinV = {r.low, static_cast<double>(yRange.Min)};
-    p.MaxV = {r.high, static_cast<double>(yRange.Max)};
+    p.MinV = {static_cast<double>(xTicks.Min), static_cast<double>(yTicks.Min)};
+    p.MaxV = {static_cast<double>(xTicks.Max), static_cast<double>(yTicks.Max)};
     p.FirstRun = 1;
     p.LastRun = n;
-    p.MajorTicks = {5, 5};
+    p.MajorTicks = {static_cast<std::int16_t>(xTicks.Intervals),
+                    static_cast<std::int16_t>(yTicks.Intervals)};
     // Axis titles are stored in Windows-1252 and hold at most 80 characters.
     std::string xName = trimRight(row.Label);
     if (!row.Unit.empty()) xName += " [" + row.Unit + "]";
@@ -648,8 +666,8 @@ std::vector<OptimizeCurve> OptimumCurves(const ProgramState& state,
     p.AxisName = {xName, std::string(info.yLabel)};
     p.PlotNo = 1;
     p.Form = {
-        model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(row.FWidth)},
-        model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(info.digits)}};
+        model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(xTicks.Digits)},
+        model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(yTicks.Digits)}};
     p.LineNo = 1;
     p.SymbolNo = 0;
 

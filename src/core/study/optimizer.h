@@ -33,8 +33,9 @@ struct OptimizeResultInfo {
 };
 
 inline constexpr std::array<OptimizeResultInfo, 6> kOptimizeResults = {{
-    {OptimizeResult::SolarFraction, "solar-fraction", "Solar Fraction", "Solar Fraction", 1, "%"},
-    {OptimizeResult::Efficiency, "efficiency", "Efficiency", "Efficiency", 1, "%"},
+    {OptimizeResult::SolarFraction, "solar-fraction", "Solar Fraction", "Solar Fraction [%]", 1,
+     "%"},
+    {OptimizeResult::Efficiency, "efficiency", "Efficiency", "Efficiency [%]", 1, "%"},
     {OptimizeResult::Sold, "sold", "Electricity Sold", "Electricity Sold [kW-hrs]", 0, "kW-hrs"},
     {OptimizeResult::Bought, "bought", "Electricity Bought", "Electricity Bought [kW-hrs]", 0,
      "kW-hrs"},
@@ -107,6 +108,13 @@ struct OptimizeCurve {
 /// Points of a curve through the optimum.
 inline constexpr int kOptimizeCurvePoints = 21;
 
+/// Where a best value lies in the range searched.
+enum class RangeEdge { Inside, Low, High };
+
+/// Low or High when `value` lies within the search's resolution (kOptimizeRowTolerance) of that
+/// end of `range`: the optimum may then lie beyond the range.
+RangeEdge OptimumEdge(const OptimizeRange& range, double value);
+
 /// The annual result `r` of the last calculation in `state`.
 double OptimizeResultValue(const model::ProgramState& state, OptimizeResult r);
 
@@ -115,17 +123,14 @@ double OptimizeResultValue(const model::ProgramState& state, OptimizeResult r);
 /// beside the value the design holds; the result at the best values and at the design's own,
 /// with its unit; the change from the design's, as a difference and as a percentage of the
 /// design's value (a difference of a result in % is in percentage points); and the number of
-/// calculations and the time. Lines end with LF.
+/// calculations and the time. A best value on an end of its range (OptimumEdge) is followed by
+/// a line that says so and suggests widening the range on that side, or, where the end is the
+/// limit the row's rule accepts, that the row goes no further. Lines end with LF.
 std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequest& request,
                             const OptimizeOutcome& outcome);
 
-/// The range the optimiser proposes for numeric row `row` of the system window, in the row's
-/// units, around the value the row shows: half to one and a half times it, kept within what the
-/// row's rule accepts (0 to the parametric study's default high value when the value is 0). An
-/// angle from the horizontal (test type 13: slopes) gets 0 to 90 degrees and a signed azimuth
-/// its whole range, -180 to 180: there the question is the whole range. A row that shows no
-/// number (monthly values) gets the parametric study's default range. The range holds the row's
-/// own value whenever the row shows one its rule accepts.
+/// The range the optimiser proposes for numeric row `row` of the system window: the study's
+/// proposal (ProposedStudyRange), the one rule for both.
 OptimizeRange ProposedOptimizeRange(const input::InputRow& row);
 
 /// Checks a request against the system window `window` (built for the state's current

@@ -1,6 +1,8 @@
 #include "core/study/parametric_study.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,6 +65,43 @@ StoredValueRestorer::~StoredValueRestorer() {
   params_.raw(window_, kind_, item_) = saved_;
 }
 
+StudyRange ProposedStudyRange(const input::InputRow& row) {
+  StudyRange r{row.PlotLow, row.PlotHigh};
+  const std::optional<double> shown = input::ParseFieldNumber(row.Text);
+  if (!shown || row.IsMonthly) return r;
+  const double value = *shown;
+  // The angles: every slope from horizontal to vertical, every direction.
+  constexpr double kVerticalDeg = 90;
+  if (row.TestType == 13) {
+    r.low = 0;
+    r.high = std::max(kVerticalDeg, value);
+    return r;
+  }
+  if (row.TestType == input::kSignedAzimuthTestType) {
+    r.low = -180;
+    r.high = 180;
+    return r;
+  }
+  if (value == 0) {
+    r.low = 0;
+    r.high = row.PlotHigh > 0 ? row.PlotHigh : 1;
+  } else {
+    r.low = std::min(0.5 * value, 1.5 * value);
+    r.high = std::max(0.5 * value, 1.5 * value);
+  }
+  if (const std::optional<input::RuleLimits> limits = input::RuleLimitsOf(row.TestType)) {
+    // Within the rule; an open lower limit is never reached by half of a value above it.
+    r.low = std::max(r.low, limits->low);
+    r.high = std::min(r.high, limits->high);
+  }
+  if (!(r.low < r.high)) {
+    // A value at a limit of a narrow rule: the study's default range, widened to hold it.
+    r.low = std::min(row.PlotLow, value);
+    r.high = std::max(row.PlotHigh, value);
+  }
+  return r;
+}
+
 plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& unit,
                                  const StudyRequest& request,
                                  const std::array<double, kStudyPoints>& x,
@@ -80,22 +119,29 @@ plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& 
   c.DoYScale = true;
   c.LogLinear = {false, false};
   c.GridLines = {request.gridLines, request.gridLines};
-  c.MinV = {request.low, static_cast<double>(yRange.Min)};
-  c.MaxV = {request.high, static_cast<double>(yRange.Max)};
+  // Ticks at round values on both axes; the points fall where they fall between them.
+  const plot::RoundTicks xTicks = plot::RoundTicksFor(request.low, request.high);
+  const plot::RoundTicks yTicks = plot::RoundTicksFor(yRange.Min, yRange.Max);
+  c.MinV = {static_cast<double>(xTicks.Min), static_cast<double>(yTicks.Min)};
+  c.MaxV = {static_cast<double>(xTicks.Max), static_cast<double>(yTicks.Max)};
   c.FirstRun = 1;
   c.LastRun = n;
   c.AxisVar = {0, 0};
-  c.MajorTicks = {static_cast<std::int16_t>(n > 10 ? 5 : n - 1), 5};
+  c.MajorTicks = {static_cast<std::int16_t>(xTicks.Intervals),
+                  static_cast<std::int16_t>(yTicks.Intervals)};
   c.MinorTicks = {0, 0};
-  // Axis titles are stored in Windows-1252 ("°C" is one byte there).
-  std::string xName = row.Label;
+  // Axis titles are stored in Windows-1252 ("°C" is one byte there); the label's padding
+  // stays out of them.
+  std::string xName = trimRight(row.Label);
   if (!unit.empty()) xName += " [" + unit + "]";
   xName = model::utf8ToWindows1252(xName);
   if (xName.size() > plot::kAxisNameCapacity) xName.resize(plot::kAxisNameCapacity);
   c.AxisName = {xName, std::string(info.yLabel)};
   c.PlotNo = 1;
-  c.Form = {model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(row.FWidth)},
-            model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(info.digits)}};
+  // Labels with the decimals of their step: a round step needs no more.
+  c.Form = {
+      model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(xTicks.Digits)},
+      model::DecForm{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(yTicks.Digits)}};
   c.LineNo = 1;
   c.SymbolNo = request.symbols ? 1 : 0;
   c.ColorNo = 0;
@@ -145,8 +191,8 @@ StudyCurve RunStudy(model::ProgramState& state, const input::InputWindow& window
       out.y[static_cast<std::size_t>(i)] = annualResult(state, request.result);
     }
   }
-  out.yRange = plot::StudyYRange(out.y);
-  out.curve = MakeStudyCurve(row, out.unit, request, out.x, out.y, out.yRange);
+  out.curve = MakeStudyCurve(row, out.unit, request, out.x, out.y, plot::StudyYRange(out.y));
+  out.yRange = {out.curve.MinV[plot::kY], out.curve.MaxV[plot::kY]};  // as the plot's axis
   return out;
 }
 

@@ -30,8 +30,8 @@ struct StudyResultInfo {
 };
 
 inline constexpr std::array<StudyResultInfo, 5> kStudyResults = {{
-    {StudyResult::SolarFraction, "solar-fraction", "Solar Fraction", 1},
-    {StudyResult::Efficiency, "efficiency", "Efficiency", 1},
+    {StudyResult::SolarFraction, "solar-fraction", "Solar Fraction [%]", 1},
+    {StudyResult::Efficiency, "efficiency", "Efficiency [%]", 1},
     {StudyResult::Sold, "sold", "Electricity Sold [kW-hrs]", 0},
     {StudyResult::Bought, "bought", "Electricity Bought [kW-hrs]", 0},
     {StudyResult::LifeCycleSavings, "life-cycle-savings", "Life-Cycle Savings [$]", 0},
@@ -56,11 +56,26 @@ struct StudyRequest {
 struct StudyCurve {
   std::array<double, kStudyPoints> x{};
   std::array<double, kStudyPoints> y{};
-  plot::AxisRange yRange;
-  std::string label;  // the row's label, trailing blanks removed
-  std::string unit;   // the row's unit text in the current unit system ("" when none)
+  plot::AxisRange yRange;  // the plot's Y axis
+  std::string label;       // the row's label, trailing blanks removed
+  std::string unit;        // the row's unit text in the current unit system ("" when none)
   plot::PlotInfoRec curve;
 };
+
+/// A range of one row's values, in the row's units.
+struct StudyRange {
+  double low = 0;
+  double high = 0;
+};
+
+/// The range proposed to vary numeric row `row` of the system window over, for a study and for
+/// the optimiser alike, around the value the row shows: half to one and a half times it, kept
+/// within what the row's rule accepts (0 to the row's default high value when the value is 0).
+/// An angle from the horizontal (test type 13: slopes) gets 0 to 90 degrees and a signed
+/// azimuth its whole range, -180 to 180: there the question is the whole range. A row that
+/// shows no number (monthly values) gets its default range (PlotLow, PlotHigh). The range holds
+/// the row's own value whenever the row shows one its rule accepts.
+StudyRange ProposedStudyRange(const input::InputRow& row);
 
 /// x_i = low + (high - low) / 9 * (i - 1), i = 1..10, in this order of operations.
 std::array<double, kStudyPoints> StudyValues(double low, double high);
@@ -93,7 +108,8 @@ class StoredValueRestorer {
 StudyCurve RunStudy(model::ProgramState& state, const input::InputWindow& window,
                     const StudyRequest& request);
 
-/// The study's curve record from its points and Y range.
+/// The study's curve record from its points and the range of its Y values: both axes rounded
+/// outward to ticks at round steps (plot::RoundTicksFor), labelled with the step's decimals.
 plot::PlotInfoRec MakeStudyCurve(const input::InputRow& row, const std::string& unit,
                                  const StudyRequest& request,
                                  const std::array<double, kStudyPoints>& x,

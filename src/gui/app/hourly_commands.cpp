@@ -20,6 +20,7 @@
 #include "gui/hourly/hourly_check_form.h"
 #include "gui/input/load_import_dialog.h"
 #include "gui/widgets/ui_metrics.h"
+#include "render/plot_picture.h"
 
 namespace pvo::gui {
 
@@ -90,7 +91,15 @@ void HourlyCommands::runAndShow(const QString& epwName, const hourly::CheckLoad*
     form_->move(scaled(90, &app_), scaled(90, &app_));
   }
   epwName_ = epwName;
-  form_->setTable(hourly::MakeCheckTable(check), epwName);
+  // The chart at the top of the window is the plot the check adds to the plot window, drawn
+  // as a picture at half its size.
+  std::vector<plot::TPlotWInfo> chartPlot;
+  plot::MakeNewPlot(chartPlot, plot::kMonthlyPlot, hourly::HourlyCheckCurves(check),
+                    &render::LegendTextWidth);
+  hourly::TitleHourlyCheckPlot(chartPlot.back());
+  const QImage chart = render::PlotImage(chartPlot.back(), QSize(660, 450))
+                           .scaledToWidth(scaled(500, &app_), Qt::SmoothTransformation);
+  form_->setTable(hourly::MakeCheckTable(check), epwName, hourly::MakeCheckSummary(check), chart);
   checked_ = model::designInputs(app_.state());
   // The table is wider than most frames: the window keeps within the frame's client area and
   // the table scrolls inside it.
@@ -108,24 +117,20 @@ void HourlyCommands::runAndShow(const QString& epwName, const hourly::CheckLoad*
 
 void HourlyCommands::SaveHourlyResults() {
   if (form_ == nullptr || !check_ || !year_) return;
-  const QString isotropic = tr("CSV, hourly run with the isotropic sky (*.csv)");
-  const QString perez = tr("CSV, hourly run with the Perez sky (*.csv)");
-  QString filter;
+  // The sky is the window's choice beside the button; the dialog asks for the file only.
+  const bool usePerez = form_->hoursPerez();
   FileDialogRequest request;
   request.save = true;
-  request.title = tr("Save Hourly Results");
-  request.filter = isotropic + QStringLiteral(";;") + perez;
+  request.title =
+      usePerez ? tr("Save Hourly Results (Perez sky)") : tr("Save Hourly Results (isotropic sky)");
+  request.filter = tr("CSV files (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
   request.directory = QFileInfo(app_.FileName).absolutePath();
-  request.initialFile = tr("hourly-results.csv");
-  request.selectedFilter = &filter;
+  request.initialFile =
+      usePerez ? tr("hourly-results-perez.csv") : tr("hourly-results-isotropic.csv");
   const QString file = app_.fileDialog(request);
   if (file.isEmpty()) return;
-  const bool usePerez = filter == perez;
-  model::writeFileAtomically(
-      nativePath(file),
-      hourly::HourlyResultsCsv(usePerez ? check_->perezHours : check_->isotropicHours, *year_,
-                               !check_->standAlone, check_->battery));
+  model::writeFileAtomically(nativePath(file), hourly::HourlyResultsCsv(*check_, usePerez, *year_));
 }
 
 void HourlyCommands::MeasuredLoad() {

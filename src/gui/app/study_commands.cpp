@@ -39,7 +39,7 @@ void StudyCommands::ParametricPlot1Click() {
   const bool wasValid = state.ResultsValid;
   const bool showedResults = wasValid && app_.resultsForm()->isVisible();
   const bool showedEcon = wasValid && app_.econForm()->isVisible();
-  std::optional<plot::PlotInfoRec> curve = parametric_->run(form->rows());
+  std::optional<plot::PlotInfoRec> curve = parametric_->run(form->rows(), app_.FileName);
   // Once a point has been calculated the result tables hold the study's last point, not the
   // design in the store. The study put the design back as it was: calculating it again makes
   // the results the design's again, shown as they were (Cancel calculated nothing and changes

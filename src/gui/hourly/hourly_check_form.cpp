@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,13 +28,34 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   stale_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
   stale_->hide();
   layout->addWidget(stale_);
-  grid_ = new QTableWidget(content);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionMode(QAbstractItemView::NoSelection);
-  grid_->verticalHeader()->setVisible(false);
-  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  grid_->setWordWrap(false);
-  layout->addWidget(grid_, 1);
+  // The check in brief and the chart side by side, then the full table by quantity.
+  auto* top = new QHBoxLayout;
+  auto* brief = new QVBoxLayout;
+  summaryText_ = new QLabel(content);
+  summaryText_->setWordWrap(true);
+  summaryText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summaryText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  brief->addWidget(summaryText_);
+  summaryGrid_ = new QTableWidget(content);
+  summaryGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  summaryGrid_->setSelectionMode(QAbstractItemView::NoSelection);
+  summaryGrid_->verticalHeader()->setVisible(false);
+  summaryGrid_->setWordWrap(false);
+  summaryGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  summaryGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  brief->addWidget(summaryGrid_);
+  brief->addStretch(1);
+  top->addLayout(brief, 1);
+  chart_ = new QLabel(content);
+  chart_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  chart_->setToolTip(
+      tr("Array output by the monthly method and the hourly simulation with "
+         "each sky, month by month (also added to the plot window)"));
+  top->addWidget(chart_);
+  layout->addLayout(top);
+  groups_ = new QTabWidget(content);
+  groups_->setDocumentMode(true);
+  layout->addWidget(groups_, 1);
   notes_ = new QLabel(content);
   notes_->setWordWrap(true);
   notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -65,53 +89,121 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   buttons->addWidget(save_);
   saveHours_ = new QPushButton(tr("Save &Hourly Results..."), content);
   saveHours_->setToolTip(
-      tr("Save every hour of the year of one sky's simulation as a CSV file: irradiation, array "
-         "output, load, direct use, export and import, battery charge"));
+      tr("Save every hour of the year of the chosen sky's simulation as a CSV file: irradiation "
+         "and each energy of the table under its name, with a battery its charge and delivery"));
   buttons->addWidget(saveHours_);
+  hoursSky_ = new QComboBox(content);
+  hoursSky_->addItem(tr("Isotropic sky"));
+  hoursSky_->addItem(tr("Perez sky"));
+  hoursSky_->setToolTip(tr("The sky whose hourly run Save Hourly Results writes"));
+  buttons->addWidget(hoursSky_);
   layout->addLayout(buttons);
-  setWidget(content);
+  // In a frame too small for all of it the window scrolls; the table keeps room for its months.
+  groups_->setMinimumHeight(scaled(330, this));
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  setWidget(scroll);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
-  setWindowSize(QSize(scaled(980, this), scaled(570, this)));
+  setWindowSize(QSize(scaled(1100, this), scaled(820, this)));
 }
 
-void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& epwName) {
+namespace {
+
+QTableWidgetItem* cell(const std::string& text, bool first, bool bold) {
+  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  item->setTextAlignment(first ? Qt::AlignLeft | Qt::AlignVCenter
+                               : Qt::AlignRight | Qt::AlignVCenter);
+  if (bold) {
+    QFont f = item->font();
+    f.setBold(true);
+    item->setFont(f);
+  }
+  return item;
+}
+
+/// A grid fixed to its contents' height, so that the window shows all its rows at once.
+void fitHeight(QTableWidget* grid) {
+  grid->resizeColumnsToContents();
+  grid->resizeRowsToContents();
+  int h = grid->horizontalHeader()->height() + 2 * grid->frameWidth();
+  for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
+  grid->setFixedHeight(h);
+}
+
+}  // namespace
+
+void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& epwName,
+                                const hourly::CheckSummary& summary, const QImage& chart) {
   table_ = table;
   epwName_ = epwName;
   outOfDate_ = false;
   stale_->hide();
   showCaption();
-  grid_->clear();
-  grid_->setColumnCount(static_cast<int>(table.headings.size()));
-  grid_->setRowCount(static_cast<int>(table.rows.size()));
-  QStringList headings;
-  for (const std::string& h : table.headings) {
-    // "Solar method [kWh]" over two lines, so that the columns stay narrow.
-    QString text = QString::fromStdString(h);
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank > 0) text[blank] = QLatin1Char('\n');
-    headings << text;
+
+  QStringList sentences;
+  for (const std::string& s : summary.sentences)
+    sentences << QString::fromStdString(s).toHtmlEscaped();
+  summaryText_->setText(sentences.join(QStringLiteral("<br>")));
+  summaryText_->setVisible(!sentences.isEmpty());
+  summaryGrid_->clear();
+  summaryGrid_->setColumnCount(static_cast<int>(summary.headings.size()));
+  summaryGrid_->setRowCount(static_cast<int>(summary.rows.size()));
+  QStringList summaryHeadings;
+  for (const std::string& h : summary.headings) summaryHeadings << QString::fromStdString(h);
+  summaryGrid_->setHorizontalHeaderLabels(summaryHeadings);
+  for (int r = 0; r < summaryGrid_->rowCount(); ++r) {
+    const std::vector<std::string>& row = summary.rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < summaryGrid_->columnCount() && c < static_cast<int>(row.size()); ++c)
+      summaryGrid_->setItem(r, c, cell(row[static_cast<std::size_t>(c)], c == 0, false));
   }
-  grid_->setHorizontalHeaderLabels(headings);
-  for (int r = 0; r < grid_->rowCount(); ++r) {
-    const std::vector<std::string>& row = table.rows[static_cast<std::size_t>(r)];
-    for (int c = 0; c < grid_->columnCount(); ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(row[static_cast<std::size_t>(c)]));
-      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                    : Qt::AlignRight | Qt::AlignVCenter);
-      // The year row stands out from the months.
-      if (r == grid_->rowCount() - 1) {
-        QFont f = item->font();
-        f.setBold(true);
-        item->setFont(f);
-      }
-      grid_->setItem(r, c, item);
+  fitHeight(summaryGrid_);
+  summaryGrid_->setVisible(!summary.rows.empty());
+  chart_->setPixmap(QPixmap::fromImage(chart));
+  chart_->setVisible(!chart.isNull());
+
+  // One grid per quantity: the month, then the group's columns under their short headings.
+  while (groups_->count() > 0) {
+    QWidget* page = groups_->widget(0);
+    groups_->removeTab(0);
+    delete page;
+  }
+  for (const hourly::ColumnGroup& g : table.groups) {
+    auto* grid = new QTableWidget(groups_);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->setWordWrap(false);
+    grid->setColumnCount(static_cast<int>(g.columns.size()) + 1);
+    grid->setRowCount(static_cast<int>(table.rows.size()));
+    QStringList headings{QString::fromStdString(table.headings.front())};
+    for (const std::string& h : g.headings) headings << QString::fromStdString(h);
+    grid->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      const std::vector<std::string>& row = table.rows[static_cast<std::size_t>(r)];
+      const bool year = r == grid->rowCount() - 1;  // the year row stands out from the months
+      grid->setItem(r, 0, cell(row.front(), true, year));
+      for (std::size_t c = 0; c < g.columns.size(); ++c)
+        grid->setItem(r, static_cast<int>(c) + 1, cell(row[g.columns[c]], false, year));
     }
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    groups_->addTab(grid, QString::fromStdString(g.name));
   }
-  grid_->resizeColumnsToContents();
   QStringList notes;
   for (const std::string& n : table.notes) notes << QString::fromStdString(n).toHtmlEscaped();
   notes_->setText(notes.join(QStringLiteral("<br>")));
   notes_->setVisible(!notes.isEmpty());
+}
+
+QTableWidget* THourlyCheckForm::grid(int index) const {
+  return qobject_cast<QTableWidget*>(groups_->widget(index));
+}
+
+bool THourlyCheckForm::hoursPerez() const {
+  return hoursSky_->currentIndex() == 1;
 }
 
 int THourlyCheckForm::averageDayMonth() const {

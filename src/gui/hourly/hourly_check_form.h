@@ -1,14 +1,19 @@
 #pragma once
-// The hourly check's results window (child window 7): the comparison table of the monthly
-// method and the hourly simulation (both skies) per month and for the year, and under it the
-// error-bar lines, the time-stamp note and the warnings. Edit > Copy and the window's Copy
-// button put the whole table and its notes on the clipboard as tab-separated text.
+// The hourly check's results window (child window 7): first the check in brief (the year's
+// error bars and shares as sentences and a small table of the year) beside a chart of the
+// method's array output against both hourly skies month by month, then the full comparison
+// table per month and for the year with one tab per quantity (so that no column needs
+// scrolling to), and under it the error-bar lines, the time-stamp note and the warnings.
+// Edit > Copy and the window's Copy button put the whole table and its notes on the clipboard
+// as tab-separated text.
 //
 // Its other buttons belong to the frame's hourly-check command: "Save CSV..." (the table),
-// "Save Hourly Results..." (every hour of one sky's run), "Measured Load..." (the check again
+// "Save Hourly Results..." (every hour of the run of the sky chosen beside it),
+// "Measured Load..." (the check again
 // with a measured load series), and "Plot Average Day" with the month chosen beside it (the
 // month's average day of load and PV output, in the plot window).
 
+#include <QImage>
 #include <QString>
 
 #include "core/hourly/check_table.h"
@@ -18,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTabWidget;
 
 namespace pvo::gui {
 
@@ -27,8 +33,10 @@ class THourlyCheckForm : public TGForm {
  public:
   explicit THourlyCheckForm(QWidget* parent = nullptr);
 
-  /// Shows `table`, the check of the EPW file `epwName` (its name, shown in the caption).
-  void setTable(const hourly::CheckTable& table, const QString& epwName);
+  /// Shows `table`, the check of the EPW file `epwName` (its name, shown in the caption), with
+  /// `summary` and the chart `chart` above it.
+  void setTable(const hourly::CheckTable& table, const QString& epwName,
+                const hourly::CheckSummary& summary = {}, const QImage& chart = {});
 
   /// Marks the table as belonging to an earlier design (caption and a line over the table), or
   /// takes the mark away.
@@ -37,7 +45,16 @@ class THourlyCheckForm : public TGForm {
   QLabel* staleNotice() const { return stale_; }
 
   const hourly::CheckTable& table() const { return table_; }
-  QTableWidget* grid() const { return grid_; }
+  /// The full table: one tab per quantity group, each a grid of the months and the year.
+  QTabWidget* groups() const { return groups_; }
+  /// The grid of group `index` (its first column the month).
+  QTableWidget* grid(int index) const;
+  QLabel* summaryText() const { return summaryText_; }
+  QTableWidget* summaryGrid() const { return summaryGrid_; }
+  QLabel* chart() const { return chart_; }
+  /// The sky whose hours Save Hourly Results writes.
+  QComboBox* hoursSky() const { return hoursSky_; }
+  bool hoursPerez() const;
   QLabel* notes() const { return notes_; }
   QPushButton* copyButton() const { return copy_; }
   QPushButton* saveButton() const { return save_; }
@@ -66,7 +83,11 @@ class THourlyCheckForm : public TGForm {
   QString epwName_;
   bool outOfDate_ = false;
   QLabel* stale_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  QLabel* summaryText_ = nullptr;
+  QTableWidget* summaryGrid_ = nullptr;
+  QLabel* chart_ = nullptr;
+  QTabWidget* groups_ = nullptr;
+  QComboBox* hoursSky_ = nullptr;
   QLabel* notes_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* save_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/model/bytes.h"
@@ -281,6 +282,10 @@ void TModPlot::OKBtnClick() {
     }
     return;
   }
+  // What was drawn otherwise than typed is said now, not found out the next time.
+  QStringList corrections;
+  for (const std::string& c : edit_->corrections()) corrections << QString::fromStdString(c);
+  if (!corrections.isEmpty()) MsgBox(corrections.join(QLatin1Char(' ')), 0, false);
   outcome_ = edit_->changed() ? ModPlotResult::Changed : ModPlotResult::Unchanged;
   edit_.reset();
   accept();

@@ -92,7 +92,9 @@ TParametricDlg::TParametricDlg(model::ProgramState& state, QWidget* parent)
   layout->addLayout(right);
 }
 
-std::optional<plot::PlotInfoRec> TParametricDlg::run(input::InputWindow& window) {
+std::optional<plot::PlotInfoRec> TParametricDlg::run(input::InputWindow& window,
+                                                     const QString& design) {
+  design_ = design;
   FormActivate(window);
   curve_.reset();
   exec();
@@ -128,8 +130,18 @@ void TParametricDlg::ListBox1Click() {
   const int r = selectedRow();
   if (window_ == nullptr || r < 2 || r > window_->rowCount()) return;
   const input::InputRow& row = window_->row(r);
-  Edit1->setText(QString::fromStdString(model::FormatNum(row.form, row.PlotLow)));
-  Edit2->setText(QString::fromStdString(model::FormatNum(row.form, row.PlotHigh)));
+  if (const auto kept = memory_.find(memoryKey(row)); kept != memory_.end()) {
+    Edit1->setText(kept->second.first);
+    Edit2->setText(kept->second.second);
+    return;
+  }
+  const study::StudyRange proposed = study::ProposedStudyRange(row);
+  Edit1->setText(QString::fromStdString(model::FormatNum(row.form, proposed.low)));
+  Edit2->setText(QString::fromStdString(model::FormatNum(row.form, proposed.high)));
+}
+
+std::pair<QString, int> TParametricDlg::memoryKey(const input::InputRow& row) const {
+  return {design_, row.ParamId * 2 + (state_.Units == model::UnitSystemType::SI ? 1 : 0)};
 }
 
 void TParametricDlg::beep() {
@@ -192,6 +204,7 @@ void TParametricDlg::OKBtnClick() {
   }
   row.PlotLow = *low;
   row.PlotHigh = *high;
+  memory_[memoryKey(row)] = {Edit1->text().trimmed(), Edit2->text().trimmed()};
 
   study::StudyRequest request;
   request.row = r;

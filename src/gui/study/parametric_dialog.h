@@ -2,10 +2,17 @@
 // The parametric study's dialog: one parameter of the system input window, its low and high
 // values and the annual result to plot against it. OK runs the study in the core
 // (study::RunStudy) and keeps the curve for the caller; the parameter keeps its value.
+//
+// A row shows the range proposed around the design's value (study::ProposedStudyRange, the
+// optimiser's rule) until a study has run over it; from then on the range last run, for the
+// same design, as long as the program runs (reopening the file keeps it).
 
 #include <QDialog>
+#include <QString>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/model/plot_records.h"
 #include "core/study/parametric_study.h"
@@ -34,8 +41,9 @@ class TParametricDlg : public QDialog {
   explicit TParametricDlg(model::ProgramState& state, QWidget* parent = nullptr);
 
   /// Activation on `window` (the system input window's rows, whose low and high values the
-  /// dialog shows and keeps), then the modal dialog. Returns the curve when OK ran the study.
-  std::optional<plot::PlotInfoRec> run(input::InputWindow& window);
+  /// dialog shows and keeps) of the design `design` (its file: the ranges remembered are the
+  /// design's), then the modal dialog. Returns the curve when OK ran the study.
+  std::optional<plot::PlotInfoRec> run(input::InputWindow& window, const QString& design = {});
 
   /// Activation: the list rebuilt from the window's rows 2..last, the edits cleared, the first
   /// item selected and its stored low and high values shown.
@@ -68,6 +76,13 @@ class TParametricDlg : public QDialog {
   void refuse(QLineEdit* edit);
   void beep();
   study::StudyResult chosenResult() const;
+
+  /// The key of `row`'s remembered range: the design, the parameter, the unit system.
+  std::pair<QString, int> memoryKey(const input::InputRow& row) const;
+
+  /// The last range run over each row, as the edits showed it.
+  std::map<std::pair<QString, int>, std::pair<QString, QString>> memory_;
+  QString design_;
 
   model::ProgramState& state_;
   input::InputWindow* window_ = nullptr;

@@ -95,6 +95,8 @@ TEST_F(OptimizeCommandTest, JsonEqualsTheSearchInProcess) {
        ask({{slope_, 5, 85}, {azimuth_, 0, 60}}, OptimizeResult::LifeCycleSavings, true)},
       {{"--vary", vary(slope_, "0", "90"), "--minimize", "bought"},
        ask({{slope_, 0, 90}}, OptimizeResult::Bought, false)},
+      {{"--vary", vary(slope_, "0", "20"), "--maximize", "solar"},
+       ask({{slope_, 0, 20}}, OptimizeResult::Solar, true)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);
@@ -108,6 +110,11 @@ TEST_F(OptimizeCommandTest, JsonEqualsTheSearchInProcess) {
       EXPECT_EQ(r["row"], ref.best[k].row);
       EXPECT_EQ(r["label"], ref.best[k].label);
       EXPECT_EQ(r["value"].get<double>(), ref.best[k].value);
+      // Which end of its range the best value lies on, if any (it was never said).
+      const auto edge = pvo::study::OptimumEdge(c.request.rows[k], ref.best[k].value);
+      EXPECT_EQ(r["edge"], edge == pvo::study::RangeEdge::Low    ? json("low")
+                           : edge == pvo::study::RangeEdge::High ? json("high")
+                                                                 : json(nullptr));
     }
     EXPECT_EQ(j["best"]["rows"][0]["label"], "Array slope");
     EXPECT_EQ(j["best"]["value"].get<double>(), ref.value);

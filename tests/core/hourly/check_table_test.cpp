@@ -24,6 +24,7 @@ HourlyCheck sampleCheck() {
       e.directKWh = k * (base + 0.03);
       e.sellKWh = k * (base + 0.04);
       e.buyKWh = k * (base + 0.05);
+      e.conditionedKWh = k * (base + 0.06);
       e.loadKWh = 999;
     };
     fill(c.method[i], 1.0);
@@ -45,14 +46,17 @@ HourlyCheck sampleCheck() {
 
 TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
   const CheckTable t = MakeCheckTable(sampleCheck());
-  ASSERT_EQ(t.headings.size(), 32U);
+  ASSERT_EQ(t.headings.size(), 37U);
   EXPECT_EQ(t.headings[0], "Month");
   EXPECT_EQ(t.headings[1], "Solar method [kWh]");
   EXPECT_EQ(t.headings[2], "Solar hourly isotropic [kWh]");
   EXPECT_EQ(t.headings[3], "Solar hourly Perez [kWh]");
   EXPECT_EQ(t.headings[4], "Solar method/isotropic");
   EXPECT_EQ(t.headings[5], "Solar method/Perez");
-  EXPECT_EQ(t.headings[21], "Buy method [kWh]");
+  EXPECT_EQ(t.headings[11], "Conditioned method [kWh]");
+  EXPECT_EQ(t.headings[16], "Direct method [kWh]");
+  EXPECT_EQ(t.headings[21], "Sell method [kWh]");
+  EXPECT_EQ(t.headings[26], "Buy method [kWh]");
   ASSERT_EQ(t.rows.size(), 13U);
   for (const auto& row : t.rows) EXPECT_EQ(row.size(), t.headings.size());
   EXPECT_EQ(t.rows[0][0], "Jan");
@@ -63,11 +67,13 @@ TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
   EXPECT_EQ(marchArray, (std::vector<std::string>{"300.0", "240.0", "150.0", "1.250", "2.000"}));
   // The year row holds the year's totals.
   EXPECT_EQ(t.rows[12][1], "10000.0");
-  EXPECT_EQ(t.rows[12][22], "8000.0");
+  EXPECT_EQ(t.rows[12][27], "8000.0");
+  // The output after power conditioning, of which self-consumption is the share not sold.
+  EXPECT_EQ(t.rows[2][11], "300.1");
   // July, Sell: nothing sold in the isotropic hours, so no ratio to it.
-  EXPECT_EQ(t.rows[6][16], "12.5");
-  EXPECT_EQ(t.rows[6][17], "0.0");
-  EXPECT_EQ(t.rows[6][19], "");
+  EXPECT_EQ(t.rows[6][21], "12.5");
+  EXPECT_EQ(t.rows[6][22], "0.0");
+  EXPECT_EQ(t.rows[6][24], "");
   // Each closing line names its quantity: the array output, then what carries money.
   EXPECT_EQ(t.notes, (std::vector<std::string>{
                          "Isotropic sky, array output: monthly method within -1.0 % .. +3.0 %",
@@ -80,6 +86,67 @@ TEST(CheckTable, HeadingsRowsAndCellsFollowTheQuantitiesAndSkies) {
                          "Warning: the EPW's latitude differs"}));
 }
 
+// Off the utility the excess is not sold: the table's column says "Excess" as the error-bar
+// lines say "excess energy" (it read "Sell" beside "excess energy").
+TEST(CheckTable, TheExcessColumnIsNamedAsItsErrorBarLine) {
+  struct Case {
+    bool battery, standAlone;
+    const char* heading;
+  };
+  for (const Case c :
+       {Case{false, false, "Sell method [kWh]"}, Case{true, false, "Excess method [kWh]"},
+        Case{false, true, "Excess method [kWh]"}}) {
+    SCOPED_TRACE(c.heading);
+    HourlyCheck check = sampleCheck();
+    check.battery = c.battery;
+    check.standAlone = c.standAlone;
+    const CheckTable t = MakeCheckTable(check);
+    EXPECT_EQ(t.headings[21], c.heading);
+    EXPECT_EQ(std::count_if(t.headings.begin(), t.headings.end(),
+                            [&c](const std::string& h) {
+                              return h.find(c.battery || c.standAlone ? "Sell" : "Excess") !=
+                                     std::string::npos;
+                            }),
+              0);
+  }
+}
+
+// The check in brief: the error bars and shares of the year as sentences that name both skies,
+// and the year's values beside the method's difference from each sky.
+TEST(CheckTable, TheSummaryStatesTheYearsErrorBarsAndSharesInSentencesAndATable) {
+  HourlyCheck c = sampleCheck();
+  c.isotropicBar = {"array output", -1.0, 3.0, 2.5, true, "x"};
+  c.perezBar = {"array output", -2.0, 4.0, -0.25, true, "x"};
+  c.isotropicSellBar = {"sold energy", -5.0, 16.1, 4.0, false, "x"};
+  c.perezSellBar = {"sold energy", -6.0, 17.0, 5.0, false, "x"};
+  c.isotropicBuyBar.line = "bought energy: no month in which both sides have some: no error bar";
+  c.isotropicBuyBar.quantity = c.perezBuyBar.quantity = "bought energy";
+  c.method[0].loadKWh = c.isotropic[0].loadKWh = c.perez[0].loadKWh = 20000;
+  const CheckSummary s = MakeCheckSummary(c);
+  ASSERT_EQ(s.sentences.size(), 4U);
+  EXPECT_EQ(s.sentences[0],
+            "Array output: the method differs from the hourly simulation by +2.5 % (isotropic "
+            "sky) and -0.2 % (Perez sky) over the year, by -1.0 % .. +3.0 % and -2.0 % .. "
+            "+4.0 % month by month.");
+  EXPECT_NE(s.sentences[1].find("month by month (not the method's alone: the weather data "
+                                "differ)."),
+            std::string::npos)
+      << s.sentences[1];
+  EXPECT_EQ(s.sentences[2],
+            "Bought energy: no error bar, some months have none of it on one side.");
+  // Self-sufficiency 1 - Buy/Load: 1 - 10000.05/20000 by the method.
+  EXPECT_NE(s.sentences[3].find("covers 50.0 % of the load by the method, 60.0 % and 75.0 %"),
+            std::string::npos)
+      << s.sentences[3];
+  ASSERT_EQ(s.headings.size(), 6U);
+  ASSERT_EQ(s.rows.size(), 6U);
+  EXPECT_EQ(s.rows[0], (std::vector<std::string>{"Array [kWh]", "10000.0", "8000.0", "5000.0",
+                                                 "+25.0 %", "+100.0 %"}));
+  EXPECT_EQ(s.rows[2][0], "Sell [kWh]");
+  EXPECT_EQ(s.rows[5], (std::vector<std::string>{"Self-sufficiency [%]", "50.0", "60.0", "75.0",
+                                                 "-10.0 pt", "-25.0 pt"}));
+}
+
 TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) {
   const CheckTable t = MakeCheckTable(sampleCheck());
   std::istringstream in(CheckTableTsv(t));
@@ -87,7 +154,7 @@ TEST(CheckTable, TsvHasOneLinePerRowTabsBetweenCellsAndTheNotesAfterABlankLine) 
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 1 + 13 + 1 + t.notes.size());
   for (std::size_t i = 0; i < 14; ++i) {
-    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 31) << "line " << i;
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 36) << "line " << i;
   }
   EXPECT_EQ(lines[0].substr(0, 25), "Month\tSolar method [kWh]\t");
   EXPECT_EQ(lines[13].substr(0, 13), "Year\t10000.0\t");

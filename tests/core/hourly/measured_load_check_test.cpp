@@ -213,20 +213,26 @@ TEST(MeasuredLoadCheck, SharesOfOutputAndLoadAndTheBatterysThroughput) {
   EXPECT_EQ(empty, y.emptyHours);
 }
 
-TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheYear) {
+// Each energy column of the hourly results takes the comparison table's name and adds up to the
+// table's hourly value of that name. It had "Array output" before power conditioning and no
+// conditioned column (so 1 - export / output was not the table's self-consumption), a "Direct
+// use" without the battery's delivery against the table's Direct with it, and no column of what
+// the battery took in and gave out.
+TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheTableColumnOfTheSameName) {
   const Case c = makeCase(2);
   CheckOptions options;
   options.keepHours = true;
   const HourlyCheck check = RunHourlyCheck(c.state, c.year, options);
-  const std::string csv = HourlyResultsCsv(check.perezHours, c.year, true, true);
+  ASSERT_TRUE(check.battery);
+  const std::string csv = HourlyResultsCsv(check, true, c.year);
   std::istringstream in(csv);
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line,
             "Hour starting (local standard time),Global horizontal [Wh/m2],Plane of array "
-            "[Wh/m2],Array output [Wh],Load [Wh],Direct use [Wh],Export [Wh],Import [Wh],"
-            "Battery charge [Wh]\r");
-  std::vector<double> sums(8, 0.0);
+            "[Wh/m2],Solar [Wh],Array [Wh],Conditioned [Wh],Load [Wh],Direct [Wh],Excess [Wh],"
+            "Buy [Wh],Battery charged [Wh],Battery delivered [Wh],Battery stored [Wh]\r");
+  std::vector<double> sums(12, 0.0);
   int rows = 0;
   std::string first;
   while (std::getline(in, line)) {
@@ -234,7 +240,7 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheYear) {
     std::string cell;
     std::getline(cells, cell, ',');
     if (rows == 0) first = cell;
-    for (std::size_t k = 0; k < 8 && std::getline(cells, cell, ','); ++k) {
+    for (std::size_t k = 0; k < sums.size() && std::getline(cells, cell, ','); ++k) {
       sums[k] += std::stod(cell);
     }
     ++rows;
@@ -243,23 +249,36 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheYear) {
   EXPECT_EQ(first.substr(4), "-01-01T00:00");
   // Each value is written to 0.1 Wh: over 8760 rows the sums stay within 0.5 kWh.
   const Energy& y = check.perez[0];
-  EXPECT_NEAR(sums[2] / 1000, y.arrayKWh, 0.5);
-  EXPECT_NEAR(sums[3] / 1000, y.loadKWh, 0.5);
-  EXPECT_NEAR(sums[5] / 1000, y.sellKWh, 0.5);
-  EXPECT_NEAR(sums[6] / 1000, y.buyKWh, 0.5);
+  const std::pair<std::size_t, double> columns[] = {
+      {2, y.solarKWh}, {3, y.arrayKWh},  {4, y.conditionedKWh},
+      {5, y.loadKWh},  {6, y.directKWh}, {7, y.sellKWh},
+      {8, y.buyKWh},   {9, y.chargeKWh}, {10, y.dischargeKWh}};
+  for (const auto& [k, kWh] : columns) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(sums[k] / 1000, kWh, 0.5);
+  }
+  // The table's self-consumption follows from the file's columns.
+  EXPECT_NEAR(100 * (1 - sums[7] / sums[4]), SelfConsumptionPct(y), 0.01);
+  // The battery's delivery is part of Direct, not beside it.
+  EXPECT_GT(sums[10], 1000);
+  EXPECT_NEAR(sums[6], sums[5] - sums[8], 1.0);
   double ghi = 0;
   for (const EpwHour& h : c.year.hours) ghi += h.ghiWh;
   EXPECT_NEAR(sums[0], ghi, 0.05 * 8760);
   EXPECT_GT(sums[1], 0);
 
-  // Off the grid the excess is dumped and the shortfall not met: the columns say so.
+  // The kind of system names column 5 as the table does: Sell only where it is sold.
+  const Case u = makeCase(1);
+  const std::string sold =
+      HourlyResultsCsv(RunHourlyCheck(u.state, u.year, options), false, u.year);
+  EXPECT_NE(sold.substr(0, sold.find('\r')).find(",Direct [Wh],Sell [Wh],Buy [Wh]\r"),
+            std::string::npos);
   const Case s = makeCase(3);
   const HourlyCheck standAlone = RunHourlyCheck(s.state, s.year, options);
   EXPECT_TRUE(standAlone.standAlone);
-  EXPECT_FALSE(check.standAlone);
-  const std::string off =
-      HourlyResultsCsv(standAlone.isotropicHours, s.year, !standAlone.standAlone, false);
-  EXPECT_NE(off.substr(0, off.find('\r')).find(",Excess [Wh],Not met [Wh]"), std::string::npos);
+  const std::string off = HourlyResultsCsv(standAlone, false, s.year);
+  EXPECT_EQ(off.substr(off.find(",Load"), off.find('\r') - off.find(",Load")),
+            ",Load [Wh],Direct [Wh],Excess [Wh],Buy [Wh]");
 }
 
 }  // namespace

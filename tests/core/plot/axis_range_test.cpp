@@ -89,5 +89,42 @@ TEST(StudyYRange, FromTheValues) {
   EXPECT_EQ(StudyYRange(std::vector<double>(10, 0.0)), (AxisRange{0, 1}));
 }
 
+// Ticks at round values for study and optimiser plots: the narrowest axis in whole steps of
+// 1, 2 or 5 x 10^n holding the range in at most ten intervals (worked by hand).
+TEST(RoundTicks, TheNarrowestRoundAxisHoldingTheRange) {
+  struct Case {
+    long double lo, hi;
+    long double min, max, step;
+    int intervals, digits;
+  };
+  const Case cases[] = {
+      {10, 80, 10, 80, 10, 7, 0},            // a 10..80 study ticked 10, 18, 26, 33 ... before
+      {31.0L, 36.9L, 31, 37, 1, 6, 0},       // Y 31.0, 32.2, 33.4 ... before
+      {10, 100, 10, 100, 10, 9, 0},          //
+      {0.1L, 0.9L, 0.1L, 0.9L, 0.1L, 8, 1},  // decimal limits on a decimal step
+      {-180, -30, -180, -20, 20, 8, 0},      // negative
+      {0, 7000, 0, 7000, 1000, 7, 0},        //
+      {26, 45, 26, 46, 2, 10, 0},            //
+      {0.8L, 0.81L, 0.8L, 0.81L, 0.001L, 10, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.hi));
+    const RoundTicks t = RoundTicksFor(c.lo, c.hi);
+    EXPECT_NEAR(static_cast<double>(t.Min), static_cast<double>(c.min), 1e-12);
+    EXPECT_NEAR(static_cast<double>(t.Max), static_cast<double>(c.max), 1e-12);
+    EXPECT_NEAR(static_cast<double>(t.Step), static_cast<double>(c.step), 1e-15);
+    EXPECT_EQ(t.Intervals, c.intervals);
+    EXPECT_EQ(t.Digits, c.digits);
+  }
+  // Room around a point on an end: that side moves out by a step.
+  const RoundTicks around = RoundTicksAround(5, 45, 45);
+  EXPECT_EQ(around.Min, 5);
+  EXPECT_EQ(around.Max, 50);
+  EXPECT_EQ(around.Intervals, 9);
+  const RoundTicks low = RoundTicksAround(-180, -30, -180);
+  EXPECT_EQ(low.Min, -200);
+  EXPECT_EQ(low.Max, -20);
+}
+
 }  // namespace
 }  // namespace pvo::plot

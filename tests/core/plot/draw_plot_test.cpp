@@ -273,8 +273,8 @@ TEST(DisplayPlot, SecondCurveWithItsOwnScaleAndTheLegend) {
     if (c.points[0].X == 603) rightTexts.push_back(c);
   }
   expectTexts(rightTexts, right);
-  // The second curve draws no tick marks of its own.
-  EXPECT_FALSE(canvas.HasLine({600, 382}, {596, 382}));
+  // The second curve marks its own values on the right edge.
+  EXPECT_TRUE(canvas.HasLine({600, 382}, {596, 382}));
 
   // Right title "Fraction": 74 long, 18 across, centred on (660, 225).
   const auto title = canvas.TextsOf("Fraction");
@@ -318,6 +318,27 @@ TEST(DisplayPlot, SecondCurveWithItsOwnScaleAndTheLegend) {
     }
   }
   EXPECT_TRUE(triangle);
+}
+
+// With a right-hand axis, the right edge carried the left axis's tick marks and none of its
+// own, so that the right labels sat between marks (and between grid lines). The right edge now
+// carries the right axis's marks only, with or without grid lines.
+TEST(DisplayPlot, TheRightEdgeCarriesTheRightAxissOwnTickMarks) {
+  for (const bool grid : {false, true}) {
+    SCOPED_TRACE(grid);
+    PlotInfoRec first = defaultCurve();  // Y 0..100 in 5: marks at 330, 260, 190, 120
+    PlotInfoRec second = makeCurve({0, 10}, {0, 30}, 10, 5, 30, 3);  // at 283, 167
+    second.DoYScale = true;
+    second.PlotNo = 2;
+    first.GridLines = second.GridLines = {grid, grid};
+    TPlotWInfo plot = makePlot({first, second});
+    const FakeCanvas canvas = draw(plot, screen());
+    for (const int y : {283, 167}) EXPECT_TRUE(canvas.HasLine({600, y}, {596, y})) << y;
+    for (const int y : {330, 260, 190, 120}) {
+      EXPECT_FALSE(canvas.HasLine({600, y}, {596, y})) << y;
+      if (!grid) EXPECT_TRUE(canvas.HasLine({100, y}, {104, y})) << y;
+    }
+  }
 }
 
 TEST(DisplayPlot, GridLinesInsteadOfTickMarks) {

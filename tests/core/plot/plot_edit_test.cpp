@@ -272,17 +272,21 @@ TEST(ModPlotEditAccept, AxisSizesMustBeWholeNumbers) {
   }
 }
 
-// Range 0..10 on X: the major intervals from the typed width.
+// Range 0..10 on X: the major intervals from the typed width. A width that gives other
+// intervals than typed is said at OK (it was changed without a word: an interval of 1000 read
+// 30.0 the next time the dialog opened).
 TEST(ModPlotEditAccept, MajorTicksFromTheInterval) {
   const struct {
     const char* interval;
     int ticks;
+    bool said;
   } cases[] = {
-      {"2", 5},    {"3", 3},    {"4", 2},     // round(2.5) goes to the even 2
-      {"6.6", 2},  {"-2", -5},  {"abc", 5},   // not a number: 5
-      {"0", 5},    {"9e-9", 5}, {"1e-8", 5},  // below 1e-8 (and 1e-8 itself, 1e9 intervals)
-      {"30", 1},   {"inf", 1},                // wider than the range: one interval
-      {"1e-4", 5},                            // 100000 intervals do not fit: 5
+      {"2", 5, false},   {"3", 3, true},      {"4", 2, true},     // round(2.5) goes to the even 2
+      {"6.6", 2, true},  {"-2", -5, false},   {"abc", 5, true},   // not a number: 5
+      {"0", 5, true},    {"9e-9", 5, true},   {"1e-8", 5, true},  // below 1e-8 (and 1e9 intervals)
+      {"30", 1, true},   {"inf", 1, true},                        // wider than the range
+      {"1e-4", 5, true},                                          // 100000 do not fit: 5
+      {"2.5", 4, false}, {"0.1", 100, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.interval);
@@ -293,7 +297,41 @@ TEST(ModPlotEditAccept, MajorTicksFromTheInterval) {
     edit.fields().Axis[kX].Interval = c.interval;
     ASSERT_EQ(edit.accept(), std::nullopt);
     EXPECT_EQ(plot.Curves[0].MajorTicks[kX], c.ticks);
+    EXPECT_EQ(edit.corrections().size(), c.said ? 1U : 0U);
   }
+  TPlotWInfo plot = plotWith(2);
+  plot.Curves[1].DoYScale = true;
+  plot.Curves[1].MinV[kY] = 20;
+  plot.Curves[1].MaxV[kY] = 50;
+  ModPlotEdit edit(plot);
+  ASSERT_EQ(edit.plotNo(), 2);
+  edit.fields().Axis[kY].Interval = "1000";
+  ASSERT_EQ(edit.accept(), std::nullopt);
+  EXPECT_EQ(edit.corrections(),
+            std::vector<std::string>{"The Y-axis interval 1000 is wider than the range 20 to 50: "
+                                     "one interval of 30 is drawn."});
+  edit.fields().Axis[kY].Interval = "4";
+  ASSERT_EQ(edit.accept(), std::nullopt);
+  EXPECT_EQ(edit.corrections(),
+            std::vector<std::string>{"The Y-axis interval 4 and the range 20 to 50 give no whole "
+                                     "number of intervals: 8 intervals of 3.75 are drawn."});
+}
+
+// A limit shows as stored: the axis format's digits, more where they would show another value
+// (a maximum of 36.52 on an axis labelled without decimals showed "37").
+TEST(ModPlotEditOpen, LimitsShowAsStored) {
+  EXPECT_EQ(pvo::plot::LimitText(fixed(0), 36.52), "36.52");
+  EXPECT_EQ(pvo::plot::LimitText(fixed(0), 40), "40");
+  EXPECT_EQ(pvo::plot::LimitText(fixed(2), 2500), "2500.00");
+  EXPECT_EQ(pvo::plot::LimitText(fixed(1), -0.125), "-0.125");
+  TPlotWInfo plot = plotWith(1);
+  plot.Curves[0].Form[kY] = fixed(0);
+  plot.Curves[0].MaxV[kY] = 36.52;
+  ModPlotEdit edit(plot);
+  EXPECT_EQ(edit.fields().Axis[kY].Maximum, "36.52");
+  // Left as shown, the limit keeps its stored value bit for bit.
+  ASSERT_EQ(edit.accept(), std::nullopt);
+  EXPECT_EQ(plot.Curves[0].MaxV[kY], 36.52);
 }
 
 TEST(ModPlotEditAccept, SecondCurveSelectedCarriesTheXAxisToTheFirst) {

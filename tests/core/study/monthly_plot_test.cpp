@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/calc/calc_fixture.h"
 #include "core/plot/axis.h"
+#include "core/plot/axis_range.h"
+#include "core/plot/new_plot.h"
 #include "core/results/calculate.h"
 
 namespace {
@@ -159,7 +162,7 @@ TEST_F(MonthlyFixture, TwoCurvesShareTheFirstCurvesRange) {
   const auto& c1 = out.curves[0];
   const auto& c2 = out.curves[1];
   EXPECT_EQ(c1.AxisName[0], "Month");
-  EXPECT_EQ(c1.AxisName[1], "Solar  [kW-hrs]");
+  EXPECT_EQ(c1.AxisName[1], "Solar [kW-hrs]");  // one blank (the unit's padding made two)
   EXPECT_EQ(c1.MinV[0], 1);
   EXPECT_EQ(c1.MaxV[0], 12);
   EXPECT_EQ(c1.MajorTicks[0], 11);
@@ -174,6 +177,62 @@ TEST_F(MonthlyFixture, TwoCurvesShareTheFirstCurvesRange) {
   EXPECT_EQ(c2.ColorNo, 2);
   EXPECT_GT(c1.MajorTicks[1], 0);
   EXPECT_EQ(c1.GridLines, (std::array<bool, 2>{true, true}));
+}
+
+// Solar [kW-hrs] with f [%] drew f as a flat line on the 0..7000 axis, the Y title naming only
+// Solar; a right-hand axis came only when the user edited curve 2's range. A quantity of
+// another unit gets the right axis at once, in round steps over its own values, and the left
+// range is proposed from the first unit's quantities alone. Listed after a second quantity of
+// the first unit, it moves up to draw the right axis.
+TEST_F(MonthlyFixture, AQuantityOfAnotherUnitGetsTheRightAxisAtOnce) {
+  for (const std::vector<int>& chosen : {std::vector<int>{1, 4}, std::vector<int>{1, 3, 4}}) {
+    SCOPED_TRACE(chosen.size());
+    const auto proposed =
+        pvo::study::ProposeRange(state, MonthlySource::Results, chosen, false, "5");
+    double solarMax = 0;
+    double loadMax = 0;
+    for (int m = 1; m <= 12; ++m) {
+      solarMax = std::max(solarMax, state.PerfResults[m][0].Solar);
+      loadMax = std::max(loadMax, state.PerfResults[m][0].Load);
+    }
+    EXPECT_LE(static_cast<double>(proposed.max), 2 * std::max(solarMax, loadMax));
+    pvo::study::MonthlyPlotRequest req;
+    req.variables = chosen;
+    req.minimumText = pvo::model::FormatNum(proposed.form, proposed.min);
+    req.maximumText = pvo::model::FormatNum(proposed.form, proposed.max);
+    req.intervalText = proposed.intervalText;
+    req.form = proposed.form;
+    const auto out = pvo::study::MakeMonthlyCurves(state, req);
+    ASSERT_TRUE(out.ok());
+    ASSERT_EQ(out.curves.size(), chosen.size());
+    const auto& f = out.curves[1];
+    EXPECT_EQ(f.AxisName[1], "f [%]");
+    EXPECT_TRUE(f.DoYScale);
+    EXPECT_EQ(f.PlotNo, 2);
+    EXPECT_EQ(f.SymbolNo, 2);
+    double lo = 100, hi = 0;
+    for (const double v : f.XYData[1]) lo = std::min(lo, v), hi = std::max(hi, v);
+    const pvo::plot::RoundTicks ticks = pvo::plot::RoundTicksFor(lo, hi);
+    EXPECT_EQ(f.MinV[1], static_cast<double>(ticks.Min));
+    EXPECT_EQ(f.MaxV[1], static_cast<double>(ticks.Max));
+    EXPECT_EQ(f.MajorTicks[1], ticks.Intervals);
+    EXPECT_LT(f.MaxV[1] - f.MinV[1], 101);
+    if (chosen.size() == 3) {
+      EXPECT_EQ(out.curves[2].AxisName[1], "Load [kW-hrs]");
+      EXPECT_FALSE(out.curves[2].DoYScale);
+      EXPECT_EQ(out.curves[2].MinV[1], out.curves[0].MinV[1]);
+      EXPECT_EQ(out.curves[2].PlotNo, 3);
+    }
+    // The new plot titles the right axis with the quantity.
+    std::vector<pvo::plot::TPlotWInfo> plots;
+    const auto& plot =
+        pvo::plot::MakeNewPlot(plots, pvo::plot::kMonthlyPlot, out.curves,
+                               [](const std::string& t) { return static_cast<int>(7 * t.size()); });
+    int rightTitles = 0;
+    for (const auto& t : plot.PlotText)
+      if (t.LegendPlotNo == 0 && t.theText == "f [%]") ++rightTitles;
+    EXPECT_EQ(rightTitles, 1);
+  }
 }
 
 TEST_F(MonthlyFixture, Refusals) {

@@ -118,6 +118,72 @@ TEST_F(OptimizerFixture, AResultMonotoneInTheRowSitsOnTheBound) {
   EXPECT_LT(down.value, up.value);
 }
 
+// A best value on an end of its range was reported like any other (azimuth -180..-30 gave
+// -30.00, area 45.0000 m², the top of its range, without a word), and the best point was
+// drawn on the plot's frame, half of its symbol cut. The results say where the optimum may
+// lie and suggest widening the range, unless the row's rule ends there; the curve's axes keep
+// the best point inside, on ticks at round steps.
+TEST_F(OptimizerFixture, ABestValueOnAnEndOfItsRangeIsSaidAndDrawnInside) {
+  using pvo::study::OptimumEdge;
+  using pvo::study::RangeEdge;
+  struct EdgeCase {
+    double low, high, value;
+    RangeEdge edge;
+  };
+  for (const EdgeCase& c : {EdgeCase{5, 50, 50, RangeEdge::High},
+                            {5, 50, 49.995, RangeEdge::High},
+                            {5, 50, 49.98, RangeEdge::Inside},
+                            {-180, -30, -180, RangeEdge::Low},
+                            {-180, -30, -100, RangeEdge::Inside},
+                            {0.8, 0.81, 0.81, RangeEdge::High},
+                            {0.8, 0.81, 0.805, RangeEdge::Inside}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(OptimumEdge({0, c.low, c.high}, c.value), c.edge);
+  }
+
+  const OptimizeRequest request = ask({{area, 5, 45}}, OptimizeResult::Solar, true);
+  const OptimizeOutcome up = run(request);
+  ASSERT_EQ(up.best[0].value, 45);
+  const std::string text = pvo::study::OptimizeSummary(window, request, up);
+  EXPECT_NE(text.find("\n  On the top of the range searched (45.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("the best may lie above it. Widen the range on that side and search "
+                      "again.\n"),
+            std::string::npos)
+      << text;
+  const OptimizeRequest inside = ask({{slope, 0, 90}}, OptimizeResult::Solar, true);
+  EXPECT_EQ(pvo::study::OptimizeSummary(window, inside, run(inside)).find("On the "),
+            std::string::npos);
+  // The end of the slope's rule: no wider range to try.
+  OptimizeOutcome steep;
+  steep.best = {{slope, "Array slope", "degrees", 90}};
+  const std::string vertical = pvo::study::OptimizeSummary(
+      window, ask({{slope, 30, 90}}, OptimizeResult::Solar, false), steep);
+  EXPECT_NE(vertical.find("On the top of the range searched (90.00 degrees): the row accepts no "
+                          "value above it"),
+            std::string::npos)
+      << vertical;
+
+  const auto curves = pvo::study::OptimumCurves(state, window, request, up);
+  ASSERT_EQ(curves.size(), 1u);
+  const pvo::plot::PlotInfoRec& p = curves[0].curve;
+  for (const std::size_t axis : {pvo::plot::kX, pvo::plot::kY}) {
+    SCOPED_TRACE(axis);
+    const double best = curves[0].best.XYData[axis][0];
+    const double span = p.MaxV[axis] - p.MinV[axis];
+    EXPECT_GE(best - p.MinV[axis], 0.03 * span);
+    EXPECT_GE(p.MaxV[axis] - best, 0.03 * span);
+    // Ticks at a round step: 1, 2 or 5 times a power of ten.
+    const double step = span / p.MajorTicks[axis];
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                std::fabs(mantissa - 5) < 1e-9)
+        << step;
+    EXPECT_NEAR(std::remainder(p.MinV[axis], step), 0, 1e-9 * step);
+  }
+  EXPECT_EQ(p.MinV[pvo::plot::kX], 5);
+  EXPECT_EQ(p.MaxV[pvo::plot::kX], 50);
+}
+
 TEST_F(OptimizerFixture, TwoRowsFindTheOptimumOfATwoDimensionalGrid) {
   struct Case {
     const char* name;
@@ -366,7 +432,10 @@ TEST_F(OptimizerFixture, SummaryGivesUnitsTheDesignsValuesAndTheChange) {
             std::string::npos)
       << bought;
   EXPECT_NE(bought.find("Change from the design: -50.00 kW-hrs (-5.00 %)"), std::string::npos)
-      << bought;
+      << bought;  // A change too small for the digits is no change, not "-0.00".
+  outcome.value = 1000 - 1e-7;
+  const std::string same = pvo::study::OptimizeSummary(window, request, outcome);
+  EXPECT_NE(same.find("Change from the design: 0.00 kW-hrs (0.00 %)"), std::string::npos) << same;
 }
 
 // The proposed ranges of every numeric row of the shipped default design, for each system kind

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <string>
 
@@ -64,7 +66,12 @@ TEST_F(StudyFixture, EachPointIsTheCalculationAtThatValueAndTheValueIsRestored) 
     }
   }
   EXPECT_NE(curve.y[0], curve.y[9]);
-  EXPECT_EQ(curve.yRange, pvo::plot::StudyYRange(curve.y));
+  // The Y range is the plot's axis: the values' outward-rounded range on round ticks.
+  const pvo::plot::AxisRange values = pvo::plot::StudyYRange(curve.y);
+  EXPECT_LE(curve.yRange.Min, values.Min);
+  EXPECT_GE(curve.yRange.Max, values.Max);
+  EXPECT_EQ(static_cast<double>(curve.yRange.Min), curve.curve.MinV[1]);
+  EXPECT_EQ(static_cast<double>(curve.yRange.Max), curve.curve.MaxV[1]);
 }
 
 TEST_F(StudyFixture, EveryResultReadsItsOwnField) {
@@ -173,11 +180,14 @@ TEST_F(StudyFixture, TheCurveRecord) {
   EXPECT_EQ(c.MaxV[0], 48);
   EXPECT_EQ(c.MinV[1], static_cast<double>(out.yRange.Min));
   EXPECT_EQ(c.MaxV[1], static_cast<double>(out.yRange.Max));
-  EXPECT_EQ(c.MajorTicks, (std::array<std::int16_t, 2>{9, 5}));
+  // 30..48 in nine steps of 2; the Y axis in round steps of its own.
+  EXPECT_EQ(c.MajorTicks[0], 9);
+  const pvo::plot::RoundTicks y = pvo::plot::RoundTicksFor(out.yRange.Min, out.yRange.Max);
+  EXPECT_EQ(c.MajorTicks[1], y.Intervals);
   EXPECT_EQ(c.AxisName[0], "Array slope [degrees]");
   EXPECT_EQ(c.AxisName[1], "Electricity Sold [kW-hrs]");
-  EXPECT_EQ(c.Form[0].Digits, window.row(slope).FWidth);
-  EXPECT_EQ(c.Form[1].Digits, 0);
+  EXPECT_EQ(c.Form[0].Digits, 0);
+  EXPECT_EQ(c.Form[1].Digits, y.Digits);
   EXPECT_EQ(c.Form[1].Style, pvo::model::DecStyle::FixedDecimal);
   EXPECT_TRUE(c.DoSpline);
   EXPECT_TRUE(c.DoYScale);
@@ -188,6 +198,48 @@ TEST_F(StudyFixture, TheCurveRecord) {
   EXPECT_EQ(c.FirstRun, 1);
   EXPECT_EQ(c.LastRun, 10);
   EXPECT_EQ(c.PlotType, pvo::plot::PlotTypeInd::Lines);
+}
+
+// Study plots put their ticks at awkward values (Y 31.0, 32.2, 33.4 ...; X 10, 18, 26, 33 ...
+// for a 10..80 study; "10.00 ... 100.00" for an area), titled the result without its unit and
+// the row with the label's padding ("panel area)  [m^2]"). Both axes now run in round steps
+// from a multiple of the step, labelled with the step's decimals, and each title is the name
+// and its unit with one blank between.
+TEST_F(StudyFixture, AxesTickAtRoundStepsAndTitlesCarryTheirUnitWithOneBlank) {
+  const int area = rowLabelled(window, "Array area");
+  struct Case {
+    int row;
+    double low, high;
+    StudyResult result;
+    double xMin, xMax;
+    int xIntervals, xDigits;
+    const char* yTitle;
+  };
+  for (const Case& c :
+       {Case{slope, 10, 80, StudyResult::SolarFraction, 10, 80, 7, 0, "Solar Fraction [%]"},
+        Case{area, 10, 100, StudyResult::Efficiency, 10, 100, 9, 0, "Efficiency [%]"},
+        Case{area, 0.1, 0.9, StudyResult::Sold, 0.1, 0.9, 8, 1, "Electricity Sold [kW-hrs]"}}) {
+    SCOPED_TRACE(c.high);
+    const pvo::plot::PlotInfoRec p =
+        RunStudy(state, window, {c.row, c.low, c.high, c.result}).curve;
+    EXPECT_NEAR(p.MinV[0], c.xMin, 1e-12);
+    EXPECT_NEAR(p.MaxV[0], c.xMax, 1e-12);
+    EXPECT_EQ(p.MajorTicks[0], c.xIntervals);
+    EXPECT_EQ(p.Form[0].Digits, c.xDigits);
+    EXPECT_EQ(p.AxisName[1], c.yTitle);
+    EXPECT_EQ(p.AxisName[0].find("  "), std::string::npos) << p.AxisName[0];
+    EXPECT_EQ(p.AxisName[0].back(), ']') << p.AxisName[0];
+    const double step = (p.MaxV[1] - p.MinV[1]) / p.MajorTicks[1];
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                std::fabs(mantissa - 5) < 1e-9)
+        << step;
+    EXPECT_NEAR(std::remainder(p.MinV[1], step), 0, 1e-9 * step);
+    for (const double y : p.XYData[1]) {
+      EXPECT_GE(y, p.MinV[1]);
+      EXPECT_LE(y, p.MaxV[1]);
+    }
+  }
 }
 
 TEST_F(StudyFixture, AUnitWithADegreeSignIsStoredInTheFileCodePage) {

@@ -110,18 +110,30 @@ TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsT
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(frame->mdiArea()->activeSubWindow(), form);
-  QTableWidget* grid = form->grid();
-  ASSERT_EQ(grid->rowCount(), static_cast<int>(want.rows.size()));
-  ASSERT_EQ(grid->columnCount(), static_cast<int>(want.headings.size()));
-  for (int c = 0; c < grid->columnCount(); ++c) {
-    EXPECT_EQ(grid->horizontalHeaderItem(c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
-              QString::fromStdString(want.headings[static_cast<std::size_t>(c)]));
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      EXPECT_EQ(grid->item(r, c)->text().toStdString(),
-                want.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
-          << "row " << r << " column " << c;
+  // The full table by quantity: each group's tab shows the month and the group's columns.
+  ASSERT_EQ(form->groups()->count(), static_cast<int>(want.groups.size()));
+  std::size_t shown = 1;  // the month
+  for (int g = 0; g < form->groups()->count(); ++g) {
+    const hourly::ColumnGroup& group = want.groups[static_cast<std::size_t>(g)];
+    SCOPED_TRACE(group.name);
+    EXPECT_EQ(form->groups()->tabText(g).toStdString(), group.name);
+    QTableWidget* grid = form->grid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), static_cast<int>(want.rows.size()));
+    ASSERT_EQ(grid->columnCount(), static_cast<int>(group.columns.size()) + 1);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      const std::size_t column = c == 0 ? 0 : group.columns[static_cast<std::size_t>(c - 1)];
+      const std::string heading = grid->horizontalHeaderItem(c)->text().toStdString();
+      EXPECT_EQ(c == 0 ? heading : group.name + " " + heading, want.headings[column]);
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        EXPECT_EQ(grid->item(r, c)->text().toStdString(),
+                  want.rows[static_cast<std::size_t>(r)][column])
+            << "row " << r << " column " << c;
+      }
     }
+    shown += group.columns.size();
   }
+  EXPECT_EQ(shown, want.headings.size()) << "every column of the table is in a group";
   ASSERT_FALSE(want.notes.empty());
   EXPECT_TRUE(
       form->notes()->text().contains(QString::fromStdString(want.notes[0]).toHtmlEscaped()));
@@ -150,6 +162,68 @@ TEST_F(HourlyCheckTest, ChecksTheDefaultDesignShowsTheCoresTableCopiesItAndAddsT
   EXPECT_TRUE(titled) << "the Y axis is not titled with the quantity";
   ASSERT_NE(frame->plotForm(), nullptr);
   EXPECT_TRUE(frame->plotForm()->hasPlots());
+}
+
+// The window opened on a table of 32 columns that needed sideways scrolling even at 1600 px,
+// with self-consumption and self-sufficiency never in view, and the sky of Save Hourly
+// Results chosen under "Files of type". It opens on the check in brief (sentences and the
+// year's table, the shares among them) beside a chart of the method against both skies; the
+// full table follows by quantity, each group's grid fitting the window; the sky has its own
+// control and the file dialog asks for the file only.
+TEST_F(HourlyCheckTest, TheWindowOpensOnASummaryAndAChartAndGroupsTheTableByQuantity) {
+  files.answers = {QString::fromStdString(shippedEpw)};
+  frame->HourlyCheck1->trigger();
+  QApplication::processEvents();
+  THourlyCheckForm* form = commands->form();
+  ASSERT_NE(form, nullptr);
+  const hourly::CheckSummary want =
+      hourly::MakeCheckSummary(hourly::RunHourlyCheck(state(), hourly::readEpwYear(shippedEpw)));
+  ASSERT_FALSE(want.sentences.empty());
+  for (const std::string& sentence : want.sentences) {
+    EXPECT_TRUE(
+        form->summaryText()->text().contains(QString::fromStdString(sentence).toHtmlEscaped()))
+        << sentence;
+  }
+  QTableWidget* brief = form->summaryGrid();
+  ASSERT_EQ(brief->rowCount(), static_cast<int>(want.rows.size()));
+  bool shares = false;
+  for (int r = 0; r < brief->rowCount(); ++r) {
+    shares = shares || brief->item(r, 0)->text().startsWith(QStringLiteral("Self-consumption"));
+    for (int c = 0; c < brief->columnCount(); ++c)
+      EXPECT_EQ(brief->item(r, c)->text().toStdString(),
+                want.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+  }
+  EXPECT_TRUE(shares);
+  ASSERT_NE(form->chart()->pixmap().isNull(), true);
+  EXPECT_GT(form->chart()->pixmap().width(), 300);
+
+  // At the window's own size the summary comes first, the grids need no sideways scrolling.
+  form->showNormal();
+  QApplication::processEvents();
+  EXPECT_LT(form->summaryGrid()->mapTo(form, QPoint()).y(),
+            form->groups()->mapTo(form, QPoint()).y());
+  for (int g = 0; g < form->groups()->count(); ++g) {
+    form->groups()->setCurrentIndex(g);
+    QApplication::processEvents();
+    QTableWidget* grid = form->grid(g);
+    int width = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) width += grid->horizontalHeader()->sectionSize(c);
+    EXPECT_LE(width, grid->viewport()->width()) << form->groups()->tabText(g).toStdString();
+  }
+  int summaryWidth = 0;
+  for (int c = 0; c < brief->columnCount(); ++c)
+    summaryWidth += brief->horizontalHeader()->sectionSize(c);
+  EXPECT_LE(summaryWidth, brief->viewport()->width());
+
+  // The sky of Save Hourly Results is its own control; the dialog only asks for the file.
+  files.requests.clear();
+  files.answers = {QString()};
+  form->hoursSky()->setCurrentIndex(1);
+  testing::clickOn(form->saveHoursButton());
+  QApplication::processEvents();
+  ASSERT_EQ(files.requests.size(), 1U);
+  EXPECT_FALSE(files.requests[0].filter.contains(QStringLiteral("sky")));
+  EXPECT_TRUE(files.requests[0].title.contains(QStringLiteral("Perez")));
 }
 
 TEST_F(HourlyCheckTest, ABadEpwFileIsReportedAndShowsNoWindowAndNoPlot) {
@@ -282,17 +356,17 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   const hourly::EpwYear year = hourly::readEpwYear(shippedEpw);
   const hourly::HourlyCheck check = hourly::RunHourlyCheck(state(), year, keep);
 
-  // Save Hourly Results...: the run of the sky chosen as the file's type.
+  // Save Hourly Results...: the run of the sky chosen beside the button (it was chosen as the
+  // file dialog's "file type").
   const QString hours = dir.path() + QStringLiteral("/hours.csv");
   files.answers = {hours};
-  files.filters = {QStringLiteral("CSV, hourly run with the Perez sky (*.csv)")};
+  form->hoursSky()->setCurrentIndex(1);
   testing::clickOn(form->saveHoursButton());
   QApplication::processEvents();
   ASSERT_TRUE(boxes.requests.empty()) << boxes.requests.front().text.toStdString();
   QFile saved(hours);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll().toStdString(),
-            hourly::HourlyResultsCsv(check.perezHours, year, true, false));
+  EXPECT_EQ(saved.readAll().toStdString(), hourly::HourlyResultsCsv(check, true, year));
 
   // Plot Average Day: the chosen month's load and PV output, hour by hour.
   const std::size_t plots = state().PlotList.size();

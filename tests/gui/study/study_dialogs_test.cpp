@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/model/format.h"
+#include "core/study/parametric_study.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
 #include "gui/app/study_commands.h"
@@ -95,7 +96,7 @@ TEST_F(StudyDialogsTest, ParametricPlotOfTheSlopeAddsAPlotAndRestoresTheSlope) {
   const auto& x = curves[0].XYData[0];
   ASSERT_GE(x.size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(x[i], 30 + 2.0 * static_cast<double>(i));
-  EXPECT_EQ(curves[0].AxisName[1], "Efficiency");
+  EXPECT_EQ(curves[0].AxisName[1], "Efficiency [%]");
   EXPECT_EQ(state().Params.raw(1, 1, slope).bytes, before);
   // The row remembers the range, and the study's results are not the design's.
   EXPECT_EQ(input(1)->rows().row(slope).PlotLow, 30);
@@ -115,6 +116,75 @@ TEST_F(StudyDialogsTest, ParametricPlotOfTheSlopeAddsAPlotAndRestoresTheSlope) {
   });
   frame->ParametricPlot1->trigger();
   EXPECT_EQ(state().PlotList.size(), plots + 1);
+}
+
+// The dialog proposed ranges unrelated to the design (cell temperature at NOCT 0.1 .. 0.5 °C,
+// array area 0.10 .. 0.90 m²) and forgot the last range when the file was opened again. It
+// proposes the optimiser's range around the design's value, and keeps each row's last range
+// for the design while the program runs.
+TEST_F(StudyDialogsTest, ParametricRangesAreProposedAroundTheDesignAndKeptAcrossReopening) {
+  int noct = 0;
+  int area = 0;
+  const input::InputWindow& rows = input(1)->rows();
+  for (int r = 1; r <= rows.rowCount(); ++r) {
+    if (rows.row(r).Label.rfind("Cell temperature at NOCT", 0) == 0) noct = r;
+    if (rows.row(r).Label.rfind("Array area", 0) == 0) area = r;
+  }
+  ASSERT_NE(noct, 0);
+  ASSERT_NE(area, 0);
+  const auto select = [this](int row) {
+    TParametricDlg* d = parametric();
+    for (int i = 0; i < d->ListBox1->count(); ++i) {
+      if (d->ListBox1->item(i)->data(Qt::UserRole).toInt() == row) {
+        d->ListBox1->scrollToItem(d->ListBox1->item(i));
+        QTest::mouseClick(d->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          d->ListBox1->visualItemRect(d->ListBox1->item(i)).center());
+      }
+    }
+    EXPECT_EQ(d->selectedRow(), row);
+  };
+  const auto shows = [this](int row) {
+    const input::InputRow& r = input(1)->rows().row(row);
+    const study::StudyRange proposed = study::ProposedStudyRange(r);
+    const double value = std::stod(r.Text);
+    EXPECT_LE(proposed.low, value);
+    EXPECT_GE(proposed.high, value);
+    EXPECT_GT(proposed.high - proposed.low, 0.5 * value);  // around the value, not 0.1 .. 0.5
+    EXPECT_EQ(parametric()->Edit1->text().toStdString(), model::FormatNum(r.form, proposed.low));
+    EXPECT_EQ(parametric()->Edit2->text().toStdString(), model::FormatNum(r.form, proposed.high));
+  };
+  bool shown = false;
+  whenModal(parametric(), [&] {
+    shown = true;
+    select(noct);
+    shows(noct);
+    select(area);
+    shows(area);
+    // A study over the area from 12 to 30.
+    TParametricDlg* d = parametric();
+    d->Edit1->setText(QStringLiteral("12"));
+    d->Edit2->setText(QStringLiteral("30"));
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+  });
+  frame->ParametricPlot1->trigger();
+  ASSERT_TRUE(shown);
+
+  // The same file opened again: the area keeps its range, the other rows their proposal.
+  files.answers = {frame->FileName};
+  boxes.answers = {7};  // No: nothing to save
+  frame->Open1Click();
+  shown = false;
+  whenModal(parametric(), [&] {
+    shown = true;
+    select(area);
+    EXPECT_EQ(parametric()->Edit1->text(), QStringLiteral("12"));
+    EXPECT_EQ(parametric()->Edit2->text(), QStringLiteral("30"));
+    select(noct);
+    shows(noct);
+    parametric()->CancelBtn->click();
+  });
+  frame->ParametricPlot1->trigger();
+  ASSERT_TRUE(shown);
 }
 
 TEST_F(StudyDialogsTest, AStudyLeavesTheDesignsResultsAsTheyWereAndCancelTouchesNothing) {
@@ -206,8 +276,9 @@ TEST_F(StudyDialogsTest, MonthlyPlotOfTwoQuantitiesMakesTwoCurves) {
   ASSERT_EQ(state().PlotList.size(), plots + 1);
   const auto& curves = state().PlotList.back().Curves;
   ASSERT_EQ(curves.size(), 2u);
-  EXPECT_EQ(curves[0].AxisName[1], "Sell  [kW-hrs]");
-  EXPECT_EQ(curves[1].AxisName[1], "Buy  [kW-hrs]");
+  // The name and its unit one blank apart (the heading's padding made two).
+  EXPECT_EQ(curves[0].AxisName[1], "Sell [kW-hrs]");
+  EXPECT_EQ(curves[1].AxisName[1], "Buy [kW-hrs]");
   EXPECT_EQ(curves[1].MinV[1], curves[0].MinV[1]);
   EXPECT_EQ(curves[1].MaxV[1], curves[0].MaxV[1]);
   EXPECT_EQ(curves[1].XYData[1][6], state().PerfResults[7][0].Buy);
