@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/load/measured_load.h"
+#include "core/load/zone_rules.h"
 #include "core/model/errors.h"
 
 namespace pvo::load::detail {
@@ -97,6 +98,11 @@ struct Timeline {
   std::vector<SysMinutes> instants;
   std::vector<int> standardOffset;  // [min] local standard time = instant + this
 };
+
+/// The zone's standard offset at `instant` [min]: the offset closest to solar time over the year,
+/// that of the nearest period at or before the instant without daylight saving, or that of a
+/// daylight-saving period next to it that sets the clock back.
+int standardOffsetAt(const ZoneRules& zone, SysMinutes instant);
 
 Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& path,
                       const ImportOptions& options);

@@ -54,20 +54,36 @@ std::optional<int> parseOffset(std::string_view s, std::size_t pos, const std::s
   throw std::invalid_argument("not a time stamp (the offset): " + quoted(field));
 }
 
-/// The zone's standard offset at `instant` [min]: its offset in the nearest period before it
-/// without daylight saving. (Over the system's tz database, `save` only tells whether daylight
-/// saving is on, not by how much.)
-int standardOffsetAt(const date::time_zone& zone, SysMinutes instant) {
-  date::sys_info info = zone.get_info(instant);
-  for (int k = 0; k < 8 && info.save != Minutes{0}; ++k) {
-    info = zone.get_info(info.begin - std::chrono::seconds{1});
-  }
-  const auto offset = std::chrono::duration_cast<Minutes>(info.offset).count();
-  // A zone that never leaves daylight saving in the periods looked at: an hour less.
-  return static_cast<int>(info.save != Minutes{0} ? offset - 60 : offset);
-}
-
 }  // namespace
+
+int standardOffsetAt(const ZoneRules& zone, SysMinutes instant) {
+  const auto minutesOf = [](const date::sys_info& i) {
+    return static_cast<int>(std::chrono::duration_cast<Minutes>(i.offset).count());
+  };
+  // The nearest period at or before the instant that the database does not mark as daylight
+  // saving.
+  date::sys_info base = zone.infoAt(instant);
+  for (int k = 0; k < 8 && base.save != Minutes{0}; ++k) {
+    base = zone.infoAt(base.begin - std::chrono::seconds{1});
+  }
+  // A zone that never leaves daylight saving in the periods looked at: an hour less.
+  if (base.save != Minutes{0}) return minutesOf(base) - 60;
+  // Daylight saving that sets the clock back (Irish winter time, Morocco's month of Ramadan):
+  // the period marked as daylight saving is the one closer to solar time, so its offset is the
+  // standard one. Daylight saving that sets the clock forward leaves the base's offset.
+  int standard = minutesOf(base);
+  const date::sys_seconds kLongAgo{date::sys_days{date::year{1800} / 1 / 1}};
+  std::vector<date::sys_info> neighbours;
+  if (base.begin > kLongAgo)
+    neighbours.push_back(zone.infoAt(base.begin - std::chrono::seconds{1}));
+  if (base.end < date::sys_seconds{date::sys_days{date::year{9999} / 1 / 1}}) {
+    neighbours.push_back(zone.infoAt(base.end));
+  }
+  for (const date::sys_info& n : neighbours) {
+    if (n.save != Minutes{0} && minutesOf(n) < standard) standard = minutesOf(n);
+  }
+  return standard;
+}
 
 /// "hh:mm" or "hh:mm:ss" (seconds 00), 00:00 to 24:00, as minutes of the day; the rest of `s`
 /// from `pos` must be empty or start with an offset, whose position is returned in `end`.
@@ -130,10 +146,10 @@ std::string localText(LocalMinutes t) {
 
 Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& path,
                       const ImportOptions& options) {
-  const date::time_zone* zone = nullptr;
+  std::optional<ZoneRules> zone;
   if (!options.zone.empty()) {
     try {
-      zone = date::locate_zone(options.zone);
+      zone.emplace(*date::locate_zone(options.zone));
     } catch (const std::exception&) {
       throw FileError(path, path + ": unknown time zone " + quoted(options.zone) +
                                 " (a name of the tz database, such as America/Denver)");
@@ -155,7 +171,7 @@ Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& p
       instant = SysMinutes{r.stamp.local.time_since_epoch() - Minutes{*r.stamp.offsetMinutes}};
       smallestOffset = std::min(smallestOffset, *r.stamp.offsetMinutes);
     } else if (zone) {
-      const date::local_info info = zone->get_info(r.stamp.local);
+      const date::local_info info = zone->localInfo(date::local_seconds{r.stamp.local});
       if (info.result == date::local_info::nonexistent) {
         refuse(path, r.line,
                localText(r.stamp.local) + " does not exist in " + options.zone +
@@ -177,9 +193,19 @@ Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& p
     previous = instant;
   }
   t.standardOffset.resize(t.instants.size(), 0);
+  // The standard offset depends only on the period that holds the instant.
+  date::sys_seconds periodBegin = date::sys_seconds::max(), periodEnd = date::sys_seconds::min();
+  int periodStandard = 0;
   for (std::size_t i = 0; i < t.instants.size(); ++i) {
     if (zone) {
-      t.standardOffset[i] = standardOffsetAt(*zone, t.instants[i]);
+      const date::sys_seconds at{t.instants[i]};
+      if (at < periodBegin || at >= periodEnd) {
+        const date::sys_info here = zone->infoAt(at);
+        periodBegin = here.begin;
+        periodEnd = here.end;
+        periodStandard = standardOffsetAt(*zone, t.instants[i]);
+      }
+      t.standardOffset[i] = periodStandard;
     } else if (withOffsets) {
       t.standardOffset[i] = smallestOffset;
     }
