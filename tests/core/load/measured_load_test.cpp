@@ -3,6 +3,8 @@
 // the shipped example against the table its generator states.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -127,6 +129,66 @@ TEST(MeasuredLoad, ImportsEveryFormToTheClosedFormTableAndSpread) {
     EXPECT_EQ(got.coverage.standardOffsetMinutes,
               c.shape.time == FixtureTime::Standard && !c.shape.utility ? 0 : -420);
     EXPECT_EQ(got.coverage.first, c.shape.firstYear == 2023 ? "2023-01-01 00:00" : "");
+  }
+}
+
+// Clock time with the zone in years beyond the zone file's list of transitions (2037), where its
+// closing rule gives daylight saving.
+TEST(MeasuredLoad, ClockTimeWithTheZoneReadsEveryYearTo2100) {
+  for (const int year : {2037, 2038, 2040, 2071, 2099}) {
+    SCOPED_TRACE(year);
+    SeriesShape s{60, true, FixtureTime::Zone};
+    s.firstYear = year;
+    const MeasuredLoad got = importShape(s);
+    expectClosedForm(got, s);
+    EXPECT_EQ(got.coverage.standardOffsetMinutes, -420);
+  }
+}
+
+/// An hourly year of clock time by the European rule (+01:00 from 01:00 UTC on the last Sunday
+/// of March to 01:00 UTC on the last Sunday of October, +00:00 otherwise), written without
+/// offsets or, with `utc`, in UTC with "Z"; hour h of each UTC day reads fixtureBase(m, h) Wh.
+std::string europeanClockYear(int year, bool utc) {
+  using namespace std::chrono;
+  const sys_days from{std::chrono::year{year} / January / 1};
+  const sys_days on{std::chrono::year{year} / March / Sunday[last]};
+  const sys_days off{std::chrono::year{year} / October / Sunday[last]};
+  std::string text = "time,kWh\n";
+  for (sys_time<hours> t = from; t < from + days{365}; t += hours{1}) {
+    const bool summer = t >= on + hours{1} && t < off + hours{1};
+    const auto clock = t + hours{utc || !summer ? 0 : 1};
+    const auto day = floor<days>(clock);
+    const year_month_day ymd{day};
+    const hh_mm_ss<hours> hms{clock - day};
+    const year_month_day utcDay{floor<days>(t)};
+    const int h = static_cast<int>((t - floor<days>(t)).count()) + 1;
+    char line[64];
+    std::snprintf(line, sizeof line, "%04d-%02u-%02uT%02d:00%s,%g\n", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), int(hms.hours().count()),
+                  utc ? "Z" : "",
+                  pvo::testing::fixtureBase(int(unsigned(utcDay.month())), h) / 1000);
+    text += line;
+  }
+  return text;
+}
+
+// Ireland's winter time is marked as daylight saving in the tz database: the standard offset is
+// still the one closest to solar time, +00:00, the same as London's.
+TEST(MeasuredLoad, DublinAndLondonGiveTheSameTable) {
+  ImportOptions utcRead;
+  const MeasuredLoad reference = importLoadSeries(europeanClockYear(2023, true), "s.csv", utcRead);
+  EXPECT_EQ(reference.table[7][13], pvo::testing::fixtureBase(7, 13));
+  for (const char* zone : {"Europe/London", "Europe/Dublin"}) {
+    for (const int year : {2023, 2045}) {
+      SCOPED_TRACE(std::string(zone) + " " + std::to_string(year));
+      ImportOptions o;
+      o.zone = zone;
+      const MeasuredLoad got = importLoadSeries(europeanClockYear(year, false), "s.csv", o);
+      EXPECT_EQ(got.coverage.standardOffsetMinutes, 0);
+      EXPECT_EQ(got.table, reference.table);
+      EXPECT_EQ(got.coverage.gapCount, 0);
+      EXPECT_EQ(got.coverage.duplicateCount, 0);
+    }
   }
 }
 
