@@ -482,7 +482,10 @@ std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequ
   std::string text;
   for (const OptimizedRow& r : outcome.best) {
     const input::InputRow& row = window.row(r.row);
-    text += r.label + ": " + withUnit(fixed(r.value, row.FWidth + 2), r.unit) +
+    // The best value as Apply stores it: two decimals beyond the field's, more where it needs.
+    const model::DecForm form{model::DecStyle::FixedDecimal,
+                              static_cast<std::int16_t>(row.FWidth + 2)};
+    text += r.label + ": " + withUnit(model::FormatFieldValue(form, r.value), r.unit) +
             " (the design: " + withUnit(row.Text, r.unit) + ")\n";
   }
   const OptimizeResultInfo& info = OptimizeResultInfoOf(request.result);

@@ -114,6 +114,34 @@ TEST_F(WeatherDialogs, ShowsEditsByKeyAndCancelRestores) {
   EXPECT_FALSE(state.Modified);
 }
 
+// Pins a fault: Escape in a cell showed the old value again while the typed one stayed in the
+// data, and OK stored it.
+TEST_F(WeatherDialogs, EscapeInACellAbandonsTheTypedValue) {
+  state.Modified = false;
+  const DataRec before = state.CurrentDataRec;
+  whenModal(&dialog, [&] {
+    QTableWidget* grid = dialog.grid();
+    focusTo(grid);
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));  // February's temperature
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "the double click opens the cell editor";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "25");
+    EXPECT_EQ(state.CurrentDataRec.T9[2], Real48::fromDouble(25)) << "typing is used at once";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible()) << "Escape ends the edit, not the dialog";
+    EXPECT_EQ(grid->item(1, 1)->text(), "50.0");
+    EXPECT_EQ(state.CurrentDataRec, before);
+    EXPECT_FALSE(state.Modified);
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
+  EXPECT_EQ(state.CurrentDataRec.T9[2], before.T9[2]);
+}
+
 TEST_F(WeatherDialogs, CopyAndPasteByKeysAndABadPasteNamesItsCell) {
   whenModal(&dialog, [&] {
     QTableWidget* grid = dialog.grid();
@@ -132,7 +160,8 @@ TEST_F(WeatherDialogs, CopyAndPasteByKeysAndABadPasteNamesItsCell) {
     grid->setCurrentCell(5, 2);
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, "Unexpected character in row 7 column 4");
+    EXPECT_EQ(boxes.messages[0].text,
+              "Nothing was pasted: \"oops\" for \"Reflect.\" in July is not a number.");
     EXPECT_EQ(boxes.messages[0].caption, "Error");
     EXPECT_EQ(grid->item(5, 2)->text(), "0.0050") << "nothing pasted";
 
@@ -222,7 +251,7 @@ TEST_F(WeatherDialogs, ImpossibleWeatherIsRefusedWithAMessageOnEditPasteOkAndArc
     dialog.okButton()->click();
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(boxes.messages.size(), 3u);
-    EXPECT_NE(boxes.messages[2].text.indexOf("\"Solar Rad.\" for January (1100 Btu/ft^2)"), -1)
+    EXPECT_NE(boxes.messages[2].text.indexOf("\"Solar Rad.\" for January (1100 Btu/ft\u00B2)"), -1)
         << boxes.messages[2].text.toStdString();
     dialog.archiveButton()->click();
     ASSERT_EQ(boxes.messages.size(), 4u) << "refused before the question";
