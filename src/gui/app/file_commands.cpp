@@ -43,7 +43,21 @@ void TORVANOApp::showFileName() {
   // The frame's title and File > Save name the file that Save writes, whichever way it became
   // the current one (start-up, Open, a recent file, Save as).
   setSaveCaption(QStringLiteral("Save ") + FileName);
-  setWindowTitle(QStringLiteral("PV Orvano - ") + FileName);
+  // "[*]" is where the desktop shows that the design has unsaved changes (setWindowModified).
+  setWindowTitle(QStringLiteral("PV Orvano - ") + FileName + QStringLiteral("[*]"));
+  syncModifiedMark();
+}
+
+void TORVANOApp::syncModifiedMark() {
+  if (isWindowModified() != state_.Modified) setWindowModified(state_.Modified);
+}
+
+bool TORVANOApp::eventFilter(QObject* watched, QEvent* event) {
+  // The design is changed from many places (fields, dialogs, plots, studies) that each set the
+  // state's Modified flag; the title follows it before the program handles the next event, so
+  // that it is right whenever the user can look at it.
+  syncModifiedMark();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TORVANOApp::OpenParamFile(const QString& fileName) {
@@ -54,6 +68,7 @@ void TORVANOApp::OpenParamFile(const QString& fileName) {
   // What the windows show now is the file as it stands on disk: the unsaved work of the
   // previous design was saved or given up at the question before.
   state_.Modified = false;
+  syncModifiedMark();
 }
 
 bool TORVANOApp::SaveChangesFirst() {

@@ -1,5 +1,6 @@
 #include "gui/app/orvano_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &TORVANOApp::subWindowActivated);
   createMenus();
+  qApp->installEventFilter(this);
 
   // The recent-file list, when there is one.
   const QString listFile = QFile::decodeName(
@@ -238,6 +240,7 @@ void TORVANOApp::runCommand(const std::function<void()>& command) {
   } catch (const std::exception& e) {
     ShowErrorReport(QString::fromStdString(e.what()));
   }
+  syncModifiedMark();
 }
 
 // ---- child windows ----------------------------------------------------------------------------

@@ -171,6 +171,8 @@ class TORVANOApp : public QMainWindow, public FrameServices {
   void OpenParamFile(const QString& fileName);
   /// Names the current file in the frame's title and in File > Save.
   void showFileName();
+  /// The title's unsaved-changes mark follows the state's Modified flag.
+  void syncModifiedMark();
 
   /// File > Save: writes the current file (asking first when it is the default file, and for
   /// a name when there is none). True when the file was written.
@@ -237,6 +239,7 @@ class TORVANOApp : public QMainWindow, public FrameServices {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -15,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -227,10 +225,6 @@ TPlotForm::TPlotForm(model::ProgramState& state, QWidget* parent)
   splitter_->addWidget(pointsTable_);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
-  auto* copy = new QShortcut(QKeySequence::Copy, pointsTable_, nullptr, nullptr,
-                             Qt::WidgetWithChildrenShortcut);
-  connect(copy, &QShortcut::activated, this,
-          [this] { QGuiApplication::clipboard()->setText(PointsText()); });
   connect(pointsTable_, &QWidget::customContextMenuRequested, this, &TPlotForm::showPointsMenu);
   connect(pointsButton_, &QToolButton::toggled, this, [this](bool shown) {
     pointsTable_->setVisible(shown);
@@ -286,6 +280,19 @@ void TPlotForm::RefreshPoints() {
       pointsTable_->setItem(static_cast<int>(i), static_cast<int>(k), item);
     }
   }
+}
+
+bool TPlotForm::CanCopySelection() const {
+  // Ctrl+C is Edit > Copy's key: a shortcut of the table's own would make the key ambiguous and
+  // neither would run.
+  return pointsTable_ != nullptr && pointsTable_->isVisible() &&
+         QApplication::focusWidget() == pointsTable_;
+}
+
+bool TPlotForm::CopySelection() {
+  if (!CanCopySelection()) return false;
+  QGuiApplication::clipboard()->setText(PointsText());
+  return true;
 }
 
 QString TPlotForm::PointsText() const {

@@ -79,6 +79,9 @@ class TPlotForm : public TGForm {
   /// Edit > Copy Window: the client area, drawn from the plot's origin whatever the scrolling,
   /// on the clipboard as a picture.
   void CopyWindow() override;
+  /// Edit > Copy (Ctrl+C) while the points table has the focus: the points as PointsText.
+  bool CopySelection() override;
+  bool CanCopySelection() const override;
   /// The picture Copy Window puts on the clipboard.
   QImage clientImage();
   /// Writes the plot shown to `path` (in the platform's encoding): a PNG image, an SVG drawing or
