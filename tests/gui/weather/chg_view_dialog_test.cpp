@@ -384,10 +384,30 @@ TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
     EXPECT_EQ(boxes.messages[1].caption, "Information");
     EXPECT_TRUE(boxes.messages[1].text.startsWith("Added to WEST.WEA:\n4  "))
         << boxes.messages[1].text.toStdString();
+
+    // The same station again: asked, naming the location that holds it (a fault pinned: it
+    // was added a second time under the name with the station).
+    const std::string held = weather::readAllRecords(folder.path() / "WEST.WEA")[3].name();
+    const QString question = QString::fromStdString(
+        "The station of good.epw is already location 4 \"" + held + "\" of WEST.WEA. Add it "
+        "again?");
+    boxes.answers = {7};  // No
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 4u);
+    EXPECT_EQ(boxes.messages[2].text, question);
+    EXPECT_EQ(boxes.messages[2].kind, 7);
+    EXPECT_EQ(boxes.messages[3].text, "Nothing was added to WEST.WEA.");
+    EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 4);
+    boxes.answers = {6};  // Yes
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 6u);
+    EXPECT_EQ(boxes.messages[4].text, question);
+    EXPECT_TRUE(boxes.messages[5].text.startsWith("Added to WEST.WEA:\n5  "))
+        << boxes.messages[5].text.toStdString();
     files.cancelButton()->click();
   });
   files.exec();
-  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 4);
+  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 5);
   EXPECT_EQ(state.WDFile, "EAST.WEA");
 }
 
