@@ -162,6 +162,20 @@ void TORVANOApp::WriteFileNameList() {
   }
 }
 
+QString TORVANOApp::settingsFile() const {
+  return QFile::decodeName(
+      QByteArray::fromStdString(model::userFilePath(state_, params::kProgramSettingsName)));
+}
+
+void TORVANOApp::WriteSettings() {
+  try {
+    model::ensureUserFolder(state_);
+    params::writeProgramSettings(QFile::encodeName(settingsFile()).toStdString(), Settings);
+  } catch (...) {
+    // Settings are a convenience: failing to write them never stops what the user is doing.
+  }
+}
+
 // ---- File menu --------------------------------------------------------------------------------
 
 void TORVANOApp::Open1Click() {
@@ -312,6 +326,8 @@ bool TORVANOApp::QueryEnd() {
   // A save that is cancelled or fails keeps the program running.
   if (!SaveChangesFirst()) return false;
   WriteFileNameList();
+  Settings.helpWindow = Help->rememberedPlace();
+  WriteSettings();
   return true;
 }
 

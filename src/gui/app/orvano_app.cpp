@@ -65,6 +65,12 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
 
   AboutBox = new TAboutBox(this);
   Help = new THelpSystem(dir, this, this);
+  Settings = params::readProgramSettings(QFile::encodeName(settingsFile()).toStdString());
+  Help->setRememberedPlace(Settings.helpWindow);
+  Help->setPlaceKeeper([this](const params::ScreenRect& place) {
+    Settings.helpWindow = place;
+    WriteSettings();
+  });
 
   // The results windows exist for the whole run; they are shown by Calculate.
   WNo = 3;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/params/program_settings.h"
 #include "core/params/recent_files.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/frame_services.h"
@@ -146,6 +147,11 @@ class TORVANOApp : public QMainWindow, public FrameServices {
   void RecordFileName(const QString& name);
   /// Writes the recent-file list to the program folder; errors are ignored.
   void WriteFileNameList();
+  /// The program's settings (the help window's place, the last folder used) and their file in
+  /// the user folder; writing ignores errors, as for the recent-file list.
+  params::ProgramSettings Settings;
+  QString settingsFile() const;
+  void WriteSettings();
 
   /// Commits the text of FocusedEdit as if it lost the focus. Returns false (after its message)
   /// when the text is in error; the field's window is then brought to the front.
