@@ -43,6 +43,8 @@ void TORVANOApp::showFileName() {
   // The frame's title and File > Save name the file that Save writes, whichever way it became
   // the current one (start-up, Open, a recent file, Save as).
   setSaveCaption(QStringLiteral("Save ") + FileName);
+  // File dialogs open in the design's folder until the user has chosen a file elsewhere.
+  setDesignFolder(QFileInfo(FileName).absolutePath());
   // "[*]" is where the desktop shows that the design has unsaved changes (setWindowModified).
   setWindowTitle(QStringLiteral("PV Orvano - ") + FileName + QStringLiteral("[*]"));
   syncModifiedMark();
@@ -327,6 +329,7 @@ bool TORVANOApp::QueryEnd() {
   if (!SaveChangesFirst()) return false;
   WriteFileNameList();
   Settings.helpWindow = Help->rememberedPlace();
+  Settings.lastFolder = QFile::encodeName(lastFileFolder()).toStdString();
   WriteSettings();
   return true;
 }

@@ -67,6 +67,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   Help = new THelpSystem(dir, this, this);
   Settings = params::readProgramSettings(QFile::encodeName(settingsFile()).toStdString());
   Help->setRememberedPlace(Settings.helpWindow);
+  setLastFileFolder(QFile::decodeName(QByteArray::fromStdString(Settings.lastFolder)));
   Help->setPlaceKeeper([this](const params::ScreenRect& place) {
     Settings.helpWindow = place;
     WriteSettings();

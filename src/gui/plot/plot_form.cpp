@@ -350,6 +350,7 @@ void TPlotForm::SavePointsAsCsv() {
   request.title = tr("Save Points as CSV");
   request.filter = tr("CSV table of the curves' points (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
+  request.initialFile = QString::fromStdString(plot::PlotPointsFileName(*p));
   QString chosen = runFileDialog(this, request);
   if (chosen.isEmpty()) return;
   if (QFileInfo(chosen).suffix().toLower() != QLatin1String("csv"))

@@ -3,7 +3,9 @@
 // rule, plots travelling through a saved file, and Copy Window.
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -584,6 +586,40 @@ TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
     EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
     letters.insert(letter);
   }
+}
+
+// Pins two faults: every file dialog opened in the program's folder, whatever folder the user
+// had just used, and Save Points as CSV proposed no name.
+TEST_F(PlotWindowTest, FileDialogsOpenInTheLastFolderUsedAndSavePointsProposesAName) {
+  addPlot();
+  shown().Title = "Summer: 2026/07";
+  files.answers = {QString()};  // Cancel
+  plots()->SavePointsAsCsv();
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].initialFile, QStringLiteral("Summer_ 2026_07.csv"));
+  EXPECT_EQ(files.requests[0].directory, QFileInfo(frame->FileName).absolutePath())
+      << "nothing chosen yet: the design's folder";
+
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("exports")));
+  const QString exports = dir.path() + QStringLiteral("/exports");
+  files.answers = {exports + QStringLiteral("/summer.csv")};
+  plots()->SavePointsAsCsv();
+  EXPECT_TRUE(QFileInfo::exists(exports + QStringLiteral("/summer.csv")));
+  files.answers = {QString()};
+  frame->ExportPlot1->trigger();
+  ASSERT_EQ(files.requests.size(), 3u);
+  EXPECT_EQ(files.requests[2].directory, exports);
+  files.answers = {QString()};
+  frame->SaveAs1Click();
+  EXPECT_EQ(files.requests.back().directory, exports);
+
+  // The next run opens where this one left off.
+  boxes.answers = {7};  // no save of the changed design
+  ASSERT_TRUE(frame->close());
+  startFrame();
+  files.answers = {QString()};
+  frame->SaveAs1Click();
+  EXPECT_EQ(files.requests.back().directory, exports);
 }
 
 TEST_F(PlotWindowTest, PointsTableBesideThePlotCopiesAndSavesItsNumbers) {
