@@ -22,10 +22,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -311,7 +311,8 @@ int main(int argc, char** argv) {
   // the order of the program (menus, windows, then the parameters of each window).
   std::vector<std::pair<QString, std::vector<std::pair<QString, int>>>> groups;
   for (const auto& [number, topic] : topics) {
-    if (groups.empty() || groups.back().first != groupOf(number)) groups.push_back({groupOf(number), {}});
+    if (groups.empty() || groups.back().first != groupOf(number))
+      groups.push_back({groupOf(number), {}});
     groups.back().second.emplace_back(topic.first, number);
   }
   for (auto& [group, entries] : groups) {
@@ -320,9 +321,9 @@ int main(int argc, char** argv) {
     });
     index += QStringLiteral("<h2>%1</h2>\n<ul>\n").arg(group);
     for (const auto& [title, number] : entries) {
-      index += QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
-                   .arg(QString::fromStdString(pvo::help::topicFileName(number)),
-                        title.toHtmlEscaped());
+      index +=
+          QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
+              .arg(QString::fromStdString(pvo::help::topicFileName(number)), title.toHtmlEscaped());
     }
     index += QStringLiteral("</ul>\n");
   }

@@ -42,7 +42,7 @@ void writeProgramSettings(const std::string& path, const ProgramSettings& settin
 /// frame's free area (`freeArea`, the part below its menu bar that holds its windows), at its
 /// top right; never over the frame's menu bar or title. Sizes are cut to what the room allows.
 ScreenRect placeHelpWindow(const std::optional<ScreenRect>& chosen, const ScreenRect& frame,
-                           const ScreenRect& freeArea, const ScreenRect& screen,
-                           int wantedWidth, int wantedHeight);
+                           const ScreenRect& freeArea, const ScreenRect& screen, int wantedWidth,
+                           int wantedHeight);
 
 }  // namespace pvo::params

@@ -82,12 +82,13 @@ std::string PlotPointsFileName(const TPlotWInfo& plot) {
   std::string name;
   for (const char c : plot.Title) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool forbidden = byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) !=
-                                                               std::string_view::npos;
+    const bool forbidden = byte < 0x20 || byte == 0x7F ||
+                           std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
     name += forbidden ? '_' : c;
   }
   const std::size_t first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  name = first == std::string::npos ? std::string()
+                                    : name.substr(first, name.find_last_not_of(' ') - first + 1);
   if (name.empty()) name = "plot";
   return model::windows1252ToUtf8(name) + ".csv";
 }

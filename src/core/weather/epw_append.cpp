@@ -35,8 +35,7 @@ std::string addAgainQuestion(const HeldStation& held, std::string_view weatherFi
   using model::printableText;
   using model::TextEncoding;
   return "The station of " +
-         printableText(std::filesystem::path(held.source).filename().string(),
-                       TextEncoding::Utf8) +
+         printableText(std::filesystem::path(held.source).filename().string(), TextEncoding::Utf8) +
          " is already location " + std::to_string(held.recordNo) + " \"" +
          printableText(held.recordName, TextEncoding::Windows1252) + "\" of " +
          printableText(weatherFile, TextEncoding::Utf8) + ". Add it again?";

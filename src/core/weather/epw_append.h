@@ -22,9 +22,9 @@ struct AppendedLocation {
 /// the import would give (with or without the station) at the same latitude, to a hundredth of
 /// a degree.
 struct HeldStation {
-  std::string source;       // the EPW file
-  int recordNo = 0;         // the location's number in the weather file
-  std::string recordName;   // its name (Windows-1252)
+  std::string source;      // the EPW file
+  int recordNo = 0;        // the location's number in the weather file
+  std::string recordName;  // its name (Windows-1252)
 };
 
 /// "The station of Golden.epw is already location 3 "Golden CO" of WEST.WEA. Add it again?"

@@ -223,7 +223,7 @@ class WeatherDataEdit {
   struct CellEditStart {
     int row = 0, column = 0;
     model::Real48 value;
-    bool modified = false;      // Modified and ResultsValid when the editing began
+    bool modified = false;  // Modified and ResultsValid when the editing began
     bool resultsValid = false;
   };
   std::optional<CellEditStart> cellEdit_;  // the cell being edited and its value before

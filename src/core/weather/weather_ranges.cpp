@@ -150,9 +150,8 @@ std::string WeatherProblem::message(const std::string& name, UnitSystemType unit
     }
     shown += unit;
   }
-  std::string text = owner + "\"" + weatherHeading(column) + "\" for " +
-                     fullMonthName(month) + " (" + shown +
-                     "); it must lie between " + low + " and " + high + unit;
+  std::string text = owner + "\"" + weatherHeading(column) + "\" for " + fullMonthName(month) +
+                     " (" + shown + "); it must lie between " + low + " and " + high + unit;
   if (column == 1)
     text += ", the radiation outside the atmosphere at the location's latitude with a margin";
   return text + ".";

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QScreen>
 #include <QMenu>
+#include <QScreen>
 
 #include "core/help/help_topics.h"
 #include "gui/help/about_box.h"
@@ -163,9 +163,8 @@ void THelpSystem::placeBesideOwner(THelpWindow* help) {
   if (owner_ == nullptr || owner_->screen() == nullptr) return;
   // The frame's free area: the part that holds its windows, below the menu bar.
   const auto* main = qobject_cast<const QMainWindow*>(owner_);
-  const QWidget* area = main != nullptr && main->centralWidget() != nullptr
-                            ? main->centralWidget()
-                            : owner_;
+  const QWidget* area =
+      main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : owner_;
   const QRect free(area->mapToGlobal(QPoint(0, 0)), area->size());
   const params::ScreenRect place = params::placeHelpWindow(
       place_, screenRect(owner_->frameGeometry()), screenRect(free),

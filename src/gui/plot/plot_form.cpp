@@ -380,8 +380,7 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPlotForm::PlotTabControlMouseDown(int tabIndex) {
-  const TabInfoResult result =
-      ShowTabInfoDlg(this, tabIndex + 1, state_.PlotList);
+  const TabInfoResult result = ShowTabInfoDlg(this, tabIndex + 1, state_.PlotList);
   if (result.kind == TabInfoResult::Renamed)
     RenamePlot(tabIndex, fromStored(result.title));
   else if (result.kind == TabInfoResult::Delete)

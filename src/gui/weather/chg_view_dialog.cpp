@@ -52,8 +52,7 @@ bool clipboardHasText() {
 /// abandons the edit: the value from before it comes back, whatever was typed.
 class WeatherCellDelegate : public QStyledItemDelegate {
  public:
-  explicit WeatherCellDelegate(TChgViewDlg* dialog)
-      : QStyledItemDelegate(dialog), dialog_(dialog) {
+  explicit WeatherCellDelegate(TChgViewDlg* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {
     // The view closes an editor with RevertModelCache only when it is abandoned (Escape); a
     // commit (Return, Tab, a click elsewhere) passes through setModelData first.
     connect(this, &QAbstractItemDelegate::closeEditor, dialog_,

@@ -92,5 +92,4 @@ QString runFileDialog(QWidget* parent, const FileDialogRequest& asked) {
   return chosen;
 }
 
-
 }  // namespace pvo::gui

@@ -15,12 +15,12 @@ namespace pvo::gui {
 struct FileDialogRequest {
   bool save = false;
   QString title;
-  QString filter;         // Qt filter list, ";;"-separated
-  QString defaultSuffix;  // without the dot
+  QString filter;          // Qt filter list, ";;"-separated
+  QString defaultSuffix;   // without the dot
   QString directory;       // where to open when no file was chosen yet in this run
   bool ownFolder = false;  // `directory` is where such files belong (the shipped EPW years, the
                            // user's weather files): the last folder used does not replace it
-  QString initialFile;                // file name the dialog starts with, e.g. "*.ELD"; empty: none
+  QString initialFile;     // file name the dialog starts with, e.g. "*.ELD"; empty: none
   bool confirmOverwrite = true;       // a save dialog asks before an existing file is replaced
   QString* selectedFilter = nullptr;  // when set: receives the filter the user chose
 };

@@ -28,9 +28,9 @@ TEST(ProgramSettings, RoundTripAndDamagedLinesAreLeftOut) {
     const char* text;
     bool helpKept;
   } damaged[] = {
-      {"HelpWindow=1,2,3\r\n", false},      {"HelpWindow=1,2,0,4\r\n", false},
-      {"HelpWindow=1,2,3,4,5\r\n", false},  {"HelpWindow=a,2,3,4\r\n", false},
-      {"HelpWindow 1,2,3,4\r\n", false},    {"Other=1\nHelpWindow=1,2,3,4\n", true},
+      {"HelpWindow=1,2,3\r\n", false},     {"HelpWindow=1,2,0,4\r\n", false},
+      {"HelpWindow=1,2,3,4,5\r\n", false}, {"HelpWindow=a,2,3,4\r\n", false},
+      {"HelpWindow 1,2,3,4\r\n", false},   {"Other=1\nHelpWindow=1,2,3,4\n", true},
   };
   for (const auto& d : damaged) {
     SCOPED_TRACE(d.text);
@@ -49,14 +49,26 @@ TEST(PlaceHelpWindow, BesideTheFrameOrInItsFreeAreaNeverOverItsMenuBar) {
   } cases[] = {
       {"room beside the frame", {}, {0, 0, 700, 800}, {5, 60, 690, 730}, {700, 0, 820, 600}},
       {"half the width beside", {}, {0, 0, 1100, 800}, {5, 60, 1090, 730}, {1100, 0, 500, 600}},
-      {"maximised: in the free area at its top right", {}, {0, 0, 1600, 1000},
-       {0, 50, 1600, 950}, {780, 50, 820, 600}},
-      {"a small free area cuts the size", {}, {0, 0, 1600, 500}, {0, 50, 1600, 400},
+      {"maximised: in the free area at its top right",
+       {},
+       {0, 0, 1600, 1000},
+       {0, 50, 1600, 950},
+       {780, 50, 820, 600}},
+      {"a small free area cuts the size",
+       {},
+       {0, 0, 1600, 500},
+       {0, 50, 1600, 400},
        {780, 50, 820, 400}},
-      {"the user's place", ScreenRect{30, 40, 500, 400}, {0, 0, 700, 800}, {5, 60, 690, 730},
+      {"the user's place",
+       ScreenRect{30, 40, 500, 400},
+       {0, 0, 700, 800},
+       {5, 60, 690, 730},
        {30, 40, 500, 400}},
-      {"a place off the screen is not kept", ScreenRect{1550, 980, 500, 400}, {0, 0, 700, 800},
-       {5, 60, 690, 730}, {700, 0, 820, 600}},
+      {"a place off the screen is not kept",
+       ScreenRect{1550, 980, 500, 400},
+       {0, 0, 700, 800},
+       {5, 60, 690, 730},
+       {700, 0, 820, 600}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

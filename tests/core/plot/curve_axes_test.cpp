@@ -296,11 +296,13 @@ TEST(PlotTitleRefusal, RefusesATitleAnotherPlotHas) {
       {2, "Plot 3", ""},  // its own title
       {2, "Plot 4", ""},
       {2, "plot 1", ""},  // letter case tells titles apart
-      {2, "Plot 1", "The title \"Plot 1\" is already that of plot 1: two plots of one title "
-                    "cannot be told apart. Choose another title."},
-      {0, "  Summer \xE9t\xE9 ", "The title \"Summer \u00E9t\u00E9\" is already that of plot 2: "
-                                 "two plots of one title cannot be told apart. Choose another "
-                                 "title."},
+      {2, "Plot 1",
+       "The title \"Plot 1\" is already that of plot 1: two plots of one title "
+       "cannot be told apart. Choose another title."},
+      {0, "  Summer \xE9t\xE9 ",
+       "The title \"Summer \u00E9t\u00E9\" is already that of plot 2: "
+       "two plots of one title cannot be told apart. Choose another "
+       "title."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

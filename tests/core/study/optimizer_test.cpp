@@ -355,10 +355,10 @@ TEST_F(OptimizerFixture, SummaryGivesUnitsTheDesignsValuesAndTheChange) {
   pvo::input::RefreshRowText(state, window, slope);
   EXPECT_EQ(pvo::study::OptimizeSummary(window, request, outcome),
             "Array slope: 34.1234 degrees (the design: 34.17 degrees)\n"
-                "\n"
-                "Solar Fraction: 36.523 % (the design: 35.100 %)\n"
-                "Change from the design: +1.423 percentage points (+4.06 %)\n"
-                "37 calculations in 0.412 s");
+            "\n"
+            "Solar Fraction: 36.523 % (the design: 35.100 %)\n"
+            "Change from the design: +1.423 percentage points (+4.06 %)\n"
+            "37 calculations in 0.412 s");
   // A result in its own unit, lower than the design's.
   request.result = OptimizeResult::Bought;
   outcome.value = 950;

@@ -239,8 +239,10 @@ TEST(WeatherPasteParsing, SpreadsheetBlocksAndTheirEdges) {
       {"12 ", 1, 1, "Nothing was pasted: \"12 \" for \"Solar Rad.\" in January is not a number."},
       {"1\t2\r\n3\tx", 5, 2, "Nothing was pasted: \"x\" for \"Humidity\" in June is not a number."},
       {"1\t\t3", 1, 1, "Nothing was pasted: \"\" for \"Temp.\" in January is not a number."},
-      {"1\r\n\r\n2", 1, 1, "Nothing was pasted: \"\" for \"Solar Rad.\" in February is not a number."},
-      {"1e999", 1, 1, "Nothing was pasted: \"1e999\" for \"Solar Rad.\" in January is not a number."},
+      {"1\r\n\r\n2", 1, 1,
+       "Nothing was pasted: \"\" for \"Solar Rad.\" in February is not a number."},
+      {"1e999", 1, 1,
+       "Nothing was pasted: \"1e999\" for \"Solar Rad.\" in January is not a number."},
       {"1\t2\x1b[1m", 1, 3,
        "Nothing was pasted: \"2\\x1B[1m\" for \"Reflect.\" in January is not a number."},
   };

@@ -90,7 +90,8 @@ class AppTest : public FrameTest {
 TEST_F(AppTest, StartsWithTheDefaultFile) {
   EXPECT_EQ(frame->DefaultFileName, programDir + QStringLiteral("Defaults.PVO"));
   EXPECT_EQ(frame->FileName, frame->DefaultFileName);
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
+  EXPECT_EQ(frame->windowTitle(),
+            QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   ASSERT_NE(input(1), nullptr);
   ASSERT_NE(input(2), nullptr);
@@ -343,7 +344,8 @@ TEST_F(AppTest, TitleAndSaveNameTheCurrentFileEveryWay) {
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + named + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + menuText(named));
   startFrame();
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
+  EXPECT_EQ(frame->windowTitle(),
+            QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   const QString saved = dir.path() + QStringLiteral("/saved.PVO");
   files.answers = {saved};

@@ -237,9 +237,8 @@ TEST_F(HelpTest, HelpIndexListsEachGroupsTopicsByTitle) {
   QListWidget* list = helpWindow()->resultList();
   ASSERT_GT(list->count(), 10);
   for (int i = 1; i < list->count(); ++i)
-    EXPECT_LE(QString::compare(list->item(i - 1)->text(), list->item(i)->text(),
-                               Qt::CaseInsensitive),
-              0)
+    EXPECT_LE(
+        QString::compare(list->item(i - 1)->text(), list->item(i)->text(), Qt::CaseInsensitive), 0)
         << list->item(i - 1)->text().toStdString();
 }
 

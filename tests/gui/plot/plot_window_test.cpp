@@ -10,18 +10,18 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QSet>
-#include <QMenuBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -573,8 +573,8 @@ TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
   }
   // The list covers the frame's keys: Save, Print, Exit, Copy (both keys), Paste, Monthly and
   // Calculate.
-  for (const char* key : {"Ctrl+S", "Ctrl+P", "Ctrl+Q", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+M",
-                          "F2"})
+  for (const char* key :
+       {"Ctrl+S", "Ctrl+P", "Ctrl+Q", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+M", "F2"})
     EXPECT_TRUE(listed.contains(QString::fromLatin1(key))) << key;
 
   QSet<QChar> letters;

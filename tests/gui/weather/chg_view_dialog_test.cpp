@@ -388,9 +388,10 @@ TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
     // The same station again: asked, naming the location that holds it (a fault pinned: it
     // was added a second time under the name with the station).
     const std::string held = weather::readAllRecords(folder.path() / "WEST.WEA")[3].name();
-    const QString question = QString::fromStdString(
-        "The station of good.epw is already location 4 \"" + held + "\" of WEST.WEA. Add it "
-        "again?");
+    const QString question =
+        QString::fromStdString("The station of good.epw is already location 4 \"" + held +
+                               "\" of WEST.WEA. Add it "
+                               "again?");
     boxes.answers = {7};  // No
     files.importButton()->click();
     ASSERT_EQ(boxes.messages.size(), 4u);
