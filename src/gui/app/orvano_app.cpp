@@ -100,6 +100,8 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
 }
 
 TORVANOApp::~TORVANOApp() {
+  // The title's mark follows the state only while the frame and its state exist.
+  qApp->removeEventFilter(this);
   // Input windows must not commit anything while the frame goes away.
   for (int w = 1; w <= 2; ++w) {
     if (TInputForm* form = inputForm(w)) form->prepareDestroy();
