@@ -7,6 +7,7 @@
 
 #include "core/input/slot_conversion.h"
 #include "core/model/errors.h"
+#include "core/model/shown_text.h"
 #include "core/model/units.h"
 #include "core/params/definitions.h"
 
@@ -160,6 +161,8 @@ bool InputWindowExists(const ProgramState& state, int w) {
          params::definitionRowCount(w, state.WType[static_cast<std::size_t>(w)]) > 0;
 }
 
+// A number shows with the field's decimals, or with as many more as the stored value needs, so
+// that the field never shows a value it does not hold.
 std::string FieldText(const ProgramState& state, const InputRow& row, double v) {
   const ReferenceInfo ref = decodeReference(v);
   if (!ref.isReference) return model::FormatFieldValue(row.form, v);

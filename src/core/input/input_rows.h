@@ -121,8 +121,7 @@ void RefreshRowTexts(const model::ProgramState& state, InputWindow& window);
 /// RefreshRowTexts for row r alone (the other rows keep what they show, typed text included).
 void RefreshRowText(const model::ProgramState& state, InputWindow& window, int r);
 
-/// Text a numeric field shows for stored value v: FormatFieldValue((FixedDecimal, FWidth), v),
-/// so that a value the field's decimals would round shows the decimals it needs; for a
+/// Text a numeric field shows for stored value v: FormatNum((FixedDecimal, FWidth), v); for a
 /// reference "Schedule" (test type 18), "Monthly" (monthly slot present and CanBeMonthly), or ""
 /// (slot absent).
 std::string FieldText(const model::ProgramState& state, const InputRow& row, double v);

@@ -3,6 +3,7 @@
 #include "core/input/input_rows.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
+#include "core/model/shown_text.h"
 
 namespace pvo::input {
 

@@ -324,30 +324,6 @@ std::string FormatNum(DecForm form, long double x) {
   return s;
 }
 
-std::string FormatFieldValue(DecForm form, long double x) {
-  const std::string shown = FormatNum(form, x);
-  const long double magnitude = std::fabs(x);
-  // Exponential forms already carry the value's digits; zero and the marker need none.
-  if (form.Style != DecStyle::FixedDecimal || !std::isfinite(x) || isInfinityMarker(x) ||
-      magnitude == 0 || magnitude >= 1e15L || magnitude < 1e-20L) {
-    return shown;
-  }
-  const int fieldDecimals = std::max<int>(form.Digits, 0);
-  // Decimals that give kStoredSignificantDigits significant digits for this magnitude.
-  const int leading = static_cast<int>(std::floor(std::log10(magnitude)));
-  const int decimals = std::max(0, kStoredSignificantDigits - 1 - leading);
-  if (decimals <= fieldDecimals) return shown;
-  std::string full = FormatNum({DecStyle::FixedDecimal, static_cast<std::int16_t>(decimals)}, x);
-  // Trailing zeros say nothing: the value needs only the decimals before them.
-  const std::size_t point = full.find('.');
-  std::size_t end = full.size();
-  while (end > point + 1 && full[end - 1] == '0') --end;
-  const int needed = static_cast<int>(end - point - 1);
-  if (needed <= fieldDecimals) return shown;
-  full.resize(end);
-  return full;
-}
-
 AutoForm ChooseAutoForm(long double x, int significant) {
   const auto exponentialForm = AutoForm{false, static_cast<std::int16_t>(significant - 1)};
   if (x == 0) return AutoForm{true, 2};

@@ -47,18 +47,6 @@ bool isInfinityMarker(long double x);
 /// - |x| = 1e99: "inf" or "-inf".
 std::string FormatNum(DecForm form, long double x);
 
-/// Significant digits to which a field shows a stored value that its own decimals do not show:
-/// the six-byte real holds 11 to 12, and a conversion between unit systems may cost the last.
-inline constexpr int kStoredSignificantDigits = 10;
-
-/// The text of a field that shows values with `form`, for the stored value x: FormatNum(form, x)
-/// when x, rounded to kStoredSignificantDigits significant digits, has no more decimals than the
-/// field shows; otherwise x with as many decimals as it needs at that precision (trailing zeros
-/// dropped), so that a field never shows a value it does not hold (0.9 in a field of no
-/// decimals reads "0.9", not "1"). Other styles, and values written in exponential form, are
-/// FormatNum's.
-std::string FormatFieldValue(DecForm form, long double x);
-
 /// The notation FormatAuto picks for a value.
 struct AutoForm {
   bool fixed;           // true: fixed notation; false: exponential

@@ -77,18 +77,4 @@ double convertUnits(double value, int kind, UnitSystemType from, UnitSystemType 
   return from == UnitSystemType::Eng ? englishToSI(value, kind) : siToEnglish(value, kind);
 }
 
-std::string raisedPowers(std::string_view unit) {
-  std::string text;
-  text.reserve(unit.size() + 4);
-  for (std::size_t i = 0; i < unit.size(); ++i) {
-    if (unit[i] == '^' && i + 1 < unit.size() && (unit[i + 1] == '2' || unit[i + 1] == '3')) {
-      text += unit[i + 1] == '2' ? "\u00B2" : "\u00B3";
-      ++i;
-    } else {
-      text += unit[i];
-    }
-  }
-  return text;
-}
-
 }  // namespace pvo::model

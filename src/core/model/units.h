@@ -7,7 +7,6 @@
 // (for example to measure the name against a 15-character capacity) converts it with
 // utf8ToWindows1252() from core/model/bytes.h.
 
-#include <string>
 #include <string_view>
 
 #include "core/model/state.h"
@@ -39,9 +38,5 @@ double englishToSI(double value, int kind);
 double siToEnglish(double value, int kind);
 /// Converts from one unit system to another; equal systems return the value unchanged.
 double convertUnits(double value, int kind, UnitSystemType from, UnitSystemType to);
-
-/// A unit name as a reader sees it on screen and in messages: the powers written "^2" and "^3"
-/// in the unit tables raised ("kJ/m^2" reads "kJ/m²"), in UTF-8.
-std::string raisedPowers(std::string_view unit);
 
 }  // namespace pvo::model

@@ -14,6 +14,7 @@
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/real48.h"
+#include "core/model/shown_text.h"
 #include "core/plot/axis_range.h"
 #include "core/results/calculate.h"
 #include "core/study/parametric_study.h"

@@ -8,7 +8,7 @@
 #include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/model/printable.h"
-#include "core/model/units.h"
+#include "core/model/shown_text.h"
 #include "core/weather/weather_edit.h"
 
 namespace pvo::weather {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "core/model/units.h"
+#include "core/model/shown_text.h"
 #include "core/weather/location_list.h"
 #include "gui/widgets/msg_box.h"
 #include "gui/widgets/ui_metrics.h"

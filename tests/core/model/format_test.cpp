@@ -1,4 +1,5 @@
 #include "core/model/format.h"
+#include "core/model/shown_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
