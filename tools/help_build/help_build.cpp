@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #if PVORVANO_HAVE_QPDF
@@ -604,18 +605,26 @@ int main(int argc, char** argv) {
                       "manual</a> (also as PVORVANO_MANUAL.PDF beside the "
                       "program)</p>\n")
                       .arg(QString::fromLatin1(pvo::help::kManualHtmlFileName));
-  QString group;
+  // Each group's topics in the order of their titles, as a reader looks one up; the groups in
+  // the order of the program (menus, windows, then the parameters of each window).
+  std::vector<std::pair<QString, std::vector<std::pair<QString, int>>>> groups;
   for (const auto& [number, topic] : topics) {
-    if (groupOf(number) != group) {
-      if (!group.isEmpty()) index += QStringLiteral("</ul>\n");
-      group = groupOf(number);
-      index += QStringLiteral("<h2>%1</h2>\n<ul>\n").arg(group);
-    }
-    index += QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
-                 .arg(QString::fromStdString(pvo::help::topicFileName(number)),
-                      topic.first.toHtmlEscaped());
+    if (groups.empty() || groups.back().first != groupOf(number))
+      groups.push_back({groupOf(number), {}});
+    groups.back().second.emplace_back(topic.first, number);
   }
-  index += QStringLiteral("</ul>\n");
+  for (auto& [group, entries] : groups) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    index += QStringLiteral("<h2>%1</h2>\n<ul>\n").arg(group);
+    for (const auto& [title, number] : entries) {
+      index +=
+          QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
+              .arg(QString::fromStdString(pvo::help::topicFileName(number)), title.toHtmlEscaped());
+    }
+    index += QStringLiteral("</ul>\n");
+  }
   const QString indexName = QDir(helpDir).filePath(QString::fromLatin1(pvo::help::kIndexFileName));
   if (!writeFile(indexName, page(QStringLiteral("PV Orvano Help"), index, false)))
     return fail(QStringLiteral("cannot write ") + indexName);

@@ -7,6 +7,7 @@
 
 #include "core/input/slot_conversion.h"
 #include "core/model/errors.h"
+#include "core/model/shown_text.h"
 #include "core/model/units.h"
 #include "core/params/definitions.h"
 
@@ -160,9 +161,11 @@ bool InputWindowExists(const ProgramState& state, int w) {
          params::definitionRowCount(w, state.WType[static_cast<std::size_t>(w)]) > 0;
 }
 
+// A number shows with the field's decimals, or with as many more as the stored value needs, so
+// that the field never shows a value it does not hold.
 std::string FieldText(const ProgramState& state, const InputRow& row, double v) {
   const ReferenceInfo ref = decodeReference(v);
-  if (!ref.isReference) return model::FormatNum(row.form, v);
+  if (!ref.isReference) return model::FormatFieldValue(row.form, v);
   if (row.TestType == kScheduleTest) return "Schedule";
   if (ref.slot >= 1 && ref.slot <= kMonthSlotCount && row.CanBeMonthly &&
       state.MonthData[static_cast<std::size_t>(ref.slot)].has_value()) {
@@ -316,10 +319,9 @@ FieldCheck CheckNumericField(const InputRow& row, std::string_view text, double 
   check.message = PlainValueCheck(*v);
   if (!check.message.empty()) return check;
   check.value = *v;
-  // A field left with the text it shows for the stored value keeps that value: the text is
-  // rounded to the field's decimals, the stored value is not. Otherwise the value is compared
-  // as the store holds it.
-  check.store = !settingUp && text != model::FormatNum(row.form, storedValue) &&
+  // A field left with the text it shows for the stored value keeps that value: the text may be
+  // rounded, the stored value is not. Otherwise the value is compared as the store holds it.
+  check.store = !settingUp && text != model::FormatFieldValue(row.form, storedValue) &&
                 model::roundToReal48(*v) != storedValue;
   return check;
 }

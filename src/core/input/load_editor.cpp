@@ -1,6 +1,9 @@
 #include "core/input/load_editor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "core/model/format.h"
 
@@ -9,6 +12,25 @@ namespace pvo::input {
 std::string loadFieldText(const model::TLoad& load, int tab, int hour) {
   return model::FormatAuto(model::DecForm{model::DecStyle::Auto, 4},
                            load[static_cast<std::size_t>(tab)][static_cast<std::size_t>(hour)]);
+}
+
+std::array<std::string, 24> loadColumnTexts(const model::TLoad& load, int tab) {
+  const auto& column = load[static_cast<std::size_t>(tab)];
+  double largest = 0;
+  for (int hour = 1; hour <= 24; ++hour)
+    largest = std::max(largest, std::fabs(column[static_cast<std::size_t>(hour)]));
+  // Four significant digits for the largest load, as the editor's own fields show it.
+  const int decimals =
+      largest > 0 ? std::clamp(3 - static_cast<int>(std::floor(std::log10(largest))), 0, 3) : 0;
+  const model::DecForm form{model::DecStyle::FixedDecimal, static_cast<std::int16_t>(decimals)};
+  const char point = model::localeDecimalSeparator();
+  std::array<std::string, 24> texts;
+  for (int hour = 1; hour <= 24; ++hour) {
+    std::string text = model::FormatNum(form, column[static_cast<std::size_t>(hour)]);
+    if (point != '.') std::replace(text.begin(), text.end(), '.', point);
+    texts[static_cast<std::size_t>(hour - 1)] = std::move(text);
+  }
+  return texts;
 }
 
 void setLoadValue(model::TLoad& load, int tab, int hour, double valueW) {

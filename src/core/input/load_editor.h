@@ -7,6 +7,7 @@
 // The load is saved in the parameter file, so a change of it sets Modified (the save question
 // at exit protects it) and clears ResultsValid.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ inline constexpr int kChangeAllTab = 0;
 
 /// The text an hour field shows: FormatAuto((Auto, 4), Load[tab][hour]).
 std::string loadFieldText(const model::TLoad& load, int tab, int hour);
+
+/// The 24 hours of tab `tab` as a column of a table shows them (the measured-load preview): in
+/// fixed notation with one number of decimals for the whole column, the decimals that give its
+/// largest load four significant digits (none from 1000 W up, at most three), the decimal point
+/// the one FormatAuto writes. Element 0 is hour 1.
+std::array<std::string, 24> loadColumnTexts(const model::TLoad& load, int tab);
 
 /// Stores a value typed for hour `hour` (1..24) of tab `tab`: Load[tab][hour], and on the
 /// "Chg. All" tab also that hour of every month.

@@ -3,6 +3,7 @@
 #include "core/input/input_rows.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
+#include "core/model/shown_text.h"
 
 namespace pvo::input {
 
@@ -71,7 +72,8 @@ MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyFi
     const model::MonthArray& schedule = state_.Schedules[kScheduleIndex];
     for (int i = 1; i <= 10; ++i) {
       given_[static_cast<std::size_t>(i - 1)] = schedule[static_cast<std::size_t>(i)];
-      texts[static_cast<std::size_t>(i - 1)] = model::FormatNum(form, schedule[i].toDouble());
+      texts[static_cast<std::size_t>(i - 1)] =
+          model::FormatFieldValue(form, schedule[i].toDouble());
     }
     initial_ = texts;
     return;
@@ -94,12 +96,12 @@ MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyFi
   // A field may refer to a slot that a damaged file left absent: it gets an empty (free) one.
   if (!array) array.emplace();
   if (field.EXNo <= 0) {
-    // A field that still shows its stored value stands for that value, not for its rounded
-    // text: 0.9 shown with no decimals as "1" gives twelve months of 0.9.
+    // A field that still shows its stored value stands for that value, not for its text, which
+    // holds at most ten significant digits.
     const model::Real48 stored = state_.Params.raw(field.W, state_.slotKind(field.W), field.ItemNo);
     const double storedValue = stored.toDouble();
     std::optional<model::Real48> value;
-    if (storedValue > -990 && field.Text == model::FormatNum(form, storedValue))
+    if (storedValue > -990 && field.Text == model::FormatFieldValue(form, storedValue))
       value = stored;
     else
       value = storableNumber(field.Text);
@@ -112,7 +114,7 @@ MonthlyValuesEdit::MonthlyValuesEdit(model::ProgramState& state, const MonthlyFi
   if (!filled) return;
   for (int m = 1; m <= 12; ++m) {
     given_[static_cast<std::size_t>(m - 1)] = (*array)[static_cast<std::size_t>(m)];
-    texts[static_cast<std::size_t>(m - 1)] = model::FormatNum(form, (*array)[m].toDouble());
+    texts[static_cast<std::size_t>(m - 1)] = model::FormatFieldValue(form, (*array)[m].toDouble());
   }
   initial_ = texts;
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+
+#include "core/model/printable.h"
 
 namespace pvo::plot {
 namespace {
@@ -59,6 +62,22 @@ std::string NewPlotTitle(const std::vector<TPlotWInfo>& plots) {
                                   [&](const TPlotWInfo& p) { return p.Title == title; });
     if (!used) return title;
   }
+}
+
+std::string PlotTitleRefusal(const std::vector<TPlotWInfo>& plots, std::size_t index,
+                             const std::string& title) {
+  const auto bare = [](std::string_view t) {
+    const std::size_t first = t.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+  };
+  for (std::size_t i = 0; i < plots.size(); ++i) {
+    if (i == index || bare(plots[i].Title) != bare(title)) continue;
+    return "The title \"" + model::printableText(bare(title), model::TextEncoding::Windows1252) +
+           "\" is already that of plot " + std::to_string(i + 1) +
+           ": two plots of one title cannot be told apart. Choose another title.";
+  }
+  return "";
 }
 
 PlotTextRec MakePlotText(const std::string& text, OrientationType orientation, int legendPlotNo,

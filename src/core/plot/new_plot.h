@@ -27,6 +27,13 @@ using LegendWidthFn = std::function<int(const std::string&)>;
 /// that no plot of `plots` is titled with.
 std::string NewPlotTitle(const std::vector<TPlotWInfo>& plots);
 
+/// Why plot `index` (0-based) of `plots` may not take the title `title` (Windows-1252, as
+/// stored): another plot already has it, blanks at either end aside (the tabs, the Print
+/// dialog's list and the file could not tell the two apart). The message names the title and
+/// the plot that has it; "" when the title may be used.
+std::string PlotTitleRefusal(const std::vector<TPlotWInfo>& plots, std::size_t index,
+                             const std::string& title);
+
 /// Appends a new plot to `plots` holding `curves` (at least one), titled by NewPlotTitle, with the
 /// plot window's defaults for a plot of kind `plotType` (kMonthlyPlot or kParametricPlot): plot
 /// rectangle (100, 50)..(600, 400), axis fonts Arial 12, ticks 4 and 3 px, grid colour 9, and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "core/model/bytes.h"
@@ -87,6 +88,21 @@ std::string PlotPointsCsv(const TPlotWInfo& plot) {
   std::string out = model::CsvLine(headings);
   for (const std::vector<std::string>& row : grid.rows) out += model::CsvLine(row);
   return out;
+}
+
+std::string PlotPointsFileName(const TPlotWInfo& plot) {
+  std::string name;
+  for (const char c : plot.Title) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool forbidden = byte < 0x20 || byte == 0x7F ||
+                           std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    name += forbidden ? '_' : c;
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string()
+                                    : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  if (name.empty()) name = "plot";
+  return model::windows1252ToUtf8(name) + ".csv";
 }
 
 }  // namespace pvo::plot

@@ -32,4 +32,10 @@ std::string PlotPointsTsv(const TPlotWInfo& plot);
 /// (model/csv.h).
 std::string PlotPointsCsv(const TPlotWInfo& plot);
 
+/// The file name proposed for a plot's points (UTF-8): its title with the characters a file
+/// name cannot hold on the desktops the program runs on (/ \ : * ? " < > | and control
+/// characters) replaced by "_", blanks at either end dropped, and ".csv" added; "plot.csv" for a
+/// title left empty.
+std::string PlotPointsFileName(const TPlotWInfo& plot);
+
 }  // namespace pvo::plot

@@ -15,6 +15,7 @@
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/real48.h"
+#include "core/model/shown_text.h"
 #include "core/plot/axis_range.h"
 #include "core/results/calculate.h"
 #include "core/study/parametric_study.h"
@@ -527,7 +528,10 @@ std::string OptimizeSummary(const input::InputWindow& window, const OptimizeRequ
   for (std::size_t k = 0; k < outcome.best.size(); ++k) {
     const OptimizedRow& r = outcome.best[k];
     const input::InputRow& row = window.row(r.row);
-    text += r.label + ": " + withUnit(fixed(r.value, row.FWidth + 2), r.unit) +
+    // The best value as Apply stores it: two decimals beyond the field's, more where it needs.
+    const model::DecForm form{model::DecStyle::FixedDecimal,
+                              static_cast<std::int16_t>(row.FWidth + 2)};
+    text += r.label + ": " + withUnit(model::FormatFieldValue(form, r.value), r.unit) +
             " (the design: " + withUnit(row.Text, r.unit) + ")\n";
     if (k < request.rows.size()) text += edgeLine(row, request.rows[k], r);
   }

@@ -2,7 +2,9 @@
 // Appending the locations of EPW files to a weather file: one location per EPW file, all read
 // before anything is written.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/datarec.h"
@@ -16,14 +18,32 @@ struct AppendedLocation {
   std::string source;     // the EPW file it came from
 };
 
+/// A location of the weather file that holds the station of an EPW file being imported: a name
+/// the import would give (with or without the station) at the same latitude, to a hundredth of
+/// a degree.
+struct HeldStation {
+  std::string source;      // the EPW file
+  int recordNo = 0;        // the location's number in the weather file
+  std::string recordName;  // its name (Windows-1252)
+};
+
+/// "The station of Golden.epw is already location 3 "Golden CO" of WEST.WEA. Add it again?"
+std::string addAgainQuestion(const HeldStation& held, std::string_view weatherFile);
+
+/// Decides whether an EPW file whose station the weather file already holds is added again.
+using AddAgainFn = std::function<bool(const HeldStation&)>;
+
 /// Reads every EPW file (plain or gzip; importEpw) and appends one location per file to the
 /// weather file `outPath`, which is created when it does not exist. Nothing is written unless
 /// every input reads: the FileError of the first that does not names the file, the line and the
 /// cause. A short name shared with another location of the file (two stations of one city)
 /// gives way to the name with the station, so that each location can be told apart. The file is
 /// replaced only once its new version is complete. Refuses (pvo::InputError) to go beyond the
-/// 32767 locations a weather file holds.
+/// 32767 locations a weather file holds. A file whose station the weather file already holds
+/// (HeldStation) is added only when `addAgain` says so (always without `addAgain`); when no
+/// file is left, nothing is written and the result is empty.
 std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
-                                             const std::vector<std::string>& inputs);
+                                             const std::vector<std::string>& inputs,
+                                             const AddAgainFn& addAgain = {});
 
 }  // namespace pvo::weather

@@ -9,6 +9,7 @@
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
 #include "core/model/format.h"
+#include "core/model/printable.h"
 #include "core/weather/location_list.h"
 #include "core/weather/weather_file.h"
 
@@ -112,6 +113,13 @@ std::string monthName(int month) {
   return isMonthRow(month) ? kMonthNames[static_cast<std::size_t>(month - 1)] : "";
 }
 
+std::string fullMonthName(int month) {
+  static constexpr std::array<const char*, 12> kFullMonthNames = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  return isMonthRow(month) ? kFullMonthNames[static_cast<std::size_t>(month - 1)] : "";
+}
+
 WeatherCell weatherCell(const DataRec& rec, int column, int row) {
   if (!isMonthRow(row)) return {};
   if (column == 0) return {monthName(row), kMissingWeatherValue};
@@ -144,8 +152,11 @@ std::string weatherCopyText(const DataRec& rec, CellRange range) {
 std::string WeatherPaste::message() const {
   if (!badRow) return "";
   if (!rangeMessage.empty()) return rangeMessage;
-  return "Unexpected character in row " + std::to_string(*badRow) + " column " +
-         std::to_string(*badColumn);
+  // The token is quoted as pasted (control characters escaped), so that a stray blank or an
+  // empty cell of the spreadsheet shows as what it is.
+  return "Nothing was pasted: \"" + model::printableText(badText, model::TextEncoding::Utf8) +
+         "\" for \"" + weatherHeading(*badColumn) + "\" in " + fullMonthName(*badRow) +
+         " is not a number.";
 }
 
 WeatherPaste parseWeatherPaste(std::string_view text, int row0, int column0) {
@@ -178,6 +189,7 @@ WeatherPaste parseWeatherPaste(std::string_view text, int row0, int column0) {
     if (!value) {
       result.badRow = row;
       result.badColumn = column;
+      result.badText = std::string(token);
       return result;
     }
     result.values.push_back({row, column, value->toDouble()});
@@ -277,7 +289,8 @@ WeatherDataEdit::TypedValue WeatherDataEdit::typedValue(int row, int column,
 void WeatherDataEdit::beginCellEdit(int row, int column) {
   if (!isMonthRow(row) || !isDataColumn(column)) return;
   cellEdit_ = CellEditStart{
-      row, column, columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)]};
+      row, column, columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)],
+      state_.Modified, state_.ResultsValid};
 }
 
 bool WeatherDataEdit::editCell(int row, int column, std::string_view text) {
@@ -301,6 +314,14 @@ std::string WeatherDataEdit::endCellEdit(int row, int column, std::string_view t
   if (typed.problem) editCell(row, column, text);  // puts back the value from before the edit
   cellEdit_.reset();
   return typed.problem ? typed.problem->message(state_.CurrentDataRec.name(), state_.Units) : "";
+}
+
+void WeatherDataEdit::cancelCellEdit(int row, int column) {
+  if (!cellEdit_ || cellEdit_->row != row || cellEdit_->column != column) return;
+  columnArray(state_.CurrentDataRec, column)[static_cast<std::size_t>(row)] = cellEdit_->value;
+  state_.Modified = cellEdit_->modified;
+  state_.ResultsValid = cellEdit_->resultsValid;
+  cellEdit_.reset();
 }
 
 WeatherPaste WeatherDataEdit::paste(std::string_view text, int row0, int column0) {

@@ -37,6 +37,8 @@ std::string weatherUnitLabel(int column, model::UnitSystemType units);
 int weatherDecimals(int column);
 /// "Jan".."Dec" for month 1..12.
 std::string monthName(int month);
+/// "January".."December" for month 1..12, as messages name a month; "" otherwise.
+std::string fullMonthName(int month);
 
 /// A cell's text and value.
 struct WeatherCell {
@@ -74,9 +76,11 @@ struct WeatherPaste {
   std::vector<Value> values;     // in the order read; empty when the text held nothing
   std::optional<int> badRow;     // the cell of the first token that is not a number, or of the
   std::optional<int> badColumn;  // first value outside its range (see rangeMessage)
+  std::string badText;           // the token that is not a number, as it was pasted
   std::string rangeMessage;      // the first value outside its range (weather_ranges.h)
-  /// "Unexpected character in row R column C" when a token is not a number, the range message
-  /// when a value is no possible weather, else "".
+  /// When a token is not a number, a message that names its month, its quantity and the token
+  /// itself ("Nothing was pasted: "oops" for "Humidity" in July is not a number."); the range
+  /// message when a value is no possible weather; else "".
   std::string message() const;
 };
 
@@ -134,6 +138,10 @@ class WeatherDataEdit {
   /// cell holds its value from before the edit and the message names the month, the quantity,
   /// the value and the range; otherwise "".
   std::string endCellEdit(int row, int column, std::string_view text);
+
+  /// The cell editor is abandoned (Escape): the cell holds its value from before the edit again,
+  /// and Modified and ResultsValid are as they were then, whatever was typed on the way.
+  void cancelCellEdit(int row, int column);
 
   /// Pastes clipboard text at (row0, column0). When a token is not a number, or a value lies
   /// outside its quantity's range, nothing is changed and the result says where; otherwise every
@@ -215,6 +223,8 @@ class WeatherDataEdit {
   struct CellEditStart {
     int row = 0, column = 0;
     model::Real48 value;
+    bool modified = false;  // Modified and ResultsValid when the editing began
+    bool resultsValid = false;
   };
   std::optional<CellEditStart> cellEdit_;  // the cell being edited and its value before
 };

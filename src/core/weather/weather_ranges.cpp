@@ -8,6 +8,7 @@
 #include "core/model/errors.h"
 #include "core/model/format.h"
 #include "core/model/printable.h"
+#include "core/model/shown_text.h"
 #include "core/weather/weather_edit.h"
 
 namespace pvo::weather {
@@ -16,9 +17,6 @@ namespace {
 using model::UnitSystemType;
 
 constexpr std::array<int, 13> kDaysOfMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<const char*, 12> kFullMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 /// The program's radiation factor: Btu/ft² = 0.088 x kJ/m².
 constexpr double kBtuPerFt2PerKJPerM2 = 0.088;
@@ -30,11 +28,12 @@ bool inRange(double value, const WeatherRange& range) {
   return value >= range.low - slack(range.low) && value <= range.high + slack(range.high);
 }
 
-/// The unit of a grid column in a message: its heading's unit without the brackets.
+/// The unit of a grid column in a message: its heading's unit without the brackets, written as
+/// the heading shows it.
 std::string unitSuffix(int column, UnitSystemType units) {
   std::string unit = weatherUnitLabel(column, units);
   if (unit.size() < 2) return "";
-  return " " + unit.substr(1, unit.size() - 2);
+  return " " + model::raisedPowers(unit.substr(1, unit.size() - 2));
 }
 
 std::string fixed(double value, int decimals) {
@@ -151,9 +150,8 @@ std::string WeatherProblem::message(const std::string& name, UnitSystemType unit
     }
     shown += unit;
   }
-  std::string text = owner + "\"" + weatherHeading(column) + "\" for " +
-                     kFullMonthNames[static_cast<std::size_t>(month - 1)] + " (" + shown +
-                     "); it must lie between " + low + " and " + high + unit;
+  std::string text = owner + "\"" + weatherHeading(column) + "\" for " + fullMonthName(month) +
+                     " (" + shown + "); it must lie between " + low + " and " + high + unit;
   if (column == 1)
     text += ", the radiation outside the atmosphere at the location's latitude with a margin";
   return text + ".";

@@ -37,15 +37,12 @@ DialogCommands::DialogCommands(TORVANOApp& app) : QObject(&app), app_(app) {
     request.confirmOverwrite = false;
     // New weather files go to the user's folder, where the weather dialogs list them.
     model::ensureUserFolder(app_.state());
+    request.ownFolder = true;
     request.directory =
         QFile::decodeName(QByteArray::fromStdString(model::userFolder(app_.state())));
     return app_.fileDialog(request);
   });
-  chooseFile_ = [this](const FileDialogRequest& request) {
-    FileDialogRequest where = request;
-    if (where.directory.isEmpty()) where.directory = QDir::currentPath();
-    return app_.fileDialog(where);
-  };
+  chooseFile_ = [this](const FileDialogRequest& request) { return app_.fileDialog(request); };
 
   connect(load_, &TLoadForm::resultsInvalidated, &app_, &TORVANOApp::hideResults);
   connect(load_, &TLoadForm::spreadChanged, this, [this] {

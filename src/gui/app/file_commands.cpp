@@ -46,7 +46,23 @@ void TORVANOApp::showFileName() {
   // The frame's title and File > Save name the file that Save writes, whichever way it became
   // the current one (start-up, Open, a recent file, Save as).
   setSaveCaption(QStringLiteral("Save ") + FileName);
-  setWindowTitle(QStringLiteral("PV Orvano - ") + FileName);
+  // File dialogs open in the design's folder until the user has chosen a file elsewhere.
+  setDesignFolder(QFileInfo(FileName).absolutePath());
+  // "[*]" is where the desktop shows that the design has unsaved changes (setWindowModified).
+  setWindowTitle(QStringLiteral("PV Orvano - ") + FileName + QStringLiteral("[*]"));
+  syncModifiedMark();
+}
+
+void TORVANOApp::syncModifiedMark() {
+  if (isWindowModified() != state_.Modified) setWindowModified(state_.Modified);
+}
+
+bool TORVANOApp::eventFilter(QObject* watched, QEvent* event) {
+  // The design is changed from many places (fields, dialogs, plots, studies) that each set the
+  // state's Modified flag; the title follows it before the program handles the next event, so
+  // that it is right whenever the user can look at it.
+  syncModifiedMark();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TORVANOApp::OpenParamFile(const QString& fileName) {
@@ -57,6 +73,7 @@ void TORVANOApp::OpenParamFile(const QString& fileName) {
   // What the windows show now is the file as it stands on disk: the unsaved work of the
   // previous design was saved or given up at the question before.
   state_.Modified = false;
+  syncModifiedMark();
 }
 
 bool TORVANOApp::SaveChangesFirst() {
@@ -147,6 +164,20 @@ void TORVANOApp::WriteFileNameList() {
     params::writeFileNameList(model::userFilePath(state_, params::kFileNameListName), FileNameList);
   } catch (...) {
     // The list is a convenience: failing to write it never keeps the program from ending.
+  }
+}
+
+QString TORVANOApp::settingsFile() const {
+  return QFile::decodeName(
+      QByteArray::fromStdString(model::userFilePath(state_, params::kProgramSettingsName)));
+}
+
+void TORVANOApp::WriteSettings() {
+  try {
+    model::ensureUserFolder(state_);
+    params::writeProgramSettings(QFile::encodeName(settingsFile()).toStdString(), Settings);
+  } catch (...) {
+    // Settings are a convenience: failing to write them never stops what the user is doing.
   }
 }
 
@@ -307,6 +338,9 @@ bool TORVANOApp::QueryEnd() {
   // A save that is cancelled or fails keeps the program running.
   if (!SaveChangesFirst()) return false;
   WriteFileNameList();
+  Settings.helpWindow = Help->rememberedPlace();
+  Settings.lastFolder = QFile::encodeName(lastFileFolder()).toStdString();
+  WriteSettings();
   return true;
 }
 

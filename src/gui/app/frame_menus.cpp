@@ -296,7 +296,8 @@ TORVANOApp::EditRules TORVANOApp::editRules() const {
     rules.monthly = edit->row().CanBeMonthly;
   }
   const TGForm* active = activeChild();
-  if (active != nullptr && (active->tag() == 3 || active->tag() == 4 || active->tag() == 7))
+  if (active != nullptr && (active->tag() == 3 || active->tag() == 4 || active->tag() == 7 ||
+                            active->CanCopySelection()))
     rules.copy = true;
   return rules;
 }

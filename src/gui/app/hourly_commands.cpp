@@ -55,6 +55,7 @@ void HourlyCommands::HourlyCheck1Click() {
   request.title = tr("Hourly Check: EPW Weather File");
   request.filter = tr("EPW files (*.epw *.epw.gz *.EPW *.EPW.GZ);;All files (*)");
   const QString proposed = proposedEpw();
+  request.ownFolder = true;  // the EPW years ship in a folder of their own
   if (!proposed.isEmpty()) {
     request.directory = QFileInfo(proposed).absolutePath();
     request.initialFile = QFileInfo(proposed).fileName();

@@ -1,5 +1,6 @@
 #include "gui/app/orvano_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &TORVANOApp::subWindowActivated);
   createMenus();
+  qApp->installEventFilter(this);
 
   // The recent-file list, when there is one.
   const QString listFile = QFile::decodeName(
@@ -63,6 +65,13 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
 
   AboutBox = new TAboutBox(this);
   Help = new THelpSystem(dir, this, this);
+  Settings = params::readProgramSettings(QFile::encodeName(settingsFile()).toStdString());
+  Help->setRememberedPlace(Settings.helpWindow);
+  setLastFileFolder(QFile::decodeName(QByteArray::fromStdString(Settings.lastFolder)));
+  Help->setPlaceKeeper([this](const params::ScreenRect& place) {
+    Settings.helpWindow = place;
+    WriteSettings();
+  });
 
   // The results windows exist for the whole run; they are shown by Calculate.
   WNo = 3;
@@ -91,6 +100,8 @@ TORVANOApp::TORVANOApp(const QString& programDir, QWidget* parent) : QMainWindow
 }
 
 TORVANOApp::~TORVANOApp() {
+  // The title's mark follows the state only while the frame and its state exist.
+  qApp->removeEventFilter(this);
   // Input windows must not commit anything while the frame goes away.
   for (int w = 1; w <= 2; ++w) {
     if (TInputForm* form = inputForm(w)) form->prepareDestroy();
@@ -238,6 +249,7 @@ void TORVANOApp::runCommand(const std::function<void()>& command) {
   } catch (const std::exception& e) {
     ShowErrorReport(QString::fromStdString(e.what()));
   }
+  syncModifiedMark();
 }
 
 // ---- child windows ----------------------------------------------------------------------------

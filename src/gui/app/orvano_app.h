@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/params/program_settings.h"
 #include "core/params/recent_files.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/frame_services.h"
@@ -146,6 +147,11 @@ class TORVANOApp : public QMainWindow, public FrameServices {
   void RecordFileName(const QString& name);
   /// Writes the recent-file list to the program folder; errors are ignored.
   void WriteFileNameList();
+  /// The program's settings (the help window's place, the last folder used) and their file in
+  /// the user folder; writing ignores errors, as for the recent-file list.
+  params::ProgramSettings Settings;
+  QString settingsFile() const;
+  void WriteSettings();
 
   /// Commits the text of FocusedEdit as if it lost the focus. Returns false (after its message)
   /// when the text is in error; the field's window is then brought to the front.
@@ -171,6 +177,8 @@ class TORVANOApp : public QMainWindow, public FrameServices {
   void OpenParamFile(const QString& fileName);
   /// Names the current file in the frame's title and in File > Save.
   void showFileName();
+  /// The title's unsaved-changes mark follows the state's Modified flag.
+  void syncModifiedMark();
 
   /// File > Save: writes the current file (asking first when it is the default file, and for
   /// a name when there is none). True when the file was written.
@@ -237,6 +245,7 @@ class TORVANOApp : public QMainWindow, public FrameServices {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();

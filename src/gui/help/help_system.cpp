@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 
 #include "core/help/help_topics.h"
 #include "gui/help/about_box.h"
@@ -97,7 +99,8 @@ THelpSystem::THelpSystem(const QString& programDir, QWidget* owner, const FrameS
     : QObject(owner),
       programDir_(programDir),
       webAddress_(QString::fromLatin1(kMakerWebAddress)),
-      frame_(frame) {
+      frame_(frame),
+      owner_(owner) {
   qApp->installEventFilter(this);
 }
 
@@ -144,7 +147,36 @@ THelpWindow* THelpSystem::placedWindow() {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == help) modal = nullptr;
   moveHelpWindow(help, modal);
+  if (!help->isVisible()) placeBesideOwner(help);
   return help;
+}
+
+namespace {
+
+params::ScreenRect screenRect(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+}  // namespace
+
+void THelpSystem::placeBesideOwner(THelpWindow* help) {
+  if (owner_ == nullptr || owner_->screen() == nullptr) return;
+  // The frame's free area: the part that holds its windows, below the menu bar.
+  const auto* main = qobject_cast<const QMainWindow*>(owner_);
+  const QWidget* area =
+      main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : owner_;
+  const QRect free(area->mapToGlobal(QPoint(0, 0)), area->size());
+  const params::ScreenRect place = params::placeHelpWindow(
+      place_, screenRect(owner_->frameGeometry()), screenRect(free),
+      screenRect(owner_->screen()->availableGeometry()), help->width(), help->height());
+  help->resize(place.width, place.height);
+  help->move(place.x, place.y);
+}
+
+void THelpSystem::rememberPlace() {
+  THelpWindow* help = window_.data();
+  if (help == nullptr || !help->isVisible()) return;
+  place_ = params::ScreenRect{help->x(), help->y(), help->width(), help->height()};
 }
 
 void THelpSystem::followModal(QWidget* widget, bool shown) {
@@ -199,6 +231,12 @@ void THelpSystem::openWebSite() {
 bool THelpSystem::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
+  if (widget == window_.data()) {
+    // Where the user moves the help window is where it opens next time, in this run and the
+    // next.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) rememberPlace();
+    if (event->type() == QEvent::Hide && place_ && keeper_) keeper_(*place_);
+  }
   if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
     followModal(widget, event->type() == QEvent::Show);
     return false;

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
+
+#include "core/params/program_settings.h"
 
 class QWidget;
 
@@ -66,11 +70,25 @@ class THelpSystem : public QObject {
   /// Help > Orvano Web Site and the About box's address.
   void openWebSite();
 
+  /// Where the user put the help window last (from the program's settings, then as the window
+  /// is moved or resized): the window opens there again (params::placeHelpWindow).
+  void setRememberedPlace(const std::optional<params::ScreenRect>& place) { place_ = place; }
+  const std::optional<params::ScreenRect>& rememberedPlace() const { return place_; }
+  /// Told the window's place whenever the help window is closed (the frame keeps it in its
+  /// settings file).
+  void setPlaceKeeper(std::function<void(const params::ScreenRect&)> keeper) {
+    keeper_ = std::move(keeper);
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   THelpWindow* placedWindow();
+  /// Places a hidden help window beside the owner frame or in its free area, or where the user
+  /// put it last.
+  void placeBesideOwner(THelpWindow* help);
+  void rememberPlace();
   /// Keeps the help window usable while a modal dialog is up: `widget` was shown or hidden.
   void followModal(QWidget* widget, bool shown);
 
@@ -78,6 +96,9 @@ class THelpSystem : public QObject {
   QString webAddress_;
   const FrameServices* frame_;
   QPointer<THelpWindow> window_;
+  QWidget* owner_ = nullptr;
+  std::optional<params::ScreenRect> place_;
+  std::function<void(const params::ScreenRect&)> keeper_;
 };
 
 }  // namespace pvo::gui

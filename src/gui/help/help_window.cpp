@@ -128,7 +128,13 @@ void THelpWindow::runSearch() {
   const QString query = SearchEdit->text();
   std::vector<int> numbers;
   if (query.trimmed().isEmpty()) {
-    for (const Topic& t : topics_) numbers.push_back(t.number);  // the whole index
+    // The whole index, by title as a reader looks a topic up.
+    std::vector<const Topic*> byTitle;
+    for (const Topic& t : topics_) byTitle.push_back(&t);
+    std::stable_sort(byTitle.begin(), byTitle.end(), [](const Topic* a, const Topic* b) {
+      return QString::compare(a->title, b->title, Qt::CaseInsensitive) < 0;
+    });
+    for (const Topic* t : byTitle) numbers.push_back(t->number);
   } else {
     numbers = search(query);
   }

@@ -240,7 +240,7 @@ void TLoadForm::ImportBtnClick() {
   FileDialogRequest request;
   request.title = tr("Import Measured Load");
   request.filter = tr("CSV files (*.csv)") + QStringLiteral(";;") + tr("All files (*)");
-  request.directory = importFolder_.isEmpty() ? QDir::currentPath() : importFolder_;
+  request.directory = importFolder_;
   const QString chosen = runFileDialog(this, request);
   if (chosen.isEmpty()) return;
   importFolder_ = QFileInfo(chosen).absolutePath();

@@ -236,10 +236,10 @@ void TLoadImportDlg::showMeasured() {
   const load::MeasuredLoad& m = *measured_;
   for (int month = 1; month <= 12; ++month) {
     const auto mo = static_cast<std::size_t>(month);
-    // Each hour as the load editor will show it.
-    for (int hour = 1; hour <= 24; ++hour) {
-      table_->item(hour - 1, month - 1)->setText(qs(input::loadFieldText(m.table, month, hour)));
-    }
+    // Each month's hours with one number of decimals, so that the column reads at a glance.
+    const auto texts = input::loadColumnTexts(m.table, month);
+    for (int hour = 1; hour <= 24; ++hour)
+      table_->item(hour - 1, month - 1)->setText(qs(texts[static_cast<std::size_t>(hour - 1)]));
     table_->item(kDaysUsedRow, month - 1)->setText(QString::number(m.coverage.daysUsed[mo]));
     table_->item(kDaysLeftOutRow, month - 1)->setText(QString::number(m.coverage.daysLeftOut[mo]));
     table_->item(kSpreadRow, month - 1)

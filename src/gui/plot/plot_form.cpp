@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -15,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -226,10 +224,6 @@ TPlotForm::TPlotForm(model::ProgramState& state, QWidget* parent)
   splitter_->addWidget(pointsTable_);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
-  auto* copy = new QShortcut(QKeySequence::Copy, pointsTable_, nullptr, nullptr,
-                             Qt::WidgetWithChildrenShortcut);
-  connect(copy, &QShortcut::activated, this,
-          [this] { QGuiApplication::clipboard()->setText(PointsText()); });
   connect(pointsTable_, &QWidget::customContextMenuRequested, this, &TPlotForm::showPointsMenu);
   connect(pointsButton_, &QToolButton::toggled, this, [this](bool shown) {
     pointsTable_->setVisible(shown);
@@ -287,6 +281,19 @@ void TPlotForm::RefreshPoints() {
   }
 }
 
+bool TPlotForm::CanCopySelection() const {
+  // Ctrl+C is Edit > Copy's key: a shortcut of the table's own would make the key ambiguous and
+  // neither would run.
+  return pointsTable_ != nullptr && pointsTable_->isVisible() &&
+         QApplication::focusWidget() == pointsTable_;
+}
+
+bool TPlotForm::CopySelection() {
+  if (!CanCopySelection()) return false;
+  QGuiApplication::clipboard()->setText(PointsText());
+  return true;
+}
+
 QString TPlotForm::PointsText() const {
   const int rows = pointsTable_->rowCount();
   const int columns = pointsTable_->columnCount();
@@ -342,6 +349,7 @@ void TPlotForm::SavePointsAsCsv() {
   request.title = tr("Save Points as CSV");
   request.filter = tr("CSV table of the curves' points (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
+  request.initialFile = QString::fromStdString(plot::PlotPointsFileName(*p));
   QString chosen = runFileDialog(this, request);
   if (chosen.isEmpty()) return;
   if (QFileInfo(chosen).suffix().toLower() != QLatin1String("csv"))
@@ -371,8 +379,7 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPlotForm::PlotTabControlMouseDown(int tabIndex) {
-  const TabInfoResult result =
-      ShowTabInfoDlg(this, tabIndex + 1, state_.PlotList[static_cast<std::size_t>(tabIndex)].Title);
+  const TabInfoResult result = ShowTabInfoDlg(this, tabIndex + 1, state_.PlotList);
   if (result.kind == TabInfoResult::Renamed)
     RenamePlot(tabIndex, fromStored(result.title));
   else if (result.kind == TabInfoResult::Delete)

@@ -80,6 +80,9 @@ class TPlotForm : public TGForm {
   /// Edit > Copy Window: the whole plot, drawn from its origin at its own size (render::
   /// WholePlotSize) whatever the window shows of it, on the clipboard as a picture.
   void CopyWindow() override;
+  /// Edit > Copy (Ctrl+C) while the points table has the focus: the points as PointsText.
+  bool CopySelection() override;
+  bool CanCopySelection() const override;
   /// The picture Copy Window puts on the clipboard.
   QImage clientImage();
   /// Writes the plot shown to `path` (in the platform's encoding): a PNG image, an SVG drawing or

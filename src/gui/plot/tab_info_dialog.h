@@ -3,6 +3,9 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
+
+#include "core/model/plot_records.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,8 +24,9 @@ class TTabInfoDlg : public QDialog {
   Q_OBJECT
 
  public:
-  /// The dialog for tab `tabNo` (1-based) whose plot is titled `title` (Windows-1252).
-  TTabInfoDlg(int tabNo, const std::string& title, QWidget* parent = nullptr);
+  /// The dialog for tab `tabNo` (1-based) of `plots`, the plots of the window: OK refuses a
+  /// title another plot has, Delete asks before it removes the plot.
+  TTabInfoDlg(int tabNo, const std::vector<plot::TPlotWInfo>& plots, QWidget* parent = nullptr);
 
   QLineEdit* titleEdit() const { return TitleEdit; }
   QPushButton* okButton() const { return ok_; }
@@ -40,11 +44,14 @@ class TTabInfoDlg : public QDialog {
   QPushButton* delete_ = nullptr;
   QPushButton* cancel_ = nullptr;
   TabInfoResult result_;
+  int tabNo_ = 0;
+  const std::vector<plot::TPlotWInfo>& plots_;
 };
 
-/// Shows the tab dialog modally for tab `tabNo` (1-based) and returns what the user chose.
-/// The window applies it: Renamed sets the tab caption and the plot's Title, Delete disposes
-/// of the plot, Cancelled changes nothing.
-TabInfoResult ShowTabInfoDlg(QWidget* parent, int tabNo, const std::string& title);
+/// Shows the tab dialog modally for tab `tabNo` (1-based) of `plots` and returns what the user
+/// chose. The window applies it: Renamed sets the tab caption and the plot's Title, Delete
+/// disposes of the plot, Cancelled changes nothing.
+TabInfoResult ShowTabInfoDlg(QWidget* parent, int tabNo,
+                             const std::vector<plot::TPlotWInfo>& plots);
 
 }  // namespace pvo::gui

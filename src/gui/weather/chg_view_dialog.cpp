@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/model/shown_text.h"
 #include "core/weather/location_list.h"
 #include "gui/widgets/msg_box.h"
 #include "gui/widgets/ui_metrics.h"
@@ -33,11 +34,9 @@ QString fromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// A unit as the heading shows it: the character after "^" raised ("kJ/m^2" reads kJ/m²).
+/// A unit as the heading shows it: its powers raised ("kJ/m^2" reads kJ/m²).
 QString headingUnit(const std::string& unit) {
-  QString text = fromUtf8(unit);
-  text.replace(QStringLiteral("^2"), QStringLiteral("\u00B2"));
-  return text;
+  return fromUtf8(model::raisedPowers(unit));
 }
 
 bool clipboardHasText() {
@@ -49,17 +48,28 @@ bool clipboardHasText() {
 
 /// The cell editor: every change of its text goes to the weather data at once; when editing
 /// ends the cell shows the stored value again (a text that is no number leaves it unchanged, a
-/// number outside the quantity's range puts back the value from before and says why).
+/// number outside the quantity's range puts back the value from before and says why). Escape
+/// abandons the edit: the value from before it comes back, whatever was typed.
 class WeatherCellDelegate : public QStyledItemDelegate {
  public:
-  explicit WeatherCellDelegate(TChgViewDlg* dialog)
-      : QStyledItemDelegate(dialog), dialog_(dialog) {}
+  explicit WeatherCellDelegate(TChgViewDlg* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {
+    // The view closes an editor with RevertModelCache only when it is abandoned (Escape); a
+    // commit (Return, Tab, a click elsewhere) passes through setModelData first.
+    connect(this, &QAbstractItemDelegate::closeEditor, dialog_,
+            [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+              if (hint != QAbstractItemDelegate::RevertModelCache || editor == nullptr) return;
+              dialog_->cellEditAbandoned(editor->property(kRowProperty).toInt(),
+                                         editor->property(kColumnProperty).toInt());
+            });
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex& index) const override {
     auto* editor = new QLineEdit(parent);
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int row = index.row(), column = index.column();
+    editor->setProperty(kRowProperty, row);
+    editor->setProperty(kColumnProperty, column);
     if (dialog_->edit_) dialog_->edit_->beginCellEdit(row + 1, column + 1);
     QObject::connect(
         editor, &QLineEdit::textEdited, dialog_,
@@ -71,6 +81,8 @@ class WeatherCellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  static constexpr const char* kRowProperty = "weatherRow";
+  static constexpr const char* kColumnProperty = "weatherColumn";
   TChgViewDlg* dialog_;
 };
 
@@ -240,6 +252,12 @@ void TChgViewDlg::cellEditEnded(int row, int column, const QString& text) {
   refusal_ = {fromUtf8(refusal), row, column};
   QMetaObject::invokeMethod(
       this, [this] { showCellRefusal(); }, Qt::QueuedConnection);
+}
+
+void TChgViewDlg::cellEditAbandoned(int row, int column) {
+  if (!edit_) return;
+  edit_->cancelCellEdit(row + 1, column + 1);
+  refreshGrid();
 }
 
 bool TChgViewDlg::showCellRefusal() {

@@ -72,6 +72,8 @@ class TChgViewDlg : public QDialog {
   void cellTextEdited(int row, int column, const QString& text);
   /// The cell editor closed with `text`: a value outside its range is refused with a message.
   void cellEditEnded(int row, int column, const QString& text);
+  /// The cell editor was abandoned (Escape): the cell's value from before the edit comes back.
+  void cellEditAbandoned(int row, int column);
   /// Shows the refusal of the last cell edit, if one is pending; returns whether it did.
   bool showCellRefusal();
   /// OK and Archive: shows why a cell edit was refused, or why the record is no possible

@@ -16,6 +16,7 @@
 #include "core/model/app_paths.h"
 #include "core/model/bytes.h"
 #include "core/model/errors.h"
+#include "core/model/messages.h"
 #include "core/weather/epw_append.h"
 #include "core/weather/weather_file.h"
 #include "gui/widgets/msg_box.h"
@@ -261,8 +262,17 @@ void TSelectWEAFileDlg::ImportEpwBtnClick() {
   const QString shownFile = QFile::decodeName(QByteArray::fromStdString(file));
   try {
     // A shipped weather file grows in the user's copy of it.
+    // A station the file holds already is added again only when the user says so.
+    const auto askAgain = [&file](const weather::HeldStation& held) {
+      return MsgBox(QString::fromStdString(weather::addAgainQuestion(held, file)), 7, false) ==
+             static_cast<int>(model::MsgResult::Yes);
+    };
     const auto added = weather::appendEpwFiles(
-        model::editableFilePath(state_, weather::weatherFileName(file)), inputs);
+        model::editableFilePath(state_, weather::weatherFileName(file)), inputs, askAgain);
+    if (added.empty()) {
+      MsgBox(tr("Nothing was added to %1.").arg(shownFile), 1, false);
+      return;
+    }
     QString text = tr("Added to %1:").arg(shownFile);
     for (const weather::AppendedLocation& loc : added)
       text += QStringLiteral("\n%1  %2")

@@ -15,10 +15,12 @@ namespace pvo::gui {
 struct FileDialogRequest {
   bool save = false;
   QString title;
-  QString filter;         // Qt filter list, ";;"-separated
-  QString defaultSuffix;  // without the dot
-  QString directory;
-  QString initialFile;                // file name the dialog starts with, e.g. "*.ELD"; empty: none
+  QString filter;          // Qt filter list, ";;"-separated
+  QString defaultSuffix;   // without the dot
+  QString directory;       // where to open when no file was chosen yet in this run
+  bool ownFolder = false;  // `directory` is where such files belong (the shipped EPW years, the
+                           // user's weather files): the last folder used does not replace it
+  QString initialFile;     // file name the dialog starts with, e.g. "*.ELD"; empty: none
   bool confirmOverwrite = true;       // a save dialog asks before an existing file is replaced
   QString* selectedFilter = nullptr;  // when set: receives the filter the user chose
 };
@@ -33,8 +35,17 @@ std::string nativePath(const QString& name);
 using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
 FileDialogResponder setFileDialogResponder(FileDialogResponder responder);
 
-/// Asks for a file name with the standard dialog over `parent` (or the test responder); "" when
-/// cancelled.
+/// The folders file dialogs open in: the folder of the last file chosen in any of them, else the
+/// request's directory, else the design's folder (the folder of the current parameter file).
+/// The frame sets both: the design's folder whenever the current file changes, the last folder
+/// from its settings at start-up.
+void setLastFileFolder(const QString& folder);
+QString lastFileFolder();
+void setDesignFolder(const QString& folder);
+
+/// Asks for a file name with the standard dialog over `parent` (or the test responder, which
+/// sees the request with the folder it opens in); "" when cancelled. A file chosen makes its
+/// folder the last folder used.
 QString runFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 }  // namespace pvo::gui

@@ -33,6 +33,9 @@ class TGForm : public QMdiSubWindow {
   /// Edit > Copy while this window is active: copies what the window has selected and returns
   /// true, or returns false when the copy is the current field's (input windows).
   virtual bool CopySelection() { return false; }
+  /// Whether Edit > Copy has something of this window's own to copy now (beyond the results and
+  /// hourly windows, whose tables can always be copied).
+  virtual bool CanCopySelection() const { return false; }
   /// Edit > Copy Window while this window is active: the whole window on the clipboard.
   virtual void CopyWindow() {}
 

@@ -468,7 +468,7 @@ TEST(CalcPerformance, RefusedInputs) {
        "\"Humidity\" for April (-0.0100 kg/kg)"},
       {"more radiation than reaches the top of the atmosphere", 3, 4,
        [](ProgramState& s) { s.CurrentDataRec.H9[12] = model::Real48::fromDouble(23500); },
-       "\"Solar Rad.\" for December (23500 kJ/m^2)"},
+       "\"Solar Rad.\" for December (23500 kJ/m\u00B2)"},
       {"a reflectance above 1", 1, 2,
        [](ProgramState& s) { s.CurrentDataRec.rho[1] = model::Real48::fromDouble(1.5); },
        "\"Reflect.\" for January (1.50)"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "core/input/load_into_design.h"
@@ -146,6 +147,34 @@ TEST(LoadEditor, FieldTextUsesFourSignificantDigits) {
     load[2][24] = value;
     EXPECT_EQ(loadFieldText(load, 2, 24), text);
   }
+}
+
+// Pins a fault: the measured-load preview showed each hour with its own decimals (951.3 over
+// 1024 over 88.27), so a month's column could not be read down.
+TEST(LoadEditor, ColumnTextsShareOneNumberOfDecimals) {
+  const struct {
+    const char* name;
+    std::array<double, 3> loadsW;  // hours 1..3; the other hours hold 0
+    std::array<const char*, 3> texts;
+  } cases[] = {
+      {"largest below 1000 W", {951.34, 88.27, 0}, {"951.3", "88.3", "0.0"}},
+      {"largest from 1000 W", {1024.4, 88.27, 0}, {"1024", "88", "0"}},
+      {"small loads", {0.125, 0.05, 0.0}, {"0.125", "0.050", "0.000"}},
+      {"no load at all", {0, 0, 0}, {"0", "0", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLoad load{};
+    for (int h = 1; h <= 3; ++h) load[4][h] = c.loadsW[static_cast<std::size_t>(h - 1)];
+    const auto texts = loadColumnTexts(load, 4);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(texts[i], c.texts[i]) << i;
+    EXPECT_EQ(texts[23], texts[2]) << "every hour of the column alike";
+  }
+  model::setLocaleDecimalSeparator(',');
+  TLoad load{};
+  load[1][1] = 12.5;
+  EXPECT_EQ(loadColumnTexts(load, 1)[0], "12,50");
+  model::setLocaleDecimalSeparator('.');
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(MonthlySlots, UnchangedBoxesKeepTheStoredValuesBitForBit) {
   const auto scheduleBefore = state.Schedules[2];
   MonthlyValuesEdit edit(state, depreciation);
   ASSERT_TRUE(edit.initialTexts());
-  EXPECT_EQ((*edit.initialTexts())[2], "19");
+  EXPECT_EQ((*edit.initialTexts())[2], "19.2") << "the decimals the value needs";
   EXPECT_EQ(edit.accept(*edit.initialTexts(), depreciation), std::nullopt);
   EXPECT_EQ(state.Schedules[2], scheduleBefore);
   EXPECT_FALSE(edit.changed());
@@ -198,8 +198,8 @@ TEST_F(MonthlySlots, UnchangedBoxesKeepTheStoredValuesBitForBit) {
   EXPECT_EQ(state.Schedules[2][6], scheduleBefore[6]);
   EXPECT_TRUE(state.Modified);
 
-  // A monthly battery efficiency of 0.9 shown without decimals ("1") stays 0.9, through OK
-  // and through Constant with January untouched.
+  // A monthly battery efficiency of 0.9 in a box without decimals shows "0.9" (it showed "1")
+  // and stays 0.9, through OK and through Constant with January untouched.
   state.Modified = false;
   state.MonthData[2] = model::MonthArray{};
   for (int m = 0; m <= 12; ++m)
@@ -208,7 +208,7 @@ TEST_F(MonthlySlots, UnchangedBoxesKeepTheStoredValuesBitForBit) {
   MonthlyField efficiency{1, 10, 1, 0, true, 2, "Monthly"};
   const auto monthsBefore = *state.MonthData[2];
   MonthlyValuesEdit months(state, efficiency);
-  EXPECT_EQ((*months.initialTexts())[0], "1");
+  EXPECT_EQ((*months.initialTexts())[0], "0.9");
   EXPECT_EQ(months.accept(*months.initialTexts(), efficiency), std::nullopt);
   EXPECT_EQ(*state.MonthData[2], monthsBefore);
   EXPECT_FALSE(state.Modified);
@@ -219,9 +219,10 @@ TEST_F(MonthlySlots, UnchangedBoxesKeepTheStoredValuesBitForBit) {
 }
 
 TEST_F(MonthlySlots, PlainFieldShowingItsStoredValueFillsTheMonthsWithThatValue) {
-  // 0.9 shown with no decimals reads "1": the months take 0.9, not the rounded text.
+  // 0.9 in a field of no decimals reads "0.9": the months take the stored six-byte 0.9, not
+  // the text's.
   state.Params.set(1, 2, 10, 0.9);
-  MonthlyField efficiency{1, 10, 1, 0, false, 0, "1"};
+  MonthlyField efficiency{1, 10, 1, 0, false, 0, "0.9"};
   MonthlyValuesEdit edit(state, efficiency);
   ASSERT_EQ(edit.accept(*edit.initialTexts(), efficiency), std::nullopt);
   for (int m = 1; m <= 12; ++m)

@@ -58,8 +58,8 @@ TEST(ConvertUnits, SiToEnglishAndBackReproducesEveryStoredValue) {
 TEST(ConvertUnits, StoredValuesConvertAtFullPrecision) {
   ProgramState s = testing::utilityWithEconomics();
   s.WType[1] = 2;
-  // A battery efficiency of 0.85 is shown as "1" (no decimals) but must stay 0.85; a cost of
-  // 10.4 $/ft² converts as 10.4, not as the "10" shown.
+  // A battery efficiency of 0.85 in a field of no decimals must stay 0.85 (it showed "1", and
+  // shows "0.85" now); a cost of 10.4 $/ft² converts as 10.4, not as a rounded text.
   s.Params.set(1, 2, 10, 0.85);
   s.Params.set(1, 2, 12, 37.3);  // slope, shown "37"
   s.Units = UnitSystemType::Eng;
@@ -68,13 +68,13 @@ TEST(ConvertUnits, StoredValuesConvertAtFullPrecision) {
   s.Params.set(2, 1, 1, 10.4);
   InputWindow w1 = BuildInputWindow(s, 1);
   InputWindow w2 = BuildInputWindow(s, 2);
-  ASSERT_EQ(w1.row(10).Text, "1");
+  ASSERT_EQ(w1.row(10).Text, "0.85");
 
   SwitchUnits(s, UnitSystemType::SI, {&w1, &w2});
   EXPECT_EQ(s.Params.get(1, 2, 10), model::roundToReal48(0.85));
   EXPECT_EQ(s.Params.get(1, 2, 12), model::roundToReal48(37.3));
   expectWithinStoreRounding(s.Params.get(2, 1, 1), 10.4 * 10.764);
-  EXPECT_EQ(w2.row(1).Text, "112");  // 111.9456 $/m²
+  EXPECT_EQ(w2.row(1).Text, "111.9456");  // 10.4 $/ft² in $/m², shown as it is
   EXPECT_EQ(w2.row(1).Unit, "$/m^2");
 }
 

@@ -187,9 +187,10 @@ TEST(CheckNumericField, StoresOnlyWhatDiffersAtStorePrecision) {
 }
 
 TEST(CheckNumericField, TextShownForTheStoredValueKeepsItBitForBit) {
-  // Regression: a field shows its stored value rounded to its decimals; leaving it with that
-  // text stored the rounded number (51.097 $/ft² shown as "51" became 51, 550 $/m² came back
-  // as 549 in SI, and the file was marked changed by a click in and out).
+  // Regression: leaving a field with the text it shows for its stored value stored that text's
+  // number (51.097 $/ft² shown as "51" became 51, 550 $/m² came back as 549 in SI, and the file
+  // was marked changed by a click in and out). A field now shows the decimals its value needs
+  // (it showed 0.9 as "1"), and its text still keeps the value bit for bit.
   struct Case {
     int testType;
     int digits;
@@ -197,17 +198,18 @@ TEST(CheckNumericField, TextShownForTheStoredValueKeepsItBitForBit) {
     const char* shown;
   };
   const Case cases[] = {
-      {6, 0, 550 / 10.764, "51"},  // cost per unit area in English units
-      {1, 2, 0.12345, "0.12"},     // an efficiency with two decimals
-      {1, 0, 0.9, "1"},            // a battery efficiency shown without decimals
-      {13, 0, 180.4, "180"},       // a slope that rounds to the rule's edge
-      {0, 1, -0.04, "-0.0"},       // the sign of a value that rounds to zero
+      {6, 0, 550 / 10.764, "51.09624675"},  // cost per unit area in English units
+      {1, 2, 0.12345, "0.12345"},           // an efficiency with two decimals
+      {1, 0, 0.9, "0.9"},                   // a battery efficiency shown without decimals
+      {13, 0, 180.4, "180.4"},              // a slope that rounds to the rule's edge
+      {0, 1, -0.04, "-0.04"},               // a value that rounds to zero
+      {1, 2, 0.5, "0.50"},                  // a value the field's decimals show
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     const InputRow row = numericRow(c.testType, c.digits);
     const double stored = model::roundToReal48(c.stored);
-    ASSERT_EQ(model::FormatNum(row.form, stored), c.shown);
+    ASSERT_EQ(FieldText(model::ProgramState{}, row, stored), c.shown);
     const FieldCheck check = CheckNumericField(row, c.shown, stored, false);
     EXPECT_TRUE(check.message.empty()) << check.message;
     EXPECT_FALSE(check.store);

@@ -1,4 +1,5 @@
 #include "core/model/format.h"
+#include "core/model/shown_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "core/model/real48.h"
 
 namespace pvo::model {
 namespace {
@@ -208,6 +211,37 @@ TEST(FormatNum, ExponentialDigitsAreThoseOfTheExactExpansion) {
       SCOPED_TRACE(testing::Message() << static_cast<double>(x) << " decimals=" << decimals);
       ASSERT_EQ(FormatNum(floating(decimals), x), exponentialByExactExpansion(x, decimals));
     }
+  }
+}
+
+// Pins a fault: a field showed its value rounded to its own decimals, so a stored 0.9 read "1"
+// and a slope of 35.07 read "35".
+TEST(FormatFieldValue, ShowsTheDecimalsAStoredValueNeeds) {
+  const auto six = [](double v) { return static_cast<long double>(roundToReal48(v)); };
+  struct Case {
+    DecForm form;
+    long double x;
+    const char* text;
+  } cases[] = {
+      {fixed(0), six(0.9), "0.9"},  // the six-byte real's 0.9000000000014 shows as 0.9
+      {fixed(0), six(35.07), "35.07"},
+      {fixed(0), six(0.94), "0.94"},
+      {fixed(2), six(0.9), "0.90"},  // fits the field's decimals: shown with all of them
+      {fixed(0), six(35), "35"},
+      {fixed(1), six(-2.25), "-2.25"},
+      {fixed(2), 2.675, "2.675"},  // at the field's decimals it would read 2.67
+      {fixed(0), six(1234567.891), "1234567.891"},
+      {fixed(0), 12345678901.5L, "12345678902"},  // ten significant digits at most
+      {fixed(3), 1.0e-7L, "0.0000001"},
+      {fixed(0), 0.0L, "0"},
+      {fixed(0), kInfinityMarker, "inf"},
+      {fixed(2), 2.0e20L, "200000000000000000000.00"},
+      {floating(3), 0.9L, "9.000E-01"},
+      {fixed(-1), six(0.5), "0.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FormatNum(fixed(17), c.x));
+    EXPECT_EQ(FormatFieldValue(c.form, c.x), c.text);
   }
 }
 

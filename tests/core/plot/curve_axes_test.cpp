@@ -283,5 +283,32 @@ TEST(NewPlotTitle, NeverRepeatsATitleInUse) {
   }
 }
 
+TEST(PlotTitleRefusal, RefusesATitleAnotherPlotHas) {
+  std::vector<TPlotWInfo> plots(3);
+  plots[0].Title = "Plot 1";
+  plots[1].Title = "Summer \xE9t\xE9";  // Windows-1252
+  plots[2].Title = "Plot 3";
+  const struct {
+    std::size_t index;
+    const char* title;
+    const char* message;
+  } cases[] = {
+      {2, "Plot 3", ""},  // its own title
+      {2, "Plot 4", ""},
+      {2, "plot 1", ""},  // letter case tells titles apart
+      {2, "Plot 1",
+       "The title \"Plot 1\" is already that of plot 1: two plots of one title "
+       "cannot be told apart. Choose another title."},
+      {0, "  Summer \xE9t\xE9 ",
+       "The title \"Summer \u00E9t\u00E9\" is already that of plot 2: "
+       "two plots of one title cannot be told apart. Choose another "
+       "title."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(PlotTitleRefusal(plots, c.index, c.title), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace pvo::plot

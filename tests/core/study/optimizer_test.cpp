@@ -410,19 +410,21 @@ TEST_F(OptimizerFixture, SummaryGivesUnitsTheDesignsValuesAndTheChange) {
   OptimizeRequest request;
   request.result = OptimizeResult::SolarFraction;
   OptimizeOutcome outcome;
+  // Both the best value and the design's are written as stored, not rounded to the field's
+  // decimals (the slope field shows none: 34.17 read "34").
   outcome.best = {{slope, "Array slope", "degrees", 34.1234}};
   outcome.value = 36.5234;
   outcome.current = 35.1;
   outcome.evaluations = 37;
   outcome.seconds = 0.4121;
-  const std::string design = window.row(slope).Text;
+  state.Params.set(1, window.T, slope, 34.17);
+  pvo::input::RefreshRowText(state, window, slope);
   EXPECT_EQ(pvo::study::OptimizeSummary(window, request, outcome),
-            "Array slope: 34.12 degrees (the design: " + design +
-                " degrees)\n"
-                "\n"
-                "Solar Fraction: 36.523 % (the design: 35.100 %)\n"
-                "Change from the design: +1.423 percentage points (+4.06 %)\n"
-                "37 calculations in 0.412 s");
+            "Array slope: 34.1234 degrees (the design: 34.17 degrees)\n"
+            "\n"
+            "Solar Fraction: 36.523 % (the design: 35.100 %)\n"
+            "Change from the design: +1.423 percentage points (+4.06 %)\n"
+            "37 calculations in 0.412 s");
   // A result in its own unit, lower than the design's.
   request.result = OptimizeResult::Bought;
   outcome.value = 950;

@@ -144,6 +144,33 @@ TEST_F(WeatherEditTest, CellEditsChangeTheCurrentDataAndCancelRestoresEveryBit) 
   EXPECT_FALSE(state_.Modified) << "the data is as it was at activation";
 }
 
+// Pins a fault: every keystroke went into the data at once and Escape only redrew the grid, so
+// the abandoned text was what OK and Archive stored.
+TEST_F(WeatherEditTest, AnAbandonedCellEditPutsBackTheValueAndTheMarks) {
+  load("TWO.WEA", 1, UnitSystemType::SI);
+  state_.Modified = false;
+  state_.ResultsValid = true;
+  const DataRec original = state_.CurrentDataRec;
+  WeatherDataEdit edit(state_);
+  edit.beginCellEdit(2, 2);
+  EXPECT_TRUE(edit.editCell(2, 2, "2"));
+  EXPECT_TRUE(edit.editCell(2, 2, "25"));
+  EXPECT_EQ(state_.CurrentDataRec.T9[2], r(25)) << "typed values are used at once";
+  edit.cancelCellEdit(2, 2);
+  EXPECT_EQ(state_.CurrentDataRec, original);
+  EXPECT_FALSE(state_.Modified);
+  EXPECT_TRUE(state_.ResultsValid);
+
+  // Only the cell being edited is put back, and only once.
+  edit.beginCellEdit(3, 1);
+  EXPECT_TRUE(edit.editCell(3, 1, "7"));
+  EXPECT_EQ(edit.endCellEdit(3, 1, "7"), "");
+  edit.cancelCellEdit(3, 1);
+  edit.cancelCellEdit(2, 2);
+  EXPECT_EQ(state_.CurrentDataRec.H9[3], r(7));
+  EXPECT_TRUE(state_.Modified);
+}
+
 // Pins two faults: OK re-reading the latitude field's one-decimal text rounded the stored
 // latitude (13.126 became 13.1) on every OK, and a refused latitude still renamed the location.
 TEST_F(WeatherEditTest, OkKeepsUnchangedFieldsBitForBitAndRefusesABadLatitude) {
@@ -209,11 +236,15 @@ TEST(WeatherPasteParsing, SpreadsheetBlocksAndTheirEdges) {
     int row0, column0;
     const char* message;
   } bad[] = {
-      {"12 ", 1, 1, "Unexpected character in row 1 column 1"},
-      {"1\t2\r\n3\tx", 5, 2, "Unexpected character in row 6 column 3"},
-      {"1\t\t3", 1, 1, "Unexpected character in row 1 column 2"},
-      {"1\r\n\r\n2", 1, 1, "Unexpected character in row 2 column 1"},
-      {"1e999", 1, 1, "Unexpected character in row 1 column 1"},
+      {"12 ", 1, 1, "Nothing was pasted: \"12 \" for \"Solar Rad.\" in January is not a number."},
+      {"1\t2\r\n3\tx", 5, 2, "Nothing was pasted: \"x\" for \"Humidity\" in June is not a number."},
+      {"1\t\t3", 1, 1, "Nothing was pasted: \"\" for \"Temp.\" in January is not a number."},
+      {"1\r\n\r\n2", 1, 1,
+       "Nothing was pasted: \"\" for \"Solar Rad.\" in February is not a number."},
+      {"1e999", 1, 1,
+       "Nothing was pasted: \"1e999\" for \"Solar Rad.\" in January is not a number."},
+      {"1\t2\x1b[1m", 1, 3,
+       "Nothing was pasted: \"2\\x1B[1m\" for \"Reflect.\" in January is not a number."},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.text);
@@ -227,7 +258,7 @@ TEST_F(WeatherEditTest, PasteOfABadValueChangesNothing) {
   const DataRec before = state_.CurrentDataRec;
   WeatherDataEdit edit(state_);
   const WeatherPaste p = edit.paste("1\t2\r\n3\tbad\r\n", 1, 1);
-  EXPECT_EQ(p.message(), "Unexpected character in row 2 column 2");
+  EXPECT_EQ(p.message(), "Nothing was pasted: \"bad\" for \"Temp.\" in February is not a number.");
   EXPECT_EQ(state_.CurrentDataRec, before);
   EXPECT_FALSE(state_.Modified);
 

@@ -156,7 +156,8 @@ TEST(WeatherRanges, MessagesNameTheLocationMonthQuantityValueAndRange) {
       {"radiation beyond the atmosphere's", [](DataRec& r) { r.H9[12] = Real48::fromDouble(5000); },
        UnitSystemType::Eng, false,
        "The weather data of \"PORTVILLE XY\" has no valid \"Solar Rad.\" for December (5000 "
-       "Btu/ft^2); it must lie between 0 and 1241 Btu/ft^2, the radiation outside the atmosphere "
+       "Btu/ft\u00B2); it must lie between 0 and 1241 Btu/ft\u00B2, the radiation outside the "
+       "atmosphere "
        "at the location's latitude with a margin."},
       {"the first problem in month order",
        [](DataRec& r) {

@@ -90,7 +90,8 @@ class AppTest : public FrameTest {
 TEST_F(AppTest, StartsWithTheDefaultFile) {
   EXPECT_EQ(frame->DefaultFileName, programDir + QStringLiteral("Defaults.PVO"));
   EXPECT_EQ(frame->FileName, frame->DefaultFileName);
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName);
+  EXPECT_EQ(frame->windowTitle(),
+            QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   ASSERT_NE(input(1), nullptr);
   ASSERT_NE(input(2), nullptr);
@@ -195,7 +196,7 @@ TEST_F(AppTest, SaveAsThenOpenRestoresTheParameters) {
   ASSERT_NE(input(2), nullptr);
   EXPECT_EQ(input(1)->windowTitle(), QStringLiteral("Utility Interface System"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + path);
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + path);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + path + QStringLiteral("[*]"));
   // The windows show the file as it is on disk.
   EXPECT_FALSE(state().Modified);
 }
@@ -301,21 +302,55 @@ TEST_F(AppTest, ExportResultsWritesTheTablesInOneFileOrOneFilePerTable) {
   setFileDialogResponder(previous);
 }
 
+// Pins a fault: the title never showed that the design had unsaved changes.
+TEST_F(AppTest, TitleMarksUnsavedChangesUntilSaveOrOpen) {
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  EXPECT_FALSE(frame->isWindowModified());
+  // A typed value, left with a real key press.
+  TMyEdit* edit = field(1, 2);
+  input(1)->BringToFront();
+  edit->setFocus(Qt::MouseFocusReason);
+  edit->selectAll();
+  QTest::keyClicks(edit, "51");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_TRUE(state().Modified);
+  EXPECT_TRUE(frame->isWindowModified()) << "marked before the next event is handled";
+
+  const QString path = dir.path() + QStringLiteral("/marked.PVO");
+  files.answers = {path};
+  frame->SaveAs1Click();
+  EXPECT_FALSE(frame->isWindowModified());
+  typeAndLeave(1, 2, QStringLiteral("52"));
+  EXPECT_TRUE(frame->isWindowModified());
+  frame->Save1Click();
+  EXPECT_FALSE(frame->isWindowModified());
+
+  typeAndLeave(1, 2, QStringLiteral("53"));
+  EXPECT_TRUE(frame->isWindowModified());
+  files.answers = {path};
+  boxes.answers = {7};  // No: the typed 53 is given up
+  frame->Open1Click();
+  EXPECT_FALSE(state().Modified);
+  EXPECT_FALSE(frame->isWindowModified());
+}
+
 TEST_F(AppTest, TitleAndSaveNameTheCurrentFileEveryWay) {
   // Fault pinned: after start-up with a file, or after Open, the frame's title named no file.
   const QString named = dir.path() + QStringLiteral("/named & co.PVO");
   writeStandardFile(named.toStdString(), 1, 1);
   frame = std::make_unique<TORVANOApp>(programDir);
   frame->StartUp({named});
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + named);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + named + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + menuText(named));
   startFrame();
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + frame->DefaultFileName);
+  EXPECT_EQ(frame->windowTitle(),
+            QStringLiteral("PV Orvano - ") + frame->DefaultFileName + QStringLiteral("[*]"));
   EXPECT_EQ(frame->Save1->text(), QStringLiteral("Save ") + frame->DefaultFileName);
   const QString saved = dir.path() + QStringLiteral("/saved.PVO");
   files.answers = {saved};
   frame->SaveAs1Click();
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + saved);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("PV Orvano - ") + saved + QStringLiteral("[*]"));
 }
 
 TEST_F(AppTest, RebuildingTheWindowsStoresNothingFromTheFieldBeingEdited) {

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "core/help/help_topics.h"
+#include "core/params/program_settings.h"
 #include "gui/app/dialog_commands.h"
 #include "gui/app/dialog_test_support.h"
 #include "gui/app/gui_fixture.h"
@@ -177,6 +178,68 @@ TEST_F(HelpTest, F1InADialogOpensTheDialogTopic) {
   QTest::keyClick(ok, Qt::Key_F1);
   EXPECT_EQ(shownTopic(), 903);
   about->hide();
+}
+
+// Pins a fault: the help window opened over the frame's menu bar (clicks on File or Weather hit
+// its title bar) and forgot where the user had put it.
+TEST_F(HelpTest, HelpWindowOpensClearOfTheMenuBarAndWhereTheUserLeftIt) {
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  frame->HelpIndex1->trigger();
+  THelpWindow* w = helpWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  const QRect bar(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
+  EXPECT_FALSE(w->frameGeometry().intersects(bar))
+      << w->frameGeometry().y() << " against the bar's bottom " << bar.bottom();
+
+  w->resize(500, 400);
+  w->move(40, 300);
+  QApplication::processEvents();
+  w->close();
+  EXPECT_EQ(params::readProgramSettings(
+                QFile::encodeName(programDir + QStringLiteral("PVORVANO.SET")).toStdString())
+                .helpWindow,
+            (params::ScreenRect{40, 300, 500, 400}))
+      << "kept in the program's own settings file";
+
+  startFrame();  // the next run
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  frame->HelpIndex1->trigger();
+  ASSERT_NE(helpWindow(), nullptr);
+  EXPECT_EQ(helpWindow()->pos(), QPoint(40, 300));
+  EXPECT_EQ(helpWindow()->size(), QSize(500, 400));
+}
+
+// Pins a fault: the index listed topics by their numbers, which mean nothing to a reader.
+TEST_F(HelpTest, HelpIndexListsEachGroupsTopicsByTitle) {
+  QFile index(kBuiltHelp + QStringLiteral("/index.html"));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(index.readAll());
+  static const QRegularExpression group(QStringLiteral("<ul>(.*?)</ul>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression entry(QStringLiteral("<li><a href=\"[^\"]+\">([^<]*)</a>"));
+  int groups = 0;
+  for (auto g = group.globalMatch(html); g.hasNext();) {
+    ++groups;
+    QStringList titles;
+    const QString list = g.next().captured(1);
+    for (auto e = entry.globalMatch(list); e.hasNext();) titles << e.next().captured(1);
+    ASSERT_GT(titles.size(), 1);
+    for (qsizetype i = 1; i < titles.size(); ++i)
+      EXPECT_LE(QString::compare(titles[i - 1], titles[i], Qt::CaseInsensitive), 0)
+          << titles[i - 1].toStdString() << " before " << titles[i].toStdString();
+  }
+  EXPECT_GE(groups, 4);
+
+  frame->HelpIndex1->trigger();
+  QListWidget* list = helpWindow()->resultList();
+  ASSERT_GT(list->count(), 10);
+  for (int i = 1; i < list->count(); ++i)
+    EXPECT_LE(
+        QString::compare(list->item(i - 1)->text(), list->item(i)->text(), Qt::CaseInsensitive), 0)
+        << list->item(i - 1)->text().toStdString();
 }
 
 TEST_F(HelpTest, HelpIndexSearchAndHistory) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <fstream>
 
 #include "core/input/load_file.h"
@@ -109,6 +111,22 @@ TEST_F(LoadEditor, CancelRestoresEveryValue) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(state.Load, monthNumberedLoad());
   EXPECT_FALSE(state.Modified) << "nothing is left to save";
+}
+
+// Escape abandons what was typed, as in every grid of the program: here it is the dialog's
+// Cancel, and no keystroke stays in the load (fields are stored as they are left).
+TEST_F(LoadEditor, EscapeAbandonsTheTypedValues) {
+  state.Modified = false;
+  type(2, QStringLiteral("222"));  // left: stored for now
+  QLineEdit* edit = form.EditBox(3);
+  focusTo(edit);
+  edit->selectAll();
+  QTest::keyClicks(edit, "777");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(state.Load, monthNumberedLoad());
+  EXPECT_FALSE(state.Modified);
 }
 
 TEST_F(LoadEditor, UnchangedFieldDoesNotTouchTheResults) {

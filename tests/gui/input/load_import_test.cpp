@@ -113,7 +113,7 @@ TEST_F(LoadImport, ExampleSeriesGoesIntoTheTableAndTheSpreadRow) {
       ASSERT_TRUE(p->measured());
       EXPECT_EQ(p->measured()->table, expected.table);
       EXPECT_EQ(p->profileTable()->item(18, 0)->text(),  // January, 18 - 19
-                QString::fromStdString(input::loadFieldText(expected.table, 1, 19)));
+                QString::fromStdString(input::loadColumnTexts(expected.table, 1)[18]));
       // 34.302559398059429 % (the series' generator states it), shown with the row's decimals.
       EXPECT_EQ(p->spreadLabel()->text(), "% standard deviation of load: 34.30 %");
       EXPECT_TRUE(p->coverageText()->toPlainText().contains("readings: 8760"));
@@ -124,7 +124,7 @@ TEST_F(LoadImport, ExampleSeriesGoesIntoTheTableAndTheSpreadRow) {
       ASSERT_TRUE(p->measured());
       EXPECT_EQ(p->measured()->table, endExpected.table);
       EXPECT_EQ(p->profileTable()->item(18, 0)->text(),
-                QString::fromStdString(input::loadFieldText(endExpected.table, 1, 19)));
+                QString::fromStdString(input::loadColumnTexts(endExpected.table, 1)[18]));
       p->stampsBox()->setCurrentIndex(0);
       // Enter in the zone's field reads with the zone and does not press OK.
       p->zoneEdit()->setText(QStringLiteral("Nowhere/Atlantis"));

@@ -3,15 +3,20 @@
 // rule, plots travelling through a saved file, and Copy Window.
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -21,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <map>
 
 #include "core/plot/new_plot.h"
 #include "gui/app/dialog_test_support.h"
@@ -587,6 +593,96 @@ TEST_F(PlotWindowTest, ExportAndCopyPictureTheWholePlotWhateverTheWindowShows) {
   ASSERT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
                                            [&](TPictureSizeDlg* d) { d->CancelBtn->click(); }));
   EXPECT_FALSE(QFile::exists(png));
+// Pins a fault: the points table had a Ctrl+C shortcut of its own beside Edit > Copy's, so the
+// key was ambiguous and neither copied.
+TEST_F(PlotWindowTest, CtrlCInThePointsTableCopiesItsNumbers) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  addPlot();
+  QTableWidget* table = plots()->pointsTable();
+  ASSERT_TRUE(table->isVisible());
+  table->setFocus(Qt::MouseFocusReason);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), plots()->PointsText());
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Array area m^2")));
+}
+
+// Every key combination of the frame starts one command: a key bound twice in the same window
+// is ambiguous, and Qt then runs neither. The menu bar's Alt letters are unique too.
+TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
+  addPlot();
+  std::map<std::pair<QWidget*, QString>, QStringList> bound;
+  const auto record = [&](QWidget* window, const QKeySequence& key, const QString& what) {
+    if (!key.isEmpty()) bound[{window, key.toString()}] << what;
+  };
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QAction* action : top->findChildren<QAction*>()) {
+      for (const QKeySequence& key : action->shortcuts())
+        record(top->window(), key, QStringLiteral("action ") + action->text());
+    }
+    for (QShortcut* shortcut : top->findChildren<QShortcut*>()) {
+      QWidget* owner = qobject_cast<QWidget*>(shortcut->parent());
+      record(owner != nullptr ? owner->window() : top, shortcut->key(),
+             QStringLiteral("shortcut of ") + shortcut->parent()->objectName());
+    }
+  }
+  QStringList listed;
+  for (const auto& [where, users] : bound) {
+    listed << where.second;
+    EXPECT_EQ(users.size(), 1) << where.second.toStdString() << ": "
+                               << users.join(QStringLiteral(", ")).toStdString();
+  }
+  // The list covers the frame's keys: Save, Print, Exit, Copy (both keys), Paste, Monthly and
+  // Calculate.
+  for (const char* key :
+       {"Ctrl+S", "Ctrl+P", "Ctrl+Q", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+M", "F2"})
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(key))) << key;
+
+  QSet<QChar> letters;
+  for (QAction* menu : frame->menuBar()->actions()) {
+    const QString text = menu->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    const QChar letter = text.at(amp + 1).toLower();
+    EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+    letters.insert(letter);
+  }
+}
+
+// Pins two faults: every file dialog opened in the program's folder, whatever folder the user
+// had just used, and Save Points as CSV proposed no name.
+TEST_F(PlotWindowTest, FileDialogsOpenInTheLastFolderUsedAndSavePointsProposesAName) {
+  addPlot();
+  shown().Title = "Summer: 2026/07";
+  files.answers = {QString()};  // Cancel
+  plots()->SavePointsAsCsv();
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].initialFile, QStringLiteral("Summer_ 2026_07.csv"));
+  EXPECT_EQ(files.requests[0].directory, QFileInfo(frame->FileName).absolutePath())
+      << "nothing chosen yet: the design's folder";
+
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("exports")));
+  const QString exports = dir.path() + QStringLiteral("/exports");
+  files.answers = {exports + QStringLiteral("/summer.csv")};
+  plots()->SavePointsAsCsv();
+  EXPECT_TRUE(QFileInfo::exists(exports + QStringLiteral("/summer.csv")));
+  files.answers = {QString()};
+  frame->ExportPlot1->trigger();
+  ASSERT_EQ(files.requests.size(), 3u);
+  EXPECT_EQ(files.requests[2].directory, exports);
+  files.answers = {QString()};
+  frame->SaveAs1Click();
+  EXPECT_EQ(files.requests.back().directory, exports);
+
+  // The next run opens where this one left off.
+  boxes.answers = {7};  // no save of the changed design
+  ASSERT_TRUE(frame->close());
+  startFrame();
+  files.answers = {QString()};
+  frame->SaveAs1Click();
+  EXPECT_EQ(files.requests.back().directory, exports);
 }
 
 TEST_F(PlotWindowTest, PointsTableBesideThePlotCopiesAndSavesItsNumbers) {

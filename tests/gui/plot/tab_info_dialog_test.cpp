@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/app/dialog_test_support.h"
 #include "gui/plot/plot_dialog_support.h"
 
 namespace pvo::gui {
@@ -14,11 +15,20 @@ namespace {
 
 using namespace pvo::gui::testing;
 
+std::vector<plot::TPlotWInfo> titled(std::initializer_list<const char*> titles) {
+  std::vector<plot::TPlotWInfo> plots;
+  for (const char* title : titles) {
+    plots.emplace_back();
+    plots.back().Title = title;
+  }
+  return plots;
+}
+
 TEST(TabInfoDialog, ShowsTabNumberAndTitleStoredInWindows1252) {
-  TTabInfoDlg dialog(2,
-                     "Temp \xB0"
-                     "C",
-                     nullptr);
+  const auto plots = titled({"Plot 1",
+                             "Temp \xB0"
+                             "C"});
+  TTabInfoDlg dialog(2, plots, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Information for Plot 2");
   EXPECT_EQ(dialog.titleEdit()->text(), QString::fromUtf8("Temp \u00B0C"));
   const auto* label = qobject_cast<QLabel*>(dialog.findChild<QLabel*>());
@@ -45,9 +55,11 @@ TEST(TabInfoDialog, EachButtonEndsWithItsResult) {
       {"cancel", QStringLiteral("ignored"), &TTabInfoDlg::cancelButton, TabInfoResult::Cancelled,
        ""},
   };
+  const auto plots = titled({"Plot 1"});
+  MessageRecorder questions;  // Delete asks first; OK goes on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTabInfoDlg dialog(1, "Plot 1", nullptr);
+    TTabInfoDlg dialog(1, plots, nullptr);
     dialog.show();
     dialog.titleEdit()->setText(c.typed);
     (dialog.*c.button)()->click();
@@ -64,9 +76,46 @@ TEST(TabInfoDialog, ModalEntryPointReturnsTheRename) {
     dialog->titleEdit()->setText(QStringLiteral("Summer"));
     dialog->okButton()->click();
   });
-  const TabInfoResult result = ShowTabInfoDlg(nullptr, 3, "Plot 3");
+  const auto plots = titled({"Plot 1", "Plot 2", "Plot 3"});
+  const TabInfoResult result = ShowTabInfoDlg(nullptr, 3, plots);
   EXPECT_EQ(result.kind, TabInfoResult::Renamed);
   EXPECT_EQ(result.title, "Summer");
+}
+
+// Pins two faults: a title another plot had was taken (two "Plot 1" in the Print dialog's
+// list), and Delete removed the plot without a question.
+TEST(TabInfoDialog, RefusesATitleInUseAndAsksBeforeDeleting) {
+  const auto plots = titled({"Plot 1", "Summer", "Plot 3"});
+  MessageRecorder boxes;
+  TTabInfoDlg dialog(3, plots, nullptr);
+  dialog.show();
+  dialog.titleEdit()->setText(QStringLiteral(" Summer "));
+  dialog.okButton()->click();
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0].text,
+            "The title \"Summer\" is already that of plot 2: two plots of one title cannot be "
+            "told apart. Choose another title.");
+  EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for another title";
+  EXPECT_EQ(dialog.result().kind, TabInfoResult::Cancelled);
+  dialog.titleEdit()->setText(QStringLiteral("Plot 3"));  // its own title again
+  dialog.okButton()->click();
+  EXPECT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(dialog.result().kind, TabInfoResult::Renamed);
+
+  TTabInfoDlg asked(2, plots, nullptr);
+  asked.show();
+  boxes.answers = {2};  // Cancel: the plot stays
+  asked.deleteButton()->click();
+  ASSERT_EQ(boxes.messages.size(), 2u);
+  EXPECT_EQ(boxes.messages[1].text,
+            "Delete the plot \"Summer\"? Its curves and texts are removed from the design.");
+  EXPECT_EQ(boxes.messages[1].kind, 2);
+  EXPECT_TRUE(asked.isVisible());
+  EXPECT_EQ(asked.result().kind, TabInfoResult::Cancelled);
+  boxes.answers = {1};
+  asked.deleteButton()->click();
+  EXPECT_FALSE(asked.isVisible());
+  EXPECT_EQ(asked.result().kind, TabInfoResult::Delete);
 }
 
 }  // namespace

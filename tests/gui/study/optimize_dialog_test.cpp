@@ -116,6 +116,30 @@ TEST_F(OptimizeDialogTest, ProposesRangesAroundTheDesignAndKeepsWhatTheUserLeftF
   QApplication::processEvents();
 }
 
+// Escape in a range cell abandons what was typed there; the dialog stays.
+TEST_F(OptimizeDialogTest, EscapeInARangeCellAbandonsTheTypedText) {
+  QTableWidget* grid = dialog()->RowsGrid;
+  whenModal(dialog(), [&] {
+    const int line = dialog()->lineOfRow(slope);
+    const QString before = grid->item(line, 1)->text();
+    grid->scrollToItem(grid->item(line, 1));
+    const QPoint at = grid->visualItemRect(grid->item(line, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "the double click opens the cell's editor";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "33");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(grid->item(line, 1)->text(), before);
+    dialog()->CancelBtn->click();
+  });
+  frame->Optimize1->trigger();
+  QApplication::processEvents();
+}
+
 TEST_F(OptimizeDialogTest, ApplyStoresTheBestValuesAndEachRowGetsAPlot) {
   ASSERT_NE(frame->Optimize1, nullptr);
   EXPECT_EQ(frame->Optimize1->text(), "&Optimize...");

@@ -114,6 +114,34 @@ TEST_F(WeatherDialogs, ShowsEditsByKeyAndCancelRestores) {
   EXPECT_FALSE(state.Modified);
 }
 
+// Pins a fault: Escape in a cell showed the old value again while the typed one stayed in the
+// data, and OK stored it.
+TEST_F(WeatherDialogs, EscapeInACellAbandonsTheTypedValue) {
+  state.Modified = false;
+  const DataRec before = state.CurrentDataRec;
+  whenModal(&dialog, [&] {
+    QTableWidget* grid = dialog.grid();
+    focusTo(grid);
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));  // February's temperature
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "the double click opens the cell editor";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "25");
+    EXPECT_EQ(state.CurrentDataRec.T9[2], Real48::fromDouble(25)) << "typing is used at once";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible()) << "Escape ends the edit, not the dialog";
+    EXPECT_EQ(grid->item(1, 1)->text(), "50.0");
+    EXPECT_EQ(state.CurrentDataRec, before);
+    EXPECT_FALSE(state.Modified);
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(dialog.runChangeView(), QDialog::Accepted);
+  EXPECT_EQ(state.CurrentDataRec.T9[2], before.T9[2]);
+}
+
 TEST_F(WeatherDialogs, CopyAndPasteByKeysAndABadPasteNamesItsCell) {
   whenModal(&dialog, [&] {
     QTableWidget* grid = dialog.grid();
@@ -132,7 +160,8 @@ TEST_F(WeatherDialogs, CopyAndPasteByKeysAndABadPasteNamesItsCell) {
     grid->setCurrentCell(5, 2);
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, "Unexpected character in row 7 column 4");
+    EXPECT_EQ(boxes.messages[0].text,
+              "Nothing was pasted: \"oops\" for \"Reflect.\" in July is not a number.");
     EXPECT_EQ(boxes.messages[0].caption, "Error");
     EXPECT_EQ(grid->item(5, 2)->text(), "0.0050") << "nothing pasted";
 
@@ -222,7 +251,7 @@ TEST_F(WeatherDialogs, ImpossibleWeatherIsRefusedWithAMessageOnEditPasteOkAndArc
     dialog.okButton()->click();
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(boxes.messages.size(), 3u);
-    EXPECT_NE(boxes.messages[2].text.indexOf("\"Solar Rad.\" for January (1100 Btu/ft^2)"), -1)
+    EXPECT_NE(boxes.messages[2].text.indexOf("\"Solar Rad.\" for January (1100 Btu/ft\u00B2)"), -1)
         << boxes.messages[2].text.toStdString();
     dialog.archiveButton()->click();
     ASSERT_EQ(boxes.messages.size(), 4u) << "refused before the question";
@@ -355,10 +384,31 @@ TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
     EXPECT_EQ(boxes.messages[1].caption, "Information");
     EXPECT_TRUE(boxes.messages[1].text.startsWith("Added to WEST.WEA:\n4  "))
         << boxes.messages[1].text.toStdString();
+
+    // The same station again: asked, naming the location that holds it (a fault pinned: it
+    // was added a second time under the name with the station).
+    const std::string held = weather::readAllRecords(folder.path() / "WEST.WEA")[3].name();
+    const QString question =
+        QString::fromStdString("The station of good.epw is already location 4 \"" + held +
+                               "\" of WEST.WEA. Add it "
+                               "again?");
+    boxes.answers = {7};  // No
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 4u);
+    EXPECT_EQ(boxes.messages[2].text, question);
+    EXPECT_EQ(boxes.messages[2].kind, 7);
+    EXPECT_EQ(boxes.messages[3].text, "Nothing was added to WEST.WEA.");
+    EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 4);
+    boxes.answers = {6};  // Yes
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 6u);
+    EXPECT_EQ(boxes.messages[4].text, question);
+    EXPECT_TRUE(boxes.messages[5].text.startsWith("Added to WEST.WEA:\n5  "))
+        << boxes.messages[5].text.toStdString();
     files.cancelButton()->click();
   });
   files.exec();
-  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 4);
+  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 5);
   EXPECT_EQ(state.WDFile, "EAST.WEA");
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// Numbers and units as a reader sees them in fields and messages, where the stored value must
+// not be misrepresented by the text.
+
+#include <string>
+#include <string_view>
+
+#include "core/model/format.h"
+
+namespace pvo::model {
+
+/// Significant digits to which a field shows a stored value that its own decimals do not show:
+/// the six-byte real holds 11 to 12, and a conversion between unit systems may cost the last.
+inline constexpr int kStoredSignificantDigits = 10;
+
+/// The text of a field that shows values with `form`, for the stored value x: FormatNum(form, x)
+/// when x, rounded to kStoredSignificantDigits significant digits, has no more decimals than the
+/// field shows; otherwise x with as many decimals as it needs at that precision (trailing zeros
+/// dropped), so that a field never shows a value it does not hold (0.9 in a field of no
+/// decimals reads "0.9", not "1"). Other styles, and values written in exponential form, are
+/// FormatNum's.
+std::string FormatFieldValue(DecForm form, long double x);
+
+/// A unit name as a reader sees it on screen and in messages: the powers written "^2" and "^3"
+/// in the unit tables raised ("kJ/m^2" reads "kJ/m\u00B2"), in UTF-8.
+std::string raisedPowers(std::string_view unit);
+
+}  // namespace pvo::model
