@@ -259,10 +259,11 @@ TEST(ManualPdf, TitlePageContentsWithPageNumbersAndChaptersOnNewPages) {
       }
     }
   }
-  // Every page after the title ends with its own number, at the foot.
+  // Every page after the title ends with its own number, at the foot. Read in layout order:
+  // in content-stream order a formula's right-aligned label drawn last may come after it.
   for (int p = 2; p <= pages; ++p) {
     std::string last;
-    for (const std::string& line : lines(manualText(p))) {
+    for (const std::string& line : lines(manualText(p, true))) {
       if (!trimmed(line).empty()) last = trimmed(line);
     }
     EXPECT_EQ(last, std::to_string(p));
