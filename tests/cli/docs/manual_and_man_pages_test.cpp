@@ -259,10 +259,11 @@ TEST(ManualPdf, TitlePageContentsWithPageNumbersAndChaptersOnNewPages) {
       }
     }
   }
-  // Every page after the title ends with its own number, at the foot.
+  // Every page after the title ends with its own number, at the foot (read as laid out: a
+  // code line as wide as the text is read after the foot in pdftotext's reading order).
   for (int p = 2; p <= pages; ++p) {
     std::string last;
-    for (const std::string& line : lines(manualText(p))) {
+    for (const std::string& line : lines(manualText(p, true))) {
       if (!trimmed(line).empty()) last = trimmed(line);
     }
     EXPECT_EQ(last, std::to_string(p));
