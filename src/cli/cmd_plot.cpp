@@ -85,9 +85,9 @@ void runPlot(const PlotOptions& o) {
 
   const OffscreenGui gui;
   const plot::TPlotWInfo& chosen = state.PlotList[static_cast<std::size_t>(number - 1)];
-  render::WritePlotPicture(chosen, o.output,
-                           o.size.empty() ? render::WholePlotSize(chosen)
-                                          : QSize(size.width, size.height));
+  render::WritePlotPicture(
+      chosen, o.output,
+      o.size.empty() ? render::WholePlotSize(chosen) : QSize(size.width, size.height));
 #else
   static_cast<void>(size);
   throw std::runtime_error("pictures are not available: this pvorvano-cli was built without Qt");

@@ -342,7 +342,8 @@ void clampToPicture(TPlotWInfo& plot) {
 
 Point WholePictureSize(const TPlotWInfo& drawn) {
   const auto side = [](std::int32_t reached, int least) {
-    const std::int64_t wanted = std::max<std::int64_t>(std::int64_t{reached} + kPictureMargin, least);
+    const std::int64_t wanted =
+        std::max<std::int64_t>(std::int64_t{reached} + kPictureMargin, least);
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(wanted, kMinPictureSide, kMaxPictureSide));
   };

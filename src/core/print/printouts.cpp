@@ -252,8 +252,7 @@ void PrintWeatherData(PrintFrame& frame, const model::ProgramState& state) {
     frame.AdvanceLines(1);
     canvas.Text({L + w / 4, frame.LineY()}, "Month ");
     for (int k = 1; k <= weather::kWeatherColumns; ++k) {
-      centred(frame, columnLeft(k), columnLeft(k + 1),
-              kHeadings[static_cast<std::size_t>(k - 1)]);
+      centred(frame, columnLeft(k), columnLeft(k + 1), kHeadings[static_cast<std::size_t>(k - 1)]);
     }
     frame.AdvanceLines(1);
     for (int k = 1; k <= 3; ++k) {

@@ -260,7 +260,8 @@ TEST(ManualPdf, TitlePageContentsWithPageNumbersAndChaptersOnNewPages) {
     }
   }
   // Every page after the title ends with its own number, at the foot. Read in layout order:
-  // in content-stream order a formula's right-aligned label drawn last may come after it.
+  // in content-stream order a formula's right-aligned label or a code line as wide as the text
+  // may come after it.
   for (int p = 2; p <= pages; ++p) {
     std::string last;
     for (const std::string& line : lines(manualText(p, true))) {

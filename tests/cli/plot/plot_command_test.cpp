@@ -96,7 +96,7 @@ TEST_F(PlotCommandTest, WritesPngSvgAndPdfOfTheChosenPlot) {
   EXPECT_DOUBLE_EQ(std::stod(box[2]), 180);
 }
 
-TEST_F(PlotCommandTest, DefaultsToThePlotWindowsSizeAndTheFirstPlotWithoutADisplay) {
+TEST_F(PlotCommandTest, DefaultsToTheWholePlotAndTheFirstPlotWithoutADisplay) {
   // Nothing in the environment points at a display or a platform: the command picks Qt's
   // offscreen platform itself.
   const fs::path out = dir_ / "first.PNG";
@@ -109,7 +109,17 @@ TEST_F(PlotCommandTest, DefaultsToThePlotWindowsSizeAndTheFirstPlotWithoutADispl
   const CliResult r = run({"plot", plots_, "-o", out.string()});
   for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(pngSize(slurp(out)), (std::pair<std::uint32_t, std::uint32_t>{700, 500}));
+  // The whole plot: at least the plot window's 700 x 500, more where the plot reaches further
+  // (this one's right-hand axis title), the same picture as that size given with --size.
+  const auto [width, height] = pngSize(slurp(out));
+  EXPECT_GE(width, 700u);
+  EXPECT_GE(height, 500u);
+  const fs::path sized = dir_ / "sized.png";
+  ASSERT_EQ(run({"plot", plots_, "-o", sized.string(), "--size",
+                 std::to_string(width) + "x" + std::to_string(height)})
+                .status,
+            0);
+  EXPECT_EQ(slurp(sized), slurp(out));
   // The first plot, not the second: the same picture as --plot 1.
   const fs::path one = dir_ / "one.png";
   ASSERT_EQ(run({"plot", plots_, "--plot", "1", "-o", one.string()}).status, 0);

@@ -583,6 +583,7 @@ TEST_F(PlotWindowTest, ExportAndCopyPictureTheWholePlotWhateverTheWindowShows) {
                                              d->WidthEdit->selectAll();
                                              QTest::keyClicks(d->WidthEdit, QStringLiteral("900"));
                                              QTest::keyClick(d->WidthEdit, Qt::Key_Tab);
+                                             d->HeightEdit->selectAll();
                                              QTest::keyClicks(d->HeightEdit, QStringLiteral("640"));
                                              QTest::keyClick(d, Qt::Key_Return);
                                            }));

@@ -278,10 +278,9 @@ bool inked(const QImage& page, int top, int bottom) {
   return false;
 }
 
-// Regression: the preview dropped the header ("File:", date, page number) of a page holding
-// only a plot: a new page of the preview starts with the clip the painter held, and the clip a
-// plot left behind (switched off but still recorded) hid the header there; File > Print of the
-// same choice had it. Every page of the preview has its header, as every printed page does.
+// The preview draws its pages with the print run itself: every page of it has its header
+// ("File:", date, page number), a page that holds only a plot never shown on screen included,
+// and none is empty.
 TEST_F(PrintDialogTest, EveryPreviewPageHasItsHeader) {
   frame->Calculate1Click();
   frame->state().PlotList = pvo::testdata::twoSamplePlots();  // the second never shown
