@@ -90,6 +90,9 @@ struct Coverage {
 };
 
 inline constexpr std::size_t kMaxListedEvents = 20;
+/// The largest reading read [kW or kWh]: a gigawatt for an hour, more than the largest
+/// consumer's meter reports, so that no sum or square of readings leaves the doubles' range.
+inline constexpr double kMaxReading = 1e6;
 /// Fewest used days a calendar month needs (all years together).
 inline constexpr int kMinDaysPerMonth = 28;
 

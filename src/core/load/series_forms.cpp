@@ -36,6 +36,11 @@ std::string quoted(const std::string& field) {
 
 namespace {
 
+std::string aboveTheMeter(const std::string& text) {
+  return "reading " + quoted(text) + " is more than a meter reports (at most " +
+         std::to_string(static_cast<long>(kMaxReading)) + " kW or kWh)";
+}
+
 /// A reading's value, a decimal number scaled by 1000 (kW to W, kWh to Wh) in the decimal
 /// notation before it is rounded to a double, so that "0.3" kWh is exactly 300 Wh. Empty
 /// text: nothing (a missing reading). Throws std::invalid_argument for anything else that is
@@ -82,11 +87,12 @@ std::optional<double> parseThousandths(const std::string& text) {
             : (firstNonZero < point ? static_cast<long long>(point - firstNonZero)
                                     : -static_cast<long long>(firstNonZero - point - 1)) +
                   exponent + 3;
-    if (magnitude > 0) throw std::invalid_argument("number too large: " + quoted(text));
+    if (magnitude > 0) throw std::invalid_argument(aboveTheMeter(text));
     value = 0;
   } else if (ec != std::errc() || ptr != scaled.data() + scaled.size() || !std::isfinite(value)) {
     throw std::invalid_argument("not a number: " + quoted(text));
   }
+  if (value > kMaxReading * 1000) throw std::invalid_argument(aboveTheMeter(text));
   if (negative && value != 0) {
     throw std::invalid_argument("negative reading " + quoted(text) +
                                 ": the series must be the consumption, not a meter's net of "
@@ -174,7 +180,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
   // The utility export form: a heading line naming its columns, after any account lines.
   std::optional<UtilityColumns> utility;
   std::size_t headingLine = 0;
-  for (std::size_t k = 0; k < lines.size() && k < 100; ++k) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
     std::vector<std::string> f;
     try {
       f = splitCsvRecord(lines[k]);

@@ -253,6 +253,51 @@ TEST(MeasuredLoad, ReadingsAreScaledToWattsInDecimalBeforeRounding) {
   }
 }
 
+// A reading beyond what a meter reports is refused naming it, whatever the others are: no sum or
+// square of readings can then leave the doubles' range (one reading of 1e300 kWh made the spread
+// NaN; a constant 1e305 was refused as "all zero").
+TEST(MeasuredLoad, ReadingsAreBoundedByWhatAMeterReports) {
+  for (const char* heading : {"t,kWh", "t,kW"}) {
+    SCOPED_TRACE(heading);
+    const MeasuredLoad top = importLoadSeries(constantSeries(heading, "1000000"), "s.csv", {});
+    EXPECT_EQ(top.table[3][5], 1e9);
+    EXPECT_EQ(top.sigmaPercent, 0);
+    for (const char* text : {"1000000.001", "1e300", "1e305", "1e99999", "1.5e6"}) {
+      SCOPED_TRACE(text);
+      for (const bool everyLine : {true, false}) {
+        std::string series = constantSeries(heading, everyLine ? text : "0.5");
+        if (!everyLine) {  // one reading in March
+          const std::string stamp = "2023-03-10T05:00,0.5";
+          series.replace(series.find(stamp), stamp.size(), "2023-03-10T05:00," + std::string(text));
+        }
+        try {
+          importLoadSeries(series, "s.csv", {});
+          ADD_FAILURE() << "accepted";
+        } catch (const pvo::FileError& e) {
+          const std::string line = everyLine ? "line 2" : "line 1639";
+          EXPECT_EQ(std::string(e.what()), "s.csv: " + line + ": reading \"" + text +
+                                               "\" is more than a meter reports (at most "
+                                               "1000000 kW or kWh)");
+        }
+      }
+    }
+  }
+}
+
+// A utility export with any number of account lines before its heading.
+TEST(MeasuredLoad, UtilityExportWithManyAccountLines) {
+  SeriesShape s{60, true, FixtureTime::Zone, false, false, true, false};
+  std::vector<std::string> lines = pvo::testing::makeSeriesLines(s);
+  std::vector<std::string> account;
+  for (int i = 0; i < 150; ++i) account.push_back("Account line " + std::to_string(i) + ",x");
+  lines.insert(lines.begin(), account.begin(), account.end());
+  ImportOptions o;
+  o.zone = "America/Denver";
+  const MeasuredLoad got = importLoadSeries(pvo::testing::joinLines(lines), "s.csv", o);
+  EXPECT_EQ(got.coverage.form, pvo::load::SeriesForm::UtilityExport);
+  expectClosedForm(got, s);
+}
+
 // ---- gaps and duplicates ------------------------------------------------------------------
 
 /// Line number (1-based, heading = 1) of hour `hour` (0..23) of day `dayOfYear` (1..365) of the
