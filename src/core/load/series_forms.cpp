@@ -130,6 +130,19 @@ std::optional<ValueUnit> headingUnit(const std::string& heading) {
   return std::nullopt;
 }
 
+/// Whether `line` may be the utility export's heading: it names a START TIME column (a quick
+/// test, so that a long series of the generic form is not split twice looking for it).
+bool mayHoldTheHeading(std::string_view line) {
+  constexpr std::string_view kStart = "START TIME";
+  if (line.size() < kStart.size()) return false;
+  for (std::size_t i = 0; i + kStart.size() <= line.size(); ++i) {
+    std::size_t k = 0;
+    while (k < kStart.size() && (line[i + k] & ~0x20) == (kStart[k] & ~0x20)) ++k;
+    if (k == kStart.size()) return true;
+  }
+  return false;
+}
+
 /// Columns of the utility export form, found in its heading line.
 struct UtilityColumns {
   std::size_t date = 0, start = 0, end = 0, usage = 0;
@@ -169,8 +182,8 @@ ValueUnit settleUnit(const std::string& path, long line, std::optional<ValueUnit
 
 }  // namespace
 
-ParsedSeries parseRows(std::string_view text, const std::string& path,
-                       const ImportOptions& options) {
+ParsedSeries parseRows(std::string_view text, const std::string& path, const ImportOptions& options,
+                       const Progress& progress) {
   const std::vector<std::string_view> lines = splitLines(text);
   auto fieldsOf = [&](std::size_t k) {
     return atLine(path, static_cast<long>(k + 1), [&] { return splitCsvRecord(lines[k]); });
@@ -181,6 +194,8 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
   std::optional<UtilityColumns> utility;
   std::size_t headingLine = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
+    progress.at(k, 2 * lines.size());  // the scan: the first half of the step
+    if (!mayHoldTheHeading(lines[k])) continue;
     std::vector<std::string> f;
     try {
       f = splitCsvRecord(lines[k]);
@@ -207,6 +222,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
                                          utility->usage, utility->units.value_or(0)}) +
                                1;
     for (std::size_t k = headingLine + 1; k < lines.size(); ++k) {
+      progress.at(lines.size() + k, 2 * lines.size());
       const long line = static_cast<long>(k + 1);
       const std::vector<std::string> f = fieldsOf(k);
       if (blankRecord(f)) continue;
@@ -263,6 +279,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
       settleUnit(path, static_cast<long>(k + 1), headingUnit(heading[valueColumn]), options.units,
                  "the heading of the value column " + quoted(heading[valueColumn]));
   for (std::size_t j = first; j < lines.size(); ++j) {
+    progress.at(lines.size() + j, 2 * lines.size());
     const long line = static_cast<long>(j + 1);
     const std::vector<std::string> f = fieldsOf(j);
     if (blankRecord(f)) continue;

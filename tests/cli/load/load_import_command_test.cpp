@@ -137,6 +137,8 @@ TEST_F(LoadImportCommandTest, EveryRefusalLeavesTheOutputsAsTheyWere) {
       {"a row holding monthly values", series_, monthlyDesign, 2,
        "monthly.PVO: row 8 (% standard deviation of load) holds monthly values"},
       {"a series that cannot be opened", (dir_ / "none.csv").string(), design_, 2, "none.csv"},
+      {"a device that never ends", "/dev/zero", design_, 2,
+       "Cannot open /dev/zero: not a regular file (a device, a pipe or a socket)"},
   };
   const std::string out = (dir_ / "out.PVO").string();
   const std::string eld = (dir_ / "out.ELD").string();
