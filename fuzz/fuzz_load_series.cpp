@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   : pick % 3 == 1 ? pvo::load::ValueUnit::KW
                                   : pvo::load::ValueUnit::KWh;
   options.stamps = (pick & 4) ? pvo::load::StampMark::End : pvo::load::StampMark::Start;
-  if (pick & 8) options.zone = "America/Denver";
+  // A zone with daylight saving forward, or one whose winter time the database marks as daylight
+  // saving.
+  if (pick & 8) options.zone = (pick & 16) ? "Europe/Dublin" : "America/Denver";
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   pvo::load::MeasuredLoad got;
   try {

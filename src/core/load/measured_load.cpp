@@ -1,14 +1,18 @@
 #include "core/load/measured_load.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "core/load/series_detail.h"
 
@@ -51,15 +55,21 @@ std::string unitName(ValueUnit unit) {
   return unit == ValueUnit::KW ? "kW" : "kWh";
 }
 
-MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
-                              const ImportOptions& options) {
-  ParsedSeries parsed = parseRows(text, path, options);
+namespace {
+
+MeasuredLoad importSeries(std::string_view text, const std::string& path,
+                          const ImportOptions& options, Progress progress) {
+  progress.step(20, 60);
+  ParsedSeries parsed = parseRows(text, path, options, progress);
   if (parsed.readings.empty()) refuse(path, "no readings");
 
-  Timeline timeline = resolveTimes(parsed.readings, path, options);
+  progress.step(60, 75);
+  Timeline timeline = resolveTimes(parsed.readings, path, options, progress);
   MeasuredLoad result;
   Coverage& c = result.coverage;
-  const std::map<long, Day> days = coverDays(parsed, timeline, path, options, c);
+  progress.step(75, 95);
+  const std::map<long, Day> days = coverDays(parsed, timeline, path, options, c, progress);
+  progress.step(95, 100);
   const int interval = c.intervalMinutes;
 
   // The used days, by calendar month, as hourly mean power [W].
@@ -129,7 +139,19 @@ MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
   }
   if (!(meanSum > 0)) refuse(path, "the readings are all zero: no consumption to describe");
   result.sigmaPercent = 100 * spreadSum / meanSum;
+  progress.step(100, 100);
   return result;
+}
+
+}  // namespace
+
+MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
+                              const ImportOptions& options, const ReadProgress* progress) {
+  try {
+    return importSeries(text, path, options, Progress(progress));
+  } catch (const std::bad_alloc&) {
+    refuse(path, "not enough memory to read the series");
+  }
 }
 
 std::vector<double> loadForCalendarYear(const MeasuredLoad& load, int* daysFromTable) {
@@ -158,17 +180,60 @@ std::vector<double> loadForCalendarYear(const MeasuredLoad& load, int* daysFromT
   return hours;
 }
 
-MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options) {
+MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options,
+                                  const ReadProgress* progress) {
   const std::string name = path.string();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    throw FileError(name, "Cannot open " + name + ": " + std::strerror(EISDIR));
+  const auto cannot = [&](const std::string& verb, const std::string& cause) {
+    return FileError(name, "Cannot " + verb + " " + name + ": " + cause);
+  };
+  // What the name is, before it is opened: opening a pipe for reading waits for its writer, and
+  // a device or a pipe may never end.
+  const std::string tooLarge =
+      "larger than " + std::to_string(kMaxSeriesBytes >> 20) +
+      " MB, the most a series is read from (about ten years of 5-minute readings)";
+  const auto notAFile = [&](const struct stat& info) -> std::optional<std::string> {
+    if (S_ISDIR(info.st_mode)) return "it is a directory, not a file";
+    if (!S_ISREG(info.st_mode)) return "not a regular file (a device, a pipe or a socket)";
+    if (static_cast<unsigned long long>(info.st_size) > kMaxSeriesBytes) return tooLarge;
+    return std::nullopt;
+  };
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) throw cannot("open", std::strerror(errno));
+  if (const auto cause = notAFile(info)) throw cannot("open", *cause);
+  // Without waiting, should the name have become a pipe since; then the open file is checked.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw cannot("open", std::strerror(errno));
+  std::string text;
+  try {
+    if (::fstat(fd, &info) != 0) throw cannot("read", std::strerror(errno));
+    if (const auto cause = notAFile(info)) throw cannot("open", *cause);
+    Progress read(progress);
+    read.step(0, 20);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    text.reserve(size);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (true) {
+      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw cannot("read", std::strerror(errno));
+      if (n == 0) break;
+      // A file that grows while it is read is held to the bound all the same.
+      if (text.size() + static_cast<std::size_t>(n) > kMaxSeriesBytes) {
+        throw cannot("open", tooLarge);
+      }
+      text.append(buffer.data(), static_cast<std::size_t>(n));
+      read.at(0, 1, true);
+      if (progress != nullptr && progress->report) {
+        progress->report(static_cast<int>(20.0 * static_cast<double>(text.size()) /
+                                          static_cast<double>(std::max<std::size_t>(size, 1))));
+      }
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(name, "Cannot open " + name + ": " + std::strerror(errno));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError(name, "Cannot read " + name + ": " + std::strerror(errno));
-  return importLoadSeries(text, name, options);
+  ::close(fd);
+  return importLoadSeries(text, name, options, progress);
 }
 
 }  // namespace pvo::load

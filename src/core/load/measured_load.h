@@ -31,7 +31,10 @@
 // calendar month: the month's average day is the mean over every used day of that month.
 
 #include <array>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +93,9 @@ struct Coverage {
 };
 
 inline constexpr std::size_t kMaxListedEvents = 20;
+/// The largest reading read [kW or kWh]: a gigawatt for an hour, more than the largest
+/// consumer's meter reports, so that no sum or square of readings leaves the doubles' range.
+inline constexpr double kMaxReading = 1e6;
 /// Fewest used days a calendar month needs (all years together).
 inline constexpr int kMinDaysPerMonth = 28;
 
@@ -122,15 +128,35 @@ struct MeasuredLoad {
 /// from the table. `daysFromTable`, when given, receives how many days took the table.
 std::vector<double> loadForCalendarYear(const MeasuredLoad& load, int* daysFromTable = nullptr);
 
+/// The largest series file read: about ten years of 5-minute readings in the longest form.
+inline constexpr std::size_t kMaxSeriesBytes = std::size_t{64} << 20;
+
+/// Progress of a reading and a way to stop it, for a reading on a thread of its own.
+struct ReadProgress {
+  /// Called now and then, on the reading's thread, with the share done [%], 0..100.
+  std::function<void(int)> report;
+  /// When set (from any thread), the reading stops soon after by throwing ReadCancelled.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+/// The reading was stopped through ReadProgress::cancel.
+class ReadCancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "reading cancelled"; }
+};
+
 /// Reads the series `text`; `path` names it in messages. Throws pvo::FileError with one line
 /// "PATH: line N: cause" (or "PATH: cause" for what no one line shows, such as a month with
 /// too few days) when the series is refused.
 MeasuredLoad importLoadSeries(std::string_view text, const std::string& path,
-                              const ImportOptions& options);
+                              const ImportOptions& options, const ReadProgress* progress = nullptr);
 
-/// Reads the file `path` whole and imports it; a file that cannot be read is refused the same
-/// way.
-MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options);
+/// Reads the file `path` whole and imports it. A file that cannot be read is refused the same
+/// way, and so is what is not a regular file (a directory, a device such as /dev/zero, a pipe:
+/// checked before the file is opened, which would wait for a pipe's writer) and a file of more
+/// than kMaxSeriesBytes ("Cannot open PATH: cause").
+MeasuredLoad importLoadSeriesFile(const std::filesystem::path& path, const ImportOptions& options,
+                                  const ReadProgress* progress = nullptr);
 
 /// "kW" or "kWh".
 std::string unitName(ValueUnit unit);

@@ -37,7 +37,8 @@ int seriesInterval(const std::vector<Reading>& readings, const Timeline& t,
 }  // namespace
 
 std::map<long, Day> coverDays(const ParsedSeries& parsed, Timeline& timeline,
-                              const std::string& path, const ImportOptions& options, Coverage& c) {
+                              const std::string& path, const ImportOptions& options, Coverage& c,
+                              const Progress& progress) {
   const std::vector<Reading>& readings = parsed.readings;
   int interval = 0;
   if (parsed.form == SeriesForm::UtilityExport) {
@@ -92,6 +93,7 @@ std::map<long, Day> coverDays(const ParsedSeries& parsed, Timeline& timeline,
 
   std::optional<std::string> hourSkipped, hourRepeated;
   for (std::size_t i = 0; i < readings.size(); ++i) {
+    progress.at(i, readings.size());
     const Reading& r = readings[i];
     const LocalMinutes t = localStandard(i);
     if (t.time_since_epoch().count() % interval != 0) {

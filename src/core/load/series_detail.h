@@ -47,6 +47,33 @@ auto atLine(const std::string& path, long line, F f) -> decltype(f()) {
   }
 }
 
+/// The reader's progress over its steps: each step covers a part of the 0..100 % and reports
+/// the share of its items done, now and then, and stops the reading when asked to.
+class Progress {
+ public:
+  explicit Progress(const ReadProgress* p) : p_(p) {}
+  /// The next step covers [from, to] %.
+  void step(int from, int to) {
+    from_ = from;
+    to_ = to;
+    at(0, 1, true);
+  }
+  /// Item k of n of the current step.
+  void at(std::size_t k, std::size_t n, bool now = false) const {
+    if (p_ == nullptr || (!now && (k & 4095) != 0)) return;
+    if (p_->cancel != nullptr && p_->cancel->load(std::memory_order_relaxed)) throw ReadCancelled();
+    if (p_->report) {
+      p_->report(from_ +
+                 static_cast<int>(static_cast<double>(to_ - from_) * static_cast<double>(k) /
+                                  static_cast<double>(n == 0 ? 1 : n)));
+    }
+  }
+
+ private:
+  const ReadProgress* p_;
+  int from_ = 0, to_ = 100;
+};
+
 // Time stamps (series_times.cpp).
 
 bool isDigit(char c);
@@ -87,8 +114,8 @@ struct ParsedSeries {
   std::optional<int> utilityInterval;  // the utility form's interval from END - START [min]
 };
 
-ParsedSeries parseRows(std::string_view text, const std::string& path,
-                       const ImportOptions& options);
+ParsedSeries parseRows(std::string_view text, const std::string& path, const ImportOptions& options,
+                       const Progress& progress);
 
 // Zones (series_times.cpp).
 
@@ -105,7 +132,7 @@ struct Timeline {
 int standardOffsetAt(const ZoneRules& zone, SysMinutes instant);
 
 Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& path,
-                      const ImportOptions& options);
+                      const ImportOptions& options, const Progress& progress);
 
 // Coverage (series_coverage.cpp).
 
@@ -118,6 +145,7 @@ struct Day {
 /// The interval, the readings laid on local standard days (by days since 1970-01-01) and what
 /// the series covers: fills `c` but for the days used and left out, which the table counts.
 std::map<long, Day> coverDays(const ParsedSeries& parsed, Timeline& timeline,
-                              const std::string& path, const ImportOptions& options, Coverage& c);
+                              const std::string& path, const ImportOptions& options, Coverage& c,
+                              const Progress& progress);
 
 }  // namespace pvo::load::detail

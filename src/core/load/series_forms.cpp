@@ -36,6 +36,11 @@ std::string quoted(const std::string& field) {
 
 namespace {
 
+std::string aboveTheMeter(const std::string& text) {
+  return "reading " + quoted(text) + " is more than a meter reports (at most " +
+         std::to_string(static_cast<long>(kMaxReading)) + " kW or kWh)";
+}
+
 /// A reading's value, a decimal number scaled by 1000 (kW to W, kWh to Wh) in the decimal
 /// notation before it is rounded to a double, so that "0.3" kWh is exactly 300 Wh. Empty
 /// text: nothing (a missing reading). Throws std::invalid_argument for anything else that is
@@ -82,11 +87,12 @@ std::optional<double> parseThousandths(const std::string& text) {
             : (firstNonZero < point ? static_cast<long long>(point - firstNonZero)
                                     : -static_cast<long long>(firstNonZero - point - 1)) +
                   exponent + 3;
-    if (magnitude > 0) throw std::invalid_argument("number too large: " + quoted(text));
+    if (magnitude > 0) throw std::invalid_argument(aboveTheMeter(text));
     value = 0;
   } else if (ec != std::errc() || ptr != scaled.data() + scaled.size() || !std::isfinite(value)) {
     throw std::invalid_argument("not a number: " + quoted(text));
   }
+  if (value > kMaxReading * 1000) throw std::invalid_argument(aboveTheMeter(text));
   if (negative && value != 0) {
     throw std::invalid_argument("negative reading " + quoted(text) +
                                 ": the series must be the consumption, not a meter's net of "
@@ -122,6 +128,19 @@ std::optional<ValueUnit> headingUnit(const std::string& heading) {
   if (h.find("KWH") != std::string::npos) return ValueUnit::KWh;
   if (h.find("KW") != std::string::npos) return ValueUnit::KW;
   return std::nullopt;
+}
+
+/// Whether `line` may be the utility export's heading: it names a START TIME column (a quick
+/// test, so that a long series of the generic form is not split twice looking for it).
+bool mayHoldTheHeading(std::string_view line) {
+  constexpr std::string_view kStart = "START TIME";
+  if (line.size() < kStart.size()) return false;
+  for (std::size_t i = 0; i + kStart.size() <= line.size(); ++i) {
+    std::size_t k = 0;
+    while (k < kStart.size() && (line[i + k] & ~0x20) == (kStart[k] & ~0x20)) ++k;
+    if (k == kStart.size()) return true;
+  }
+  return false;
 }
 
 /// Columns of the utility export form, found in its heading line.
@@ -163,8 +182,8 @@ ValueUnit settleUnit(const std::string& path, long line, std::optional<ValueUnit
 
 }  // namespace
 
-ParsedSeries parseRows(std::string_view text, const std::string& path,
-                       const ImportOptions& options) {
+ParsedSeries parseRows(std::string_view text, const std::string& path, const ImportOptions& options,
+                       const Progress& progress) {
   const std::vector<std::string_view> lines = splitLines(text);
   auto fieldsOf = [&](std::size_t k) {
     return atLine(path, static_cast<long>(k + 1), [&] { return splitCsvRecord(lines[k]); });
@@ -174,7 +193,9 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
   // The utility export form: a heading line naming its columns, after any account lines.
   std::optional<UtilityColumns> utility;
   std::size_t headingLine = 0;
-  for (std::size_t k = 0; k < lines.size() && k < 100; ++k) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    progress.at(k, 2 * lines.size());  // the scan: the first half of the step
+    if (!mayHoldTheHeading(lines[k])) continue;
     std::vector<std::string> f;
     try {
       f = splitCsvRecord(lines[k]);
@@ -201,6 +222,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
                                          utility->usage, utility->units.value_or(0)}) +
                                1;
     for (std::size_t k = headingLine + 1; k < lines.size(); ++k) {
+      progress.at(lines.size() + k, 2 * lines.size());
       const long line = static_cast<long>(k + 1);
       const std::vector<std::string> f = fieldsOf(k);
       if (blankRecord(f)) continue;
@@ -257,6 +279,7 @@ ParsedSeries parseRows(std::string_view text, const std::string& path,
       settleUnit(path, static_cast<long>(k + 1), headingUnit(heading[valueColumn]), options.units,
                  "the heading of the value column " + quoted(heading[valueColumn]));
   for (std::size_t j = first; j < lines.size(); ++j) {
+    progress.at(lines.size() + j, 2 * lines.size());
     const long line = static_cast<long>(j + 1);
     const std::vector<std::string> f = fieldsOf(j);
     if (blankRecord(f)) continue;

@@ -145,7 +145,7 @@ std::string localText(LocalMinutes t) {
 }
 
 Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& path,
-                      const ImportOptions& options) {
+                      const ImportOptions& options, const Progress& progress) {
   std::optional<ZoneRules> zone;
   if (!options.zone.empty()) {
     try {
@@ -161,6 +161,7 @@ Timeline resolveTimes(const std::vector<Reading>& readings, const std::string& p
   int smallestOffset = std::numeric_limits<int>::max();
   std::optional<SysMinutes> previous;
   for (const Reading& r : readings) {
+    progress.at(t.instants.size(), readings.size());
     if (r.stamp.offsetMinutes.has_value() != withOffsets) {
       refuse(path, r.line,
              withOffsets ? "time stamp without an offset among stamps with offsets"

@@ -1,6 +1,5 @@
 #include "gui/input/load_import_dialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "core/input/load_editor.h"
@@ -39,16 +41,18 @@ QString qs(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-/// The wait cursor while a series is read (a few years of 5-minute readings take a moment).
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
+
+/// One reading of the file: what the thread gives back. The thread writes `got`, `refusal` and
+/// `cancelled` before it sets `done`; the window reads them after.
+struct TLoadImportDlg::ReadJob {
+  std::atomic<bool> cancel{false};
+  std::atomic<int> percent{0};
+  std::atomic<bool> done{false};
+  std::optional<load::MeasuredLoad> got;
+  std::string refusal;
+  bool cancelled = false;
+};
 
 TLoadImportDlg::TLoadImportDlg(const model::ProgramState& state, const QString& path,
                                QWidget* parent)
@@ -99,6 +103,17 @@ TLoadImportDlg::TLoadImportDlg(const model::ProgramState& state, const QString& 
   message_->setPalette(red);
   // A line kept for the reason, so that the window does not jump when one comes or goes.
   message_->setMinimumHeight(QFontMetrics(font()).height());
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 100);
+  progress_->setFormat(tr("Reading the series: %p %"));
+  progress_->setTextVisible(true);
+  progress_->hide();
+  auto* status = new QHBoxLayout;
+  status->addWidget(message_, 1);
+  status->addWidget(progress_, 1);
+  poll_ = new QTimer(this);
+  poll_->setInterval(50);
+  connect(poll_, &QTimer::timeout, this, &TLoadImportDlg::pollReading);
 
   table_ = new QTableWidget(kTableRows, 12, this);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -179,7 +194,7 @@ TLoadImportDlg::TLoadImportDlg(const model::ProgramState& state, const QString& 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(file);
   layout->addWidget(optionsBox);
-  layout->addWidget(message_);
+  layout->addLayout(status);
   layout->addLayout(results, 1);
   layout->addSpacing(scaled(6));
   layout->addLayout(buttons);
@@ -189,6 +204,16 @@ TLoadImportDlg::TLoadImportDlg(const model::ProgramState& state, const QString& 
   connect(zone_, &QLineEdit::editingFinished, this, &TLoadImportDlg::zoneEdited);
 
   reread();
+}
+
+TLoadImportDlg::~TLoadImportDlg() {
+  if (job_) job_->cancel = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void TLoadImportDlg::reject() {
+  if (job_) job_->cancel = true;
+  QDialog::reject();
 }
 
 load::ImportOptions TLoadImportDlg::options() const {
@@ -206,20 +231,58 @@ QString TLoadImportDlg::message() const {
 }
 
 void TLoadImportDlg::reread() {
+  if (job_) {  // the reading under way is for other options
+    job_->cancel = true;
+    readAgain_ = true;
+    return;
+  }
+  startReading();
+}
+
+void TLoadImportDlg::startReading() {
   const load::ImportOptions o = options();
   readZone_ = o.zone;
-  std::string refusal;
-  {
-    const WaitCursor wait;
+  job_ = std::make_unique<ReadJob>();
+  worker_ = std::thread([job = job_.get(), file = nativePath(path_), o] {
+    load::ReadProgress progress;
+    progress.report = [job](int percent) { job->percent = percent; };
+    progress.cancel = &job->cancel;
     try {
-      measured_ = load::importLoadSeriesFile(nativePath(path_), o);
-      refusal = input::loadSpreadRefusal(state_, measured_->sigmaPercent);
+      job->got = load::importLoadSeriesFile(file, o, &progress);
+    } catch (const load::ReadCancelled&) {
+      job->cancelled = true;
     } catch (const std::exception& e) {
       // The reader's one line: the file, the line and the cause.
-      measured_.reset();
-      refusal = e.what();
+      job->refusal = e.what();
     }
+    job->done = true;
+  });
+  message_->clear();
+  message_->hide();
+  progress_->setValue(0);
+  progress_->show();
+  ok_->setEnabled(false);
+  poll_->start();
+}
+
+void TLoadImportDlg::pollReading() {
+  if (!job_) return;
+  progress_->setValue(job_->percent);
+  if (!job_->done) return;
+  poll_->stop();
+  worker_.join();
+  const std::unique_ptr<ReadJob> job = std::move(job_);
+  progress_->hide();
+  message_->show();
+  if (readAgain_) {
+    readAgain_ = false;
+    startReading();
+    return;
   }
+  if (job->cancelled) return;  // the dialog is closing
+  measured_ = std::move(job->got);
+  std::string refusal = job->refusal;
+  if (measured_) refusal = input::loadSpreadRefusal(state_, measured_->sigmaPercent);
   message_->setText(qs(refusal));
   ok_->setEnabled(measured_.has_value() && refusal.empty());
   showMeasured();

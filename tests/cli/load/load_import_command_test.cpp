@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -136,6 +137,8 @@ TEST_F(LoadImportCommandTest, EveryRefusalLeavesTheOutputsAsTheyWere) {
       {"a row holding monthly values", series_, monthlyDesign, 2,
        "monthly.PVO: row 8 (% standard deviation of load) holds monthly values"},
       {"a series that cannot be opened", (dir_ / "none.csv").string(), design_, 2, "none.csv"},
+      {"a device that never ends", "/dev/zero", design_, 2,
+       "Cannot open /dev/zero: not a regular file (a device, a pipe or a socket)"},
   };
   const std::string out = (dir_ / "out.PVO").string();
   const std::string eld = (dir_ / "out.ELD").string();
@@ -160,6 +163,69 @@ TEST_F(LoadImportCommandTest, EveryRefusalLeavesTheOutputsAsTheyWere) {
   ProgramState s;
   pvo::params::ReadParamFile(s, design_);
   EXPECT_EQ(s.Load[1][1], 500);
+}
+
+/// Whether every number in `j` is finite (the JSON text parsed, so none is NaN written as such).
+bool allFinite(const json& j) {
+  if (j.is_number()) return std::isfinite(j.get<double>());
+  if (j.is_array() || j.is_object()) {
+    return std::all_of(j.begin(), j.end(), [](const json& v) { return allFinite(v); });
+  }
+  return true;
+}
+
+// Extreme readings: every JSON output parses with finite numbers, every refusal is one line
+// naming the file and the cause and writes nothing.
+TEST_F(LoadImportCommandTest, ExtremeReadingsGiveParsableJsonOrARefusal) {
+  const auto constant = [&](const std::string& value, const std::string& march = "") {
+    std::vector<std::string> lines = pvo::testing::makeSeriesLines({60, true});
+    lines[0] = "time,kWh";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const bool inMarch = lines[i].compare(0, 10, "2023-03-10") == 0;
+      lines[i] = lines[i].substr(0, 16) + "," + (inMarch && !march.empty() ? march : value);
+    }
+    return lines;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* refusal;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"one reading of 1e300 kWh", constant("0.5", "1e300"), "is more than a meter reports"},
+      {"1e300 kWh every hour", constant("1e300"), "is more than a meter reports"},
+      {"1e305 kWh every hour", constant("1e305"), "is more than a meter reports"},
+      {"the largest reading every hour", constant("1000000"), nullptr},
+      {"the largest reading one day, nothing the rest", constant("0", "1000000"), nullptr},
+      {"the smallest reading every hour", constant("4.9e-324"), nullptr},
+      {"tiny readings", constant("1e-300", "1e-299"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string series = writeSeries("extreme.csv", c.lines);
+    const std::string eld = (dir_ / "extreme.ELD").string();
+    fs::remove(eld);
+    const auto run = runCli({"load", "import", series, "--eld", eld}, dir_);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.err.find("extreme.csv: line "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_FALSE(fs::exists(eld));
+      continue;
+    }
+    // Read: the JSON parses and holds only finite numbers; a spread the row cannot take is
+    // refused after it.
+    if (run.status == 0) {
+      json printed;
+      ASSERT_NO_THROW(printed = json::parse(run.out)) << run.out;
+      EXPECT_TRUE(allFinite(printed)) << run.out;
+    } else {
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_NE(run.err.find("extreme.csv"), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(eld));
+    }
+  }
 }
 
 TEST_F(LoadImportCommandTest, UsageErrorsExitWithStatusOne) {

@@ -3,8 +3,13 @@
 // the shipped example against the table its generator states.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +20,7 @@
 #include "core/load/measured_load.h"
 #include "core/load/series_fixture.h"
 #include "core/model/errors.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -253,6 +259,51 @@ TEST(MeasuredLoad, ReadingsAreScaledToWattsInDecimalBeforeRounding) {
   }
 }
 
+// A reading beyond what a meter reports is refused naming it, whatever the others are: no sum or
+// square of readings can then leave the doubles' range (one reading of 1e300 kWh made the spread
+// NaN; a constant 1e305 was refused as "all zero").
+TEST(MeasuredLoad, ReadingsAreBoundedByWhatAMeterReports) {
+  for (const char* heading : {"t,kWh", "t,kW"}) {
+    SCOPED_TRACE(heading);
+    const MeasuredLoad top = importLoadSeries(constantSeries(heading, "1000000"), "s.csv", {});
+    EXPECT_EQ(top.table[3][5], 1e9);
+    EXPECT_EQ(top.sigmaPercent, 0);
+    for (const char* text : {"1000000.001", "1e300", "1e305", "1e99999", "1.5e6"}) {
+      SCOPED_TRACE(text);
+      for (const bool everyLine : {true, false}) {
+        std::string series = constantSeries(heading, everyLine ? text : "0.5");
+        if (!everyLine) {  // one reading in March
+          const std::string stamp = "2023-03-10T05:00,0.5";
+          series.replace(series.find(stamp), stamp.size(), "2023-03-10T05:00," + std::string(text));
+        }
+        try {
+          importLoadSeries(series, "s.csv", {});
+          ADD_FAILURE() << "accepted";
+        } catch (const pvo::FileError& e) {
+          const std::string line = everyLine ? "line 2" : "line 1639";
+          EXPECT_EQ(std::string(e.what()), "s.csv: " + line + ": reading \"" + text +
+                                               "\" is more than a meter reports (at most "
+                                               "1000000 kW or kWh)");
+        }
+      }
+    }
+  }
+}
+
+// A utility export with any number of account lines before its heading.
+TEST(MeasuredLoad, UtilityExportWithManyAccountLines) {
+  SeriesShape s{60, true, FixtureTime::Zone, false, false, true, false};
+  std::vector<std::string> lines = pvo::testing::makeSeriesLines(s);
+  std::vector<std::string> account;
+  for (int i = 0; i < 150; ++i) account.push_back("Account line " + std::to_string(i) + ",x");
+  lines.insert(lines.begin(), account.begin(), account.end());
+  ImportOptions o;
+  o.zone = "America/Denver";
+  const MeasuredLoad got = importLoadSeries(pvo::testing::joinLines(lines), "s.csv", o);
+  EXPECT_EQ(got.coverage.form, pvo::load::SeriesForm::UtilityExport);
+  expectClosedForm(got, s);
+}
+
 // ---- gaps and duplicates ------------------------------------------------------------------
 
 /// Line number (1-based, heading = 1) of hour `hour` (0..23) of day `dayOfYear` (1..365) of the
@@ -440,6 +491,69 @@ TEST(MeasuredLoad, RefusalsThatDependOnTheOptions) {
     } catch (const pvo::FileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// ---- what is read ------------------------------------------------------------------------
+
+// Only a regular file is read, and only up to the stated bound: a device or a pipe is refused
+// before it is opened (a pipe without a writer would block the open, /dev/zero never ends).
+TEST(MeasuredLoad, RefusesWhatIsNotARegularFileOrTooLarge) {
+  const pvo::testing::TempDir tmp("series-files");
+  const std::string fifo = (tmp.path() / "pipe.csv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (tmp.path() / "large.csv").string();
+  std::ofstream(large).close();
+  std::filesystem::resize_file(large, pvo::load::kMaxSeriesBytes + 1);  // sparse: no disk used
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "Cannot open /dev/zero: not a regular file (a device, a pipe or a socket)"},
+      {fifo, "Cannot open " + fifo + ": not a regular file (a device, a pipe or a socket)"},
+      {tmp.path().string(),
+       "Cannot open " + tmp.path().string() + ": it is a directory, not a file"},
+      {large, "Cannot open " + large +
+                  ": larger than 64 MB, the most a series is read from (about ten years of "
+                  "5-minute readings)"},
+      {(tmp.path() / "none.csv").string(),
+       "Cannot open " + (tmp.path() / "none.csv").string() + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      pvo::load::importLoadSeriesFile(c.path, {});
+      ADD_FAILURE() << "accepted";
+    } catch (const pvo::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_EQ(e.path(), c.path);
+    }
+  }
+}
+
+// The reading reports its progress, from 0 to 100 %, and stops when asked to.
+TEST(MeasuredLoad, ReadingReportsProgressAndStopsWhenCancelled) {
+  const std::string example = std::string(PVORVANO_SOURCE_DIR) + "/data/example-household-load.csv";
+  std::vector<int> reported;
+  std::atomic<bool> cancel{false};
+  pvo::load::ReadProgress progress;
+  progress.report = [&](int percent) { reported.push_back(percent); };
+  progress.cancel = &cancel;
+  const MeasuredLoad got = pvo::load::importLoadSeriesFile(example, {}, &progress);
+  EXPECT_EQ(got.table, pvo::load::importLoadSeriesFile(example, {}).table);
+  ASSERT_GE(reported.size(), 3u);
+  EXPECT_EQ(reported.front(), 0);
+  EXPECT_EQ(reported.back(), 100);
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+
+  // Cancelled at some report: the reading ends soon after with ReadCancelled.
+  for (const int at : {0, 20, 60, 75}) {
+    SCOPED_TRACE(at);
+    cancel = false;
+    progress.report = [&](int percent) {
+      if (percent >= at) cancel = true;
+    };
+    EXPECT_THROW(pvo::load::importLoadSeriesFile(example, {}, &progress), pvo::load::ReadCancelled);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -44,6 +45,16 @@ class MessageRecorder {
  private:
   MsgBoxResponder previous_;
 };
+
+/// Runs the event loop until `done()` holds (a dialog's work on a thread of its own shown in
+/// the window); false when it still does not after a minute, a safety net against a hang.
+inline bool processEventsUntil(const std::function<bool()>& done) {
+  for (int k = 0; k < 12000 && !done(); ++k) {
+    QApplication::processEvents();
+    if (!done()) QThread::msleep(5);
+  }
+  return done();
+}
 
 /// Runs `action` on the dialog once its modal loop is running (it should close the dialog).
 template <typename Action>

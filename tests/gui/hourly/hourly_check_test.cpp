@@ -397,7 +397,11 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   const auto inPreview = [&](const QString& file, const std::function<void(TLoadImportDlg*)>& act) {
     files.answers = {file};
     const bool up = testing::duringModal<TLoadImportDlg>(
-        [form] { testing::clickOn(form->measuredLoadButton()); }, act);
+        [form] { testing::clickOn(form->measuredLoadButton()); },
+        [&act](TLoadImportDlg* p) {
+          ASSERT_TRUE(testing::processEventsUntil([p] { return !p->reading(); }));
+          act(p);
+        });
     QApplication::processEvents();
     return up;
   };
@@ -413,6 +417,7 @@ TEST_F(HourlyCheckTest, HourlyResultsAMeasuredLoadAndTheAverageDayFromTheWindow)
   EXPECT_EQ(form->tableText(), before);
   EXPECT_TRUE(inPreview(QString::fromStdString(series), [](TLoadImportDlg* p) {
     p->unitsBox()->setCurrentIndex(2);  // kWh, as the heading says
+    ASSERT_TRUE(testing::processEventsUntil([p] { return !p->reading(); }));
     ASSERT_TRUE(p->okButton()->isEnabled()) << p->message().toStdString();
     p->okButton()->click();
   }));

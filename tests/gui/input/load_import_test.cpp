@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -75,7 +77,15 @@ class LoadImport : public FrameTest {
                   std::function<void(TLoadImportDlg*)> inPreview) {
     files.answers.push_back(file);
     return testing::duringModal<TLoadImportDlg>([form] { form->importButton()->click(); },
-                                                inPreview);
+                                                [inPreview](TLoadImportDlg* p) {
+                                                  ASSERT_TRUE(readDone(p));
+                                                  inPreview(p);
+                                                });
+  }
+
+  /// Lets the preview's reading end and show its result.
+  static bool readDone(TLoadImportDlg* p) {
+    return testing::processEventsUntil([p] { return !p->reading(); });
   }
 
   /// Enter pressed in `target`.
@@ -121,19 +131,23 @@ TEST_F(LoadImport, ExampleSeriesGoesIntoTheTableAndTheSpreadRow) {
 
       // Every option reads the file again.
       p->stampsBox()->setCurrentIndex(1);
+      ASSERT_TRUE(readDone(p));
       ASSERT_TRUE(p->measured());
       EXPECT_EQ(p->measured()->table, endExpected.table);
       EXPECT_EQ(p->profileTable()->item(18, 0)->text(),
                 QString::fromStdString(input::loadColumnTexts(endExpected.table, 1)[18]));
       p->stampsBox()->setCurrentIndex(0);
+      ASSERT_TRUE(readDone(p));
       // Enter in the zone's field reads with the zone and does not press OK.
       p->zoneEdit()->setText(QStringLiteral("Nowhere/Atlantis"));
       pressEnter(p->zoneEdit());
+      ASSERT_TRUE(readDone(p));
       EXPECT_TRUE(p->isVisible());
       EXPECT_EQ(p->message().toStdString(), readerMessage(kExample, atlantis));
       EXPECT_FALSE(p->okButton()->isEnabled());
       p->zoneEdit()->clear();
       pressEnter(p->zoneEdit());
+      ASSERT_TRUE(readDone(p));
       ASSERT_TRUE(p->isVisible()) << "Enter in the zone's field pressed OK";
       EXPECT_TRUE(p->message().isEmpty());
       ASSERT_TRUE(p->okButton()->isEnabled());
@@ -242,6 +256,7 @@ TEST_F(LoadImport, RefusalsShowTheirReasonAndKeepOkOff) {
         EXPECT_TRUE(p->isVisible()) << "OK closed the preview of a refused series";
         if (c.fixingUnit >= 0) {
           p->unitsBox()->setCurrentIndex(c.fixingUnit);
+          ASSERT_TRUE(readDone(p));
           EXPECT_TRUE(p->message().isEmpty());
           EXPECT_TRUE(p->okButton()->isEnabled());
           EXPECT_EQ(p->measured()->table, load::importLoadSeriesFile(c.file, kWh).table);
@@ -259,4 +274,43 @@ TEST_F(LoadImport, RefusalsShowTheirReasonAndKeepOkOff) {
 }
 
 }  // namespace
+// A long series is read on a thread of its own: the preview is up and live while it is read,
+// shows the progress, and Cancel stops the reading and closes it, storing nothing.
+TEST_F(LoadImport, LongSeriesIsReadWithProgressAndCancelStopsIt) {
+  pvo::testing::TempDir folder{"pvo-load-long"};
+  const std::string file = (folder.path() / "long.csv").string();
+  {
+    // Ten years of 5-minute readings, about 27 MB: seconds of reading.
+    std::ofstream out(file, std::ios::binary);
+    out << "time,kWh\n";
+    const long long start = 19358LL * 1440;  // 2023-01-01
+    for (long long t = start; t < start + 3652LL * 1440; t += 5) {
+      out << pvo::testing::detail::dateText(t) << 'T' << pvo::testing::detail::timeText(t)
+          << ",0.1\n";
+    }
+  }
+  const model::TLoad load = state().Load;
+  inLoadEditor([&](TLoadForm* form) {
+    files.answers.push_back(QString::fromStdString(file));
+    const bool up = testing::duringModal<TLoadImportDlg>(
+        [form] { form->importButton()->click(); },
+        [&](TLoadImportDlg* p) {
+          ASSERT_TRUE(p->reading()) << "the series was read before the preview came up";
+          EXPECT_TRUE(p->progressBar()->isVisible());
+          EXPECT_FALSE(p->okButton()->isEnabled());
+          // The window shows the reading going on.
+          ASSERT_TRUE(testing::processEventsUntil(
+              [p] { return p->progressBar()->value() > 0 || !p->reading(); }));
+          EXPECT_TRUE(p->reading()) << "the reading ended before Cancel";
+          QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
+          EXPECT_FALSE(p->isVisible());
+          EXPECT_FALSE(p->measured().has_value());
+        });
+    EXPECT_TRUE(up);
+    form->okButton()->click();
+  });
+  EXPECT_EQ(state().Load, load);
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
 }  // namespace pvo::gui
