@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/load/csv_record.h"
+#include "core/model/printable.h"
 
 namespace pvo::load::detail {
 
@@ -29,9 +30,12 @@ std::string upper(std::string s) {
   return s;
 }
 
-/// A field quoted for a message, cut to 40 characters.
+/// A field quoted for a message, cut to 40 characters, its control bytes written out (a NUL
+/// would otherwise end the message where the exception's C string ends).
 std::string quoted(const std::string& field) {
-  return "\"" + (field.size() > 40 ? field.substr(0, 40) + "..." : field) + "\"";
+  const std::string_view cut = std::string_view(field).substr(0, 40);
+  return "\"" + model::printableText(cut, model::TextEncoding::Utf8) +
+         (field.size() > 40 ? "..." : "") + "\"";
 }
 
 namespace {

@@ -290,6 +290,22 @@ TEST(MeasuredLoad, ReadingsAreBoundedByWhatAMeterReports) {
   }
 }
 
+// Pins a cut message: a reading holding a NUL byte was quoted as it stood, and the message
+// (a C string once thrown) ended at the NUL, hiding the rest of the text and the closing quote.
+TEST(MeasuredLoad, AReadingHoldingANulIsQuotedWhole) {
+  std::string series = constantSeries("t,kWh", "0.5");
+  const std::string stamp = "2023-03-10T05:00,0.5";
+  series.replace(series.find(stamp), stamp.size(),
+                 "2023-03-10T05:00,\"ab" + std::string(1, '\0') + "cd\"");
+  try {
+    importLoadSeries(series, "s.csv", {});
+    ADD_FAILURE() << "accepted";
+  } catch (const pvo::FileError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("\"ab\\x00cd\""), std::string::npos) << what;
+  }
+}
+
 // A utility export with any number of account lines before its heading.
 TEST(MeasuredLoad, UtilityExportWithManyAccountLines) {
   SeriesShape s{60, true, FixtureTime::Zone, false, false, true, false};
