@@ -122,7 +122,8 @@ QTableWidgetItem* cell(const std::string& text, bool first, bool bold) {
 void fitHeight(QTableWidget* grid) {
   grid->resizeColumnsToContents();
   grid->resizeRowsToContents();
-  int h = grid->horizontalHeader()->height() + 2 * grid->frameWidth();
+  // The header's own height hint: before the window is first shown it has no height yet.
+  int h = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
   for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
   grid->setFixedHeight(h);
 }
