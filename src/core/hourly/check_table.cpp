@@ -222,8 +222,7 @@ CheckSummary MakeCheckSummary(const HourlyCheck& check) {
                         " hour by hour (isotropic, Perez); of the PV output " +
                         pct(SelfConsumptionPct(m)) + ", " + pct(SelfConsumptionPct(iso)) + " and " +
                         pct(SelfConsumptionPct(pz)) + " is used on site.");
-  s.headings = {"Year",          "Method", "Hourly isotropic", "Hourly Perez", "Method - isotropic",
-                "Method - Perez"};
+  s.headings = {"Year", "Method", "Isotropic", "Perez", "Method vs isotropic", "Method vs Perez"};
   const bool utility = SellsToUtility(check);
   for (const std::size_t k : {std::size_t{1}, std::size_t{2}, kSell, std::size_t{5}}) {
     const double Energy::*f = kQuantities[k].field;

@@ -34,7 +34,7 @@ struct CheckTable {
 /// of the quantities that matter most in a small table.
 struct CheckSummary {
   std::vector<std::string> sentences;
-  std::vector<std::string> headings;           // "Year", "Method", "Hourly isotropic", ...
+  std::vector<std::string> headings;           // "Year", "Method", "Isotropic", ...
   std::vector<std::vector<std::string>> rows;  // one per quantity, its name first
 };
 

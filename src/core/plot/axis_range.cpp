@@ -1,5 +1,6 @@
 #include "core/plot/axis_range.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/plot/axis.h"
@@ -76,6 +77,9 @@ AxisRange StudyYRange(std::span<const double> values) {
 }
 
 RoundTicks RoundTicksFor(long double lo, long double hi, int maxIntervals) {
+  // Values that differ only in their last bits (a flat curve) are one value: the axis opens
+  // around it as around an empty range.
+  if (hi > lo && hi - lo <= 1e-9L * std::max(std::fabs(lo), std::fabs(hi))) lo = hi;
   if (!(hi > lo)) {
     const AxisRange opened = RoundRangeOutward({lo, hi});
     lo = opened.Min;

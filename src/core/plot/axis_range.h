@@ -51,8 +51,8 @@ struct RoundTicks {
 /// The narrowest round axis holding [lo, hi] with at most `maxIntervals` intervals (at least
 /// 2 of them): the smallest step s of 1, 2 or 5 × 10^n with (ceil(hi/s) - floor(lo/s)) <=
 /// maxIntervals. A value within a millionth of a step of a multiple counts as on it, so that
-/// 0.3 stays a tick of 0.1 steps. An empty or reversed range is opened as RoundRangeOutward
-/// opens it.
+/// 0.3 stays a tick of 0.1 steps. An empty or reversed range, or one narrower than a
+/// billionth of its values (a flat curve), is opened as RoundRangeOutward opens an empty one.
 RoundTicks RoundTicksFor(long double lo, long double hi, int maxIntervals = 10);
 
 /// RoundTicksFor [lo, hi] with room kept around `inside`: a side whose limit lies within

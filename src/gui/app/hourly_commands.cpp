@@ -99,7 +99,7 @@ void HourlyCommands::runAndShow(const QString& epwName, const hourly::CheckLoad*
                     &render::LegendTextWidth);
   hourly::TitleHourlyCheckPlot(chartPlot.back());
   const QImage chart = render::PlotImage(chartPlot.back(), QSize(660, 450))
-                           .scaledToWidth(scaled(500, &app_), Qt::SmoothTransformation);
+                           .scaledToWidth(scaled(440, &app_), Qt::SmoothTransformation);
   form_->setTable(hourly::MakeCheckTable(check), epwName, hourly::MakeCheckSummary(check), chart);
   checked_ = model::designInputs(app_.state());
   // The table is wider than most frames: the window keeps within the frame's client area and

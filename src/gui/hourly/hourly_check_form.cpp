@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -98,13 +97,9 @@ THourlyCheckForm::THourlyCheckForm(QWidget* parent) : TGForm(7, CloseAction::Hid
   hoursSky_->setToolTip(tr("The sky whose hourly run Save Hourly Results writes"));
   buttons->addWidget(hoursSky_);
   layout->addLayout(buttons);
-  // In a frame too small for all of it the window scrolls; the table keeps room for its months.
-  groups_->setMinimumHeight(scaled(330, this));
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(content);
-  setWidget(scroll);
+  // The table keeps room for its months; the buttons stay in view below it.
+  groups_->setMinimumHeight(scaled(260, this));
+  setWidget(content);
   connect(copy_, &QPushButton::clicked, this, [this] { CopytoClip(); });
   setWindowSize(QSize(scaled(1100, this), scaled(820, this)));
 }
@@ -127,7 +122,8 @@ QTableWidgetItem* cell(const std::string& text, bool first, bool bold) {
 void fitHeight(QTableWidget* grid) {
   grid->resizeColumnsToContents();
   grid->resizeRowsToContents();
-  int h = grid->horizontalHeader()->height() + 2 * grid->frameWidth();
+  // The header's own height hint: before the window is first shown it has no height yet.
+  int h = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
   for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
   grid->setFixedHeight(h);
 }
@@ -151,7 +147,13 @@ void THourlyCheckForm::setTable(const hourly::CheckTable& table, const QString& 
   summaryGrid_->setColumnCount(static_cast<int>(summary.headings.size()));
   summaryGrid_->setRowCount(static_cast<int>(summary.rows.size()));
   QStringList summaryHeadings;
-  for (const std::string& h : summary.headings) summaryHeadings << QString::fromStdString(h);
+  for (const std::string& h : summary.headings) {
+    // "Method vs isotropic" over two lines, so that the small table stays narrow.
+    QString text = QString::fromStdString(h);
+    const qsizetype vs = text.indexOf(QStringLiteral(" vs "));
+    if (vs > 0) text[vs] = QLatin1Char('\n');
+    summaryHeadings << text;
+  }
   summaryGrid_->setHorizontalHeaderLabels(summaryHeadings);
   for (int r = 0; r < summaryGrid_->rowCount(); ++r) {
     const std::vector<std::string>& row = summary.rows[static_cast<std::size_t>(r)];

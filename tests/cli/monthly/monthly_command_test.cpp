@@ -114,7 +114,7 @@ TEST_F(MonthlyCommandTest, GivenRangeAndFormatReplaceTheProposal) {
   const CliResult run = monthly({"--vars", "load", "--min", "0", "--max", "600", "--interval",
                                  "100", "--style", "E", "--digits", "3", "--format", "tsv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Month\tLoad  [kW-hrs]");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Month\tLoad [kW-hrs]");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 13);
 
   const CliResult j = monthly({"--vars", "load", "--min", "0", "--max", "600", "--interval", "100",

@@ -103,7 +103,7 @@ TEST_F(StudyCommandTest, TsvHasAHeadingAndTwoColumns) {
   const CliResult run = study({"--row", std::to_string(slope_), "--low", "30", "--high", "48",
                                "--result", "efficiency", "--format", "tsv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Array slope [degrees]\tEfficiency");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Array slope [degrees]\tEfficiency [%]");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 11);
   EXPECT_NE(run.out.find("\n48\t"), std::string::npos) << run.out;
 }

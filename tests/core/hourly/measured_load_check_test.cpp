@@ -271,7 +271,7 @@ TEST(MeasuredLoadCheck, EveryHourAsCsvAddsUpToTheTableColumnOfTheSameName) {
   const Case u = makeCase(1);
   const std::string sold =
       HourlyResultsCsv(RunHourlyCheck(u.state, u.year, options), false, u.year);
-  EXPECT_NE(sold.substr(0, sold.find('\r')).find(",Direct [Wh],Sell [Wh],Buy [Wh]\r"),
+  EXPECT_NE(sold.substr(0, sold.find('\r')).find(",Direct [Wh],Sell [Wh],Buy [Wh]"),
             std::string::npos);
   const Case s = makeCase(3);
   const HourlyCheck standAlone = RunHourlyCheck(s.state, s.year, options);

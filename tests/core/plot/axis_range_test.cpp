@@ -116,6 +116,11 @@ TEST(RoundTicks, TheNarrowestRoundAxisHoldingTheRange) {
     EXPECT_EQ(t.Intervals, c.intervals);
     EXPECT_EQ(t.Digits, c.digits);
   }
+  // A flat curve (values equal but for their last bits) gets an axis around its value.
+  const RoundTicks flat = RoundTicksFor(12.000000000000002L, 12.000000000000005L);
+  EXPECT_LT(flat.Min, 12);
+  EXPECT_GT(flat.Max, 12);
+  EXPECT_GE(flat.Step, 0.1L);
   // Room around a point on an end: that side moves out by a step.
   const RoundTicks around = RoundTicksAround(5, 45, 45);
   EXPECT_EQ(around.Min, 5);

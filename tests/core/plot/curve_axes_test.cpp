@@ -234,7 +234,9 @@ TEST(ModPlotEditAccept, OkWithNothingChangedChangesNothing) {
   c.Form = {model::DecForm{DecStyle::FixedDecimal, 1}, model::DecForm{DecStyle::FixedDecimal, 1}};
   const TPlotWInfo original = plot;
   ModPlotEdit edit(plot);
-  ASSERT_EQ(edit.fields().Axis[kY].Minimum, edit.fields().Axis[kY].Maximum);  // "36.9" twice
+  // Shown as stored (each read "36.9" once, so that the two limits looked alike).
+  ASSERT_EQ(edit.fields().Axis[kY].Minimum, "36.8552");
+  ASSERT_EQ(edit.fields().Axis[kY].Maximum, "36.8584");
   EXPECT_EQ(edit.accept(), std::nullopt);
   EXPECT_FALSE(edit.changed());
   EXPECT_EQ(plot, original);

@@ -336,7 +336,9 @@ TEST(DisplayPlot, TheRightEdgeCarriesTheRightAxissOwnTickMarks) {
     for (const int y : {283, 167}) EXPECT_TRUE(canvas.HasLine({600, y}, {596, y})) << y;
     for (const int y : {330, 260, 190, 120}) {
       EXPECT_FALSE(canvas.HasLine({600, y}, {596, y})) << y;
-      if (!grid) EXPECT_TRUE(canvas.HasLine({100, y}, {104, y})) << y;
+      if (!grid) {
+        EXPECT_TRUE(canvas.HasLine({100, y}, {104, y})) << y;
+      }
     }
   }
 }

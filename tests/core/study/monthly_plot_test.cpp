@@ -278,7 +278,7 @@ TEST_F(MonthlyFixture, WeatherTitlesAreStoredInTheFileCodePage) {
   const auto out = pvo::study::MakeMonthlyCurves(state, req);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out.curves[0].AxisName[1],
-            "Amb. Temp.  [\xB0"
+            "Amb. Temp. [\xB0"
             "C]");
   EXPECT_EQ(out.curves[0].MajorTicks[1], 4);
 }

@@ -153,15 +153,15 @@ TEST_F(OptimizerFixture, ABestValueOnAnEndOfItsRangeIsSaidAndDrawnInside) {
   const OptimizeRequest inside = ask({{slope, 0, 90}}, OptimizeResult::Solar, true);
   EXPECT_EQ(pvo::study::OptimizeSummary(window, inside, run(inside)).find("On the "),
             std::string::npos);
-  // The end of the slope's rule: no wider range to try.
+  // The end of the slope's rule (0 to 180 degrees): no wider range to try.
   OptimizeOutcome steep;
-  steep.best = {{slope, "Array slope", "degrees", 90}};
-  const std::string vertical = pvo::study::OptimizeSummary(
-      window, ask({{slope, 30, 90}}, OptimizeResult::Solar, false), steep);
-  EXPECT_NE(vertical.find("On the top of the range searched (90.00 degrees): the row accepts no "
-                          "value above it"),
+  steep.best = {{slope, "Array slope", "degrees", 180}};
+  const std::string over = pvo::study::OptimizeSummary(
+      window, ask({{slope, 30, 180}}, OptimizeResult::Solar, false), steep);
+  EXPECT_NE(over.find("On the top of the range searched (180.00 degrees): the row accepts no "
+                      "value above it"),
             std::string::npos)
-      << vertical;
+      << over;
 
   const auto curves = pvo::study::OptimumCurves(state, window, request, up);
   ASSERT_EQ(curves.size(), 1u);
