@@ -55,7 +55,10 @@ void BM_WeatherCheck(benchmark::State& st) {
       s.CurrentDataRec.Latitude = pvo::model::Real48::fromDouble(40 + 0.01 * (k++ % 100));
     }
     pvo::calc::checkLocation(s);
-    benchmark::DoNotOptimize(s.WeatherBounds.highKJ[6]);
+    // A copy: DoNotOptimize may pass a double through a general register and store it back
+    // altered, and the kept bound must stay as it is.
+    double high = s.WeatherBounds.highKJ[6];
+    benchmark::DoNotOptimize(high);
   }
 }
 BENCHMARK(BM_WeatherCheck)->ArgName("new_latitude")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
