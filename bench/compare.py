@@ -5,9 +5,10 @@
     bench/compare.py --write-baseline        # after a deliberate change of speed
     bench/compare.py --markdown              # the README's performance table
 
-Each benchmark's median over the repetitions (CPU time; wall-clock time for the benchmarks that
-measure it, the optimiser's threads) is divided by the baseline's: a ratio above --tolerance
-(default 1.25) is reported as SLOWER and the script exits with status 1. Timings depend on what
+Each benchmark's median CPU time over the repetitions is divided by the baseline's: a ratio
+above --tolerance (default 1.25) is reported as SLOWER and the script exits with status 1 (the
+wall-clock time, which shows the optimiser's gain from threads on an idle machine, is kept in
+the baseline but not compared: on a shared machine it follows the load). Timings depend on what
 else the machine runs; the load average is printed, and --instructions adds a count that does
 not depend on it: the instructions of one run of each workload under valgrind --tool=callgrind
 (pvorvano_bench_count run once and eleven times, the difference over ten).
@@ -68,16 +69,16 @@ def run_benchmarks(binary, repetitions):
                         f"--benchmark_repetitions={repetitions}",
                         "--benchmark_report_aggregates_only=true",
                         f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         report = json.load(open(out.name, encoding="utf-8"))
     medians = {}
     for b in report["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        # The median of the repetitions; a single repetition reports its one run.
+        wanted = "median" if repetitions > 1 else None
+        if b.get("aggregate_name") != wanted:
             continue
-        name = b["run_name"]
-        wall = name.endswith("/real_time")
-        medians[name] = {"time": b["real_time"] if wall else b["cpu_time"],
-                         "unit": b["time_unit"], "clock": "wall" if wall else "cpu"}
+        medians[b["run_name"]] = {"time": b["cpu_time"], "wall": b["real_time"],
+                                  "unit": b["time_unit"]}
     return medians
 
 
@@ -99,9 +100,9 @@ def count_instructions(binary):
     return counts
 
 
-def to_microseconds(entry):
+def to_microseconds(entry, key="time"):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[entry["unit"]]
-    return entry["time"] * scale
+    return entry[key] * scale
 
 
 def shown(us):
@@ -126,17 +127,19 @@ def main():
     if args.markdown:
         base = json.load(open(BASELINE, encoding="utf-8"))
         print(f"Measured {base['date']} on {base['machine']} (load average "
-              f"{base['load']:.2f}); medians of {base['repetitions']} repetitions, CPU time "
-              f"(wall-clock time for the optimiser).\n")
-        print("| benchmark | median | instructions per run |")
+              f"{base['load']:.2f}); medians of {base['repetitions']} repetitions.\n")
+        print("| benchmark | CPU time | wall-clock time |")
         print("|---|---|---|")
         for name, label in KEY_BENCHMARKS:
             entry = base["benchmarks"].get(name)
             if entry is None:
                 continue
-            print(f"| {label} (`{name}`) | {shown(to_microseconds(entry))} | |")
+            print(f"| {label} (`{name}`) | {shown(to_microseconds(entry))} | "
+                  f"{shown(to_microseconds(entry, 'wall'))} |")
+        print("\n| workload (`pvorvano_bench_count`) | instructions per run |")
+        print("|---|---|")
         for w, n in base.get("instructions", {}).items():
-            print(f"| `pvorvano_bench_count {w}` | | {n:,} |")
+            print(f"| `{w}` | {n:,} |")
         return 0
 
     bench = os.path.join(args.build, "bin", "pvorvano_bench")
@@ -165,6 +168,7 @@ def main():
     for name, _ in KEY_BENCHMARKS:
         if name not in medians or name not in base["benchmarks"]:
             print(f"{name:58} {'':>10} {'':>10}  missing")
+            slower.append(name)
             continue
         then = to_microseconds(base["benchmarks"][name])
         now = to_microseconds(medians[name])
@@ -184,7 +188,7 @@ def main():
             slower.append(w)
         print(f"{'instructions ' + w:58} {then:>10,} {n:>10,} {ratio:7.3f}{flag}")
     if slower:
-        print(f"{len(slower)} above the baseline: " + ", ".join(slower))
+        print(f"{len(slower)} above the baseline or missing: " + ", ".join(slower))
         return 1
     return 0
 
