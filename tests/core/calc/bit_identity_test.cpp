@@ -13,11 +13,11 @@
 #include "core/calc/literal_method.h"
 #include "core/calc/performance.h"
 #include "core/calc/random_cases.h"
+#include "core/calc/result_tables.h"
 
 namespace pvo::calc {
 namespace {
 
-using model::PerfResultRec;
 using model::ProgramState;
 using testing::LiteralResults;
 
@@ -33,28 +33,9 @@ class BitComparison {
       first_ = buf;
     }
   }
-  void cell(const std::string& where, const PerfResultRec& p, const PerfResultRec& l) {
-    value(where + " Solar", p.Solar, l.Solar);
-    value(where + " Efficiency", p.Efficiency, l.Efficiency);
-    value(where + " Load", p.Load, l.Load);
-    value(where + " f", p.f, l.f);
-    value(where + " Sell", p.Sell, l.Sell);
-    value(where + " Buy", p.Buy, l.Buy);
-  }
-  void all(const ProgramState& s, const LiteralResults& l) {
-    for (std::size_t m = 1; m <= 12; ++m) {
-      for (std::size_t h = 0; h <= 24; ++h) {
-        const std::string at = "[" + std::to_string(m) + "][" + std::to_string(h) + "]";
-        cell("PerfResults" + at, s.PerfResults[m][h], l.perfResults[m][h]);
-        value("SoldTable" + at, s.SoldTable[m][h], l.soldTable[m][h]);
-        value("BoughtTable" + at, s.BoughtTable[m][h], l.boughtTable[m][h]);
-      }
-      value("Load[" + std::to_string(m) + "][0]", s.Load[m][0], l.loadKWh[m]);
-    }
-    cell("PerfResults[13][0]", s.PerfResults[13][0], l.perfResults[13][0]);
-    value("AnnualLoad", s.AnnualLoad, l.annualLoad);
-    value("AnnualBought", s.AnnualBought, l.annualBought);
-    value("ArrayArea", s.ArrayArea, l.arrayArea);
+  void all(const LiteralResults& a, const LiteralResults& b) {
+    testing::forEachResult(
+        a, b, [this](const std::string& where, double x, double y) { value(where, x, y); });
   }
   int differing() const { return differing_; }
   const std::string& first() const { return first_; }
@@ -83,7 +64,7 @@ TEST(BitIdentity, RandomValidInputsOfEveryKindGiveTheReferencesBits) {
     const LiteralResults literal = testing::literalCalcPerformance(s);
     CalcPerformance(s);
     BitComparison cmp;
-    cmp.all(s, literal);
+    cmp.all(testing::resultsOf(s), literal);
     ++compared;
     if (cmp.differing() > 0 && failed[array]++ < 3) {
       ADD_FAILURE() << b.summary << ": " << cmp.differing()
@@ -95,29 +76,11 @@ TEST(BitIdentity, RandomValidInputsOfEveryKindGiveTheReferencesBits) {
 
 /// Every table of two states, bit for bit.
 ::testing::AssertionResult sameTables(const ProgramState& a, const ProgramState& b) {
-  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-  const auto sameRec = [&](const PerfResultRec& x, const PerfResultRec& y) {
-    return bits(x.Solar) == bits(y.Solar) && bits(x.Efficiency) == bits(y.Efficiency) &&
-           bits(x.Load) == bits(y.Load) && bits(x.f) == bits(y.f) && bits(x.Sell) == bits(y.Sell) &&
-           bits(x.Buy) == bits(y.Buy);
-  };
-  for (std::size_t m = 1; m <= 13; ++m) {
-    for (std::size_t h = 0; h <= 24; ++h) {
-      if (!sameRec(a.PerfResults[m][h], b.PerfResults[m][h])) {
-        return ::testing::AssertionFailure() << "PerfResults[" << m << "][" << h << "] differ";
-      }
-      if (m <= 12 && (bits(a.SoldTable[m][h]) != bits(b.SoldTable[m][h]) ||
-                      bits(a.BoughtTable[m][h]) != bits(b.BoughtTable[m][h]) ||
-                      bits(a.Load[m][h]) != bits(b.Load[m][h]))) {
-        return ::testing::AssertionFailure() << "month " << m << ", hour " << h << " differs";
-      }
-    }
-  }
-  if (bits(a.AnnualLoad) != bits(b.AnnualLoad) || bits(a.AnnualBought) != bits(b.AnnualBought) ||
-      bits(a.ArrayArea) != bits(b.ArrayArea)) {
-    return ::testing::AssertionFailure() << "the annual values differ";
-  }
-  return ::testing::AssertionSuccess();
+  BitComparison cmp;
+  cmp.all(testing::resultsOf(a), testing::resultsOf(b));
+  if (cmp.differing() == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << cmp.differing() << " values differ, first " << cmp.first();
 }
 
 TEST(BitIdentity, KeptRadiationStepsGiveTheResultsOfACalculationFromScratch) {
@@ -178,7 +141,7 @@ TEST(BitIdentity, KeptRadiationStepsGiveTheResultsOfACalculationFromScratch) {
     // The reference agrees with both.
     const LiteralResults literal = testing::literalCalcPerformance(fresh);
     BitComparison cmp;
-    cmp.all(fresh, literal);
+    cmp.all(testing::resultsOf(fresh), literal);
     EXPECT_EQ(cmp.differing(), 0) << cmp.first();
   }
 }
