@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/calc/calc_fixture.h"
+#include "core/calc/calc_inputs.h"
 #include "core/calc/performance.h"
 #include "core/econ/economics.h"
 #include "core/input/input_rows.h"
@@ -43,15 +44,35 @@ void BM_CalcEconomics(benchmark::State& st) {
 }
 BENCHMARK(BM_CalcEconomics)->ArgName("system")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+/// The weather check that every calculation runs first, on a record whose latitude it has
+/// seen (its radiation bounds kept), and on one at a new latitude each time.
+void BM_WeatherCheck(benchmark::State& st) {
+  ProgramState s = benchState(1, 1);
+  const bool newLatitude = st.range(0) != 0;
+  int k = 0;
+  for (auto _ : st) {
+    if (newLatitude) {
+      s.CurrentDataRec.Latitude = pvo::model::Real48::fromDouble(40 + 0.01 * (k++ % 100));
+    }
+    pvo::calc::checkLocation(s);
+    // A copy: DoNotOptimize may pass a double through a general register and store it back
+    // altered, and the kept bound must stay as it is.
+    double high = s.WeatherBounds.highKJ[6];
+    benchmark::DoNotOptimize(high);
+  }
+}
+BENCHMARK(BM_WeatherCheck)->ArgName("new_latitude")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 /// What a parametric study does for one curve: ten values of the array area, each with both
-/// calculations.
+/// calculations, the radiation steps shared between the points as the study shares them.
 void BM_ParametricSweep(benchmark::State& st) {
   ProgramState s = benchState(1, 1);
   const int areaItem = 9;  // utility interface: n_sys + 1
   for (auto _ : st) {
+    pvo::calc::RadiationSteps steps;
     for (int k = 0; k < 10; ++k) {
       s.Params.set(1, 1, areaItem, 10.0 + 10.0 * k);
-      pvo::calc::CalcPerformance(s);
+      pvo::calc::CalcPerformance(s, steps);
       pvo::econ::CalcEconomics(s);
       benchmark::DoNotOptimize(s.EconResults.LifeCycleSavings);
     }

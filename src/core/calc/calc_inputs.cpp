@@ -192,6 +192,11 @@ void checkLocation(const model::ProgramState& state) {
   weather::checkWeatherForCalculation(state.CurrentDataRec, state.Units, state.LocationName);
 }
 
+void checkLocation(model::ProgramState& state) {
+  weather::checkWeatherForCalculation(state.CurrentDataRec, state.Units, state.LocationName,
+                                      state.WeatherBounds);
+}
+
 ArrayGeometry arrayGeometry(const ParamVector& p, int systemRows, ArrayKind array) {
   auto at = [&](int row) { return p[static_cast<std::size_t>(systemRows + row)]; };
   ArrayGeometry g;

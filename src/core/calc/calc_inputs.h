@@ -93,6 +93,9 @@ void checkSystemRow(const ParamVector& p, const MonthlyValuesInStore& monthly, S
 /// missing radiation, temperature or reflectance (the weather editor's mark of a missing value
 /// is -999), as weather::checkWeatherForCalculation() does. Throws pvo::InputError.
 void checkLocation(const model::ProgramState& state);
+/// The same check with the radiation bounds kept in state.WeatherBounds, computed again only
+/// when the record's latitude has changed.
+void checkLocation(model::ProgramState& state);
 
 /// The array rows of a month as ArrayGeometry.
 ArrayGeometry arrayGeometry(const ParamVector& p, int systemRows, ArrayKind array);

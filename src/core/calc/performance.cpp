@@ -1,6 +1,8 @@
 #include "core/calc/performance.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -20,6 +22,22 @@ bool finite(const PerfResultRec& r) {
 /// Backstop: a result that is not a finite number never reaches the results tables. The
 /// checks before the calculation refuse every input known to lead there.
 void requireFinite(const std::array<MonthResult, 13>& months, const PerfResultRec& year) {
+  // v * 0 is 0 for every finite v and NaN otherwise: one sum tells whether any value is not
+  // finite, and only then are the values searched for the first such one.
+  double probe = 0;
+  const auto add = [&probe](const PerfResultRec& r) {
+    probe += r.Solar * 0 + r.Efficiency * 0 + r.Load * 0 + r.f * 0 + r.Sell * 0 + r.Buy * 0;
+  };
+  for (int m = 1; m <= 12; ++m) {
+    const MonthResult& r = months[static_cast<std::size_t>(m)];
+    for (int h = 0; h <= 24; ++h) {
+      const auto i = static_cast<std::size_t>(h);
+      add(r.rows[i]);
+      probe += r.soldKWh[i] * 0 + r.boughtKWh[i] * 0;
+    }
+  }
+  add(year);
+  if (probe == 0) return;
   for (int m = 1; m <= 12; ++m) {
     const MonthResult& r = months[static_cast<std::size_t>(m)];
     for (int h = 0; h <= 24; ++h) {
@@ -36,6 +54,27 @@ void requireFinite(const std::array<MonthResult, 13>& months, const PerfResultRe
         "The performance calculation has no finite result for the year; check the system "
         "parameters, the load and the weather data.");
   }
+}
+
+/// Bit-for-bit equality: the kept steps belong to exactly these inputs (-0.0 is not 0.0 here).
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool sameSunInput(const MonthSunInput& a, const MonthSunInput& b) {
+  return a.declinationDeg == b.declinationDeg && sameBits(a.cosDeclination, b.cosDeclination) &&
+         sameBits(a.sinDeclination, b.sinDeclination) &&
+         sameBits(a.dailyRadiation, b.dailyRadiation) &&
+         sameBits(a.solarConstant, b.solarConstant) &&
+         sameBits(a.groundReflectance, b.groundReflectance);
+}
+
+bool sameGeometry(const ArrayGeometry& a, const ArrayGeometry& b) {
+  return a.kind == b.kind && a.cpcAxis == b.cpcAxis && sameBits(a.slopeDeg, b.slopeDeg) &&
+         sameBits(a.azimuthDeg, b.azimuthDeg) &&
+         sameBits(a.concentrationRatio, b.concentrationRatio) &&
+         sameBits(a.acceptanceHalfAngleDeg, b.acceptanceHalfAngleDeg) &&
+         sameBits(a.axisSlopeDeg, b.axisSlopeDeg) && sameBits(a.axisAzimuthDeg, b.axisAzimuthDeg);
 }
 
 }  // namespace
@@ -92,6 +131,70 @@ double ambientTemperatureC(double monthlyMeanTemp, double clearnessIndex, double
   return ta;
 }
 
+const HourAngle& DayShapeOnDemand::angle(int hour) {
+  const auto i = static_cast<std::size_t>(hour);
+  if (!angleKnown[i]) {
+    day.hourAngles[i] = hourAngle(hour);
+    angleKnown[i] = true;
+  }
+  return day.hourAngles[i];
+}
+
+double DayShapeOnDemand::temperature(int hour) {
+  const auto i = static_cast<std::size_t>(hour);
+  if (!temperatureKnown[i]) {
+    day.temperatureShape[i] = calc::temperatureShape(hour);
+    temperatureKnown[i] = true;
+  }
+  return day.temperatureShape[i];
+}
+
+const MonthRadiation& radiationOfMonth(MonthRadiation& slot, const Site& site,
+                                       const MonthSunInput& sunInput, const ArrayGeometry& geometry,
+                                       DayShapeOnDemand& day) {
+  if (!slot.sunKnown || !sameBits(slot.latitudeDeg, site.latitudeDeg) ||
+      !sameSunInput(slot.sunInput, sunInput)) {
+    slot.solar = solarMonthStep(site, sunInput);
+    for (int t = 1; t <= 24; ++t) {
+      const auto i = static_cast<std::size_t>(t);
+      slot.lit[i] = sunlitHour(slot.solar, hourAngleRad(t));
+      if (!slot.lit[i]) continue;
+      // The afternoon's hours mirror the morning's about noon (hour 25 - t).
+      const auto mirror = static_cast<std::size_t>(25 - t);
+      slot.positions[i] = mirror < i && slot.lit[mirror]
+                              ? sunPosition(site, slot.solar, day.angle(t), slot.positions[mirror])
+                              : sunPosition(site, slot.solar, day.angle(t));
+    }
+    slot.sunKnown = true;
+    slot.latitudeDeg = site.latitudeDeg;
+    slot.sunInput = sunInput;
+    slot.hoursKnown = false;
+  }
+  if (!slot.surfaceKnown || !sameGeometry(slot.geometry, geometry)) {
+    slot.surface = prepareSurface(geometry);
+    slot.surfaceKnown = true;
+    slot.geometry = geometry;
+    slot.hoursKnown = false;
+  }
+  if (!slot.hoursKnown) {
+    for (int t = 1; t <= 24; ++t) {
+      const auto i = static_cast<std::size_t>(t);
+      HourRadiation& rad = slot.hours[i];
+      if (!slot.lit[i]) {
+        rad = HourRadiation{};
+        continue;
+      }
+      rad = radiationHourStep(slot.solar, slot.surface, day.angle(t), slot.positions[i]);
+      if (rad.incident > 0) {
+        slot.modifier[i] = overallModifier(rad);
+        slot.curves[i] = utilizabilityCurve(rad, slot.solar.cosDeclination);
+      }
+    }
+    slot.hoursKnown = true;
+  }
+  return slot;
+}
+
 DayShape makeDayShape() {
   DayShape day;
   for (int t = 1; t <= 24; ++t) {
@@ -103,12 +206,20 @@ DayShape makeDayShape() {
 
 HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const HourRadiation& rad,
                         double ambientC, double loadW, double areaM2) {
+  if (!(rad.incident > 0)) return simulateHour(mp, rad, 0, {}, ambientC, loadW, areaM2);
+  return simulateHour(mp, rad, overallModifier(rad), utilizabilityCurve(rad, month.cosDeclination),
+                      ambientC, loadW, areaM2);
+}
+
+HourResult simulateHour(const MonthParams& mp, const HourRadiation& rad, double modifier,
+                        const UtilizabilityCurve& curve, double ambientC, double loadW,
+                        double areaM2) {
   HourResult r;
   r.areaM2 = areaM2;
   double phi = 0;  // fraction of the output in excess of the load
   if (rad.incident > 0) {
     r.sunlit = true;
-    const double kta = overallModifier(rad);
+    const double kta = modifier;
     const double etaRefPt = mp.refEfficiency * mp.trackingEfficiency;
     // Array efficiency with cell temperature from the NOCT model; the irradiance term V
     // replaces the hour's irradiance so that the day-to-day spread is averaged correctly.
@@ -125,7 +236,6 @@ HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const Ho
       // has a zero critical level whatever the efficiencies.
       const double critical =
           loadW == 0 ? 0.0 : loadW / (C * r.areaM2 * mp.conditioningEfficiency * eta);
-      const UtilizabilityCurve curve = utilizabilityCurve(rad, month.cosDeclination);
       phi = loadAveragedExcessFraction(curve, critical, mp.loadStdDevPercent);
     }
   }
@@ -141,11 +251,11 @@ HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const Ho
   return r;
 }
 
-MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthClimate& climate,
-                          const DayShape& day, const std::array<double, 25>& loadW) {
+MonthResult simulateMonth(const MonthParams& mp, const MonthClimate& climate,
+                          const MonthRadiation& radiation, DayShapeOnDemand& day,
+                          const std::array<double, 25>& loadW) {
   MonthResult out;
-  const MonthSolar month = solarMonthStep(site, climate.sun);
-  const ArraySurface surface = prepareSurface(mp.array);
+  const MonthSolar& month = radiation.solar;
   out.clearnessIndex = month.clearnessIndex;
   const double nk = mp.daysFactor;
 
@@ -155,12 +265,13 @@ MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthCl
   for (int t = 1; t <= 24; ++t) {
     const auto i = static_cast<std::size_t>(t);
     const double L = loadW[i];
-    const HourRadiation rad = radiationHourStep(site, month, surface, day.hourAngles[i]);
+    const HourRadiation& rad = radiation.hours[i];
     const double ambient = rad.incident > 0
                                ? ambientTemperatureC(climate.meanTemperature, month.clearnessIndex,
-                                                     day.temperatureShape[i], climate.units)
+                                                     day.temperature(t), climate.units)
                                : 0.0;
-    const HourResult h = simulateHour(mp, month, rad, ambient, L, area);
+    const HourResult h =
+        simulateHour(mp, rad, radiation.modifier[i], radiation.curves[i], ambient, L, area);
     area = h.areaM2;
 
     out.loadKWh += nk * L;
@@ -196,7 +307,11 @@ MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthCl
   return out;
 }
 
-void CalcPerformance(model::ProgramState& state) {
+namespace {
+
+/// The calculation, with the radiation steps of month m in the slot `slotOf(m)` gives.
+template <typename SlotOf>
+void calcPerformance(model::ProgramState& state, const SlotOf& slotOf, DayShapeOnDemand& day) {
   const SystemKind system = calculatedSystemKind(state);
   const ArrayKind array = currentArrayKind(state);
   checkLocation(state);
@@ -204,15 +319,30 @@ void CalcPerformance(model::ProgramState& state) {
   const UnitSystemType units = state.Units;
   const Site site = makeSite(state.CurrentDataRec.Latitude.toDouble());
 
-  const DayShape day = makeDayShape();
   std::array<MonthResult, 13> months;
   std::array<double, 13> fraction{};  // f_m, the month's final solar fraction
   {
     MonthlyValuesInStore monthly(state);
+    // The system row is read once; from month to month only the items with monthly values
+    // change, and only those are read again.
+    std::array<int, model::ParamBlock::kItems> monthlyItems{};
+    int monthlyCount = 0;
+    for (int item = 1; item < model::ParamBlock::kItems; ++item) {
+      if (monthly.supplies(1, kind, item))
+        monthlyItems[static_cast<std::size_t>(monthlyCount++)] = item;
+    }
+    ParamVector p{};
     for (int m = 1; m <= 12; ++m) {
       const auto mi = static_cast<std::size_t>(m);
       monthly.apply(m);
-      const ParamVector p = readSlot(state.Params, 1, kind);
+      if (m == 1) {
+        p = readSlot(state.Params, 1, kind);
+      } else {
+        for (int k = 0; k < monthlyCount; ++k) {
+          const int item = monthlyItems[static_cast<std::size_t>(k)];
+          p[static_cast<std::size_t>(item)] = state.Params.get(1, kind, item);
+        }
+      }
       checkSystemRow(p, monthly, system, array, m);
       const MonthParams mp = monthParams(p, system, array, units, m);
 
@@ -227,8 +357,10 @@ void CalcPerformance(model::ProgramState& state) {
       climate.meanTemperature = state.CurrentDataRec.T9[mi].toDouble();
       climate.units = units;
 
+      const MonthRadiation& radiation =
+          radiationOfMonth(slotOf(m), site, climate.sun, mp.array, day);
       MonthResult& r = months[mi];
-      r = simulateMonth(site, mp, climate, day, state.Load[mi]);
+      r = simulateMonth(mp, climate, radiation, day, state.Load[mi]);
       fraction[mi] = r.directFraction;
 
       if (system == SystemKind::BatteryStorage) {
@@ -281,6 +413,24 @@ void CalcPerformance(model::ProgramState& state) {
   state.AnnualLoad = year.Load;
   state.AnnualBought = year.Buy;
   state.ArrayArea = months[12].areaM2;
+}
+
+}  // namespace
+
+void CalcPerformance(model::ProgramState& state) {
+  // One slot serves every month: each month brings its own sun, and the surface is prepared
+  // again only when the array's geometry differs from the month before.
+  MonthRadiation slot;
+  DayShapeOnDemand day;
+  calcPerformance(
+      state, [&slot](int) -> MonthRadiation& { return slot; }, day);
+}
+
+void CalcPerformance(model::ProgramState& state, RadiationSteps& steps) {
+  calcPerformance(
+      state,
+      [&steps](int m) -> MonthRadiation& { return steps.months[static_cast<std::size_t>(m)]; },
+      steps.day);
 }
 
 }  // namespace pvo::calc

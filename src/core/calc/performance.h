@@ -59,6 +59,63 @@ struct DayShape {
 };
 DayShape makeDayShape();
 
+/// The radiation steps of one month: the month step and, in every sunlit hour, the sun's
+/// position, the radiation on the array and what the array output takes from the radiation
+/// alone (the incidence-angle modifier and the utilizability curve). They depend on the
+/// latitude, the month's sun input (declination, horizontal radiation, solar constant,
+/// reflectance) and the array's geometry, and on nothing else of the design.
+///
+/// A MonthRadiation is kept from one calculation to the next: radiationOfMonth() reuses what
+/// still belongs to the inputs it is given (the sun's side while the latitude and the sun
+/// input are bit for bit the same, the array's side while the geometry is too) and computes the
+/// rest, so that every value is the one a calculation from scratch would give.
+struct MonthRadiation {
+  // What the sun's side belongs to.
+  bool sunKnown = false;
+  double latitudeDeg = 0;  // [degrees]
+  MonthSunInput sunInput;
+  // The sun's side.
+  MonthSolar solar;
+  std::array<bool, 25> lit{};               // [1..24] the hour is sunlit
+  std::array<SunPosition, 25> positions{};  // [1..24] in the sunlit hours
+  // What the array's side belongs to (besides the sun's side).
+  bool surfaceKnown = false;
+  ArrayGeometry geometry;
+  ArraySurface surface;
+  // The hours on the array, for the sun's side and the surface above.
+  bool hoursKnown = false;
+  std::array<HourRadiation, 25> hours{};        // [1..24]
+  std::array<double, 25> modifier{};            // [1..24] overallModifier where incident > 0
+  std::array<UtilizabilityCurve, 25> curves{};  // [1..24] where incident > 0
+};
+
+/// The hour angles and temperature shape of the average day, computed for an hour when a
+/// calculation first needs them (the hours of night never do).
+struct DayShapeOnDemand {
+  std::array<bool, 25> angleKnown{};
+  std::array<bool, 25> temperatureKnown{};
+  DayShape day;
+  const HourAngle& angle(int hour);  // hourAngle(hour)
+  double temperature(int hour);      // temperatureShape(hour)
+};
+
+/// The radiation steps of month `climate` with array `geometry` at `site` in `slot`, reusing
+/// what the slot holds for the same inputs.
+const MonthRadiation& radiationOfMonth(MonthRadiation& slot, const Site& site,
+                                       const MonthSunInput& sunInput, const ArrayGeometry& geometry,
+                                       DayShapeOnDemand& day);
+
+/// What a series of calculations of one design can share between them: the twelve months'
+/// radiation steps and the average day. A study or a search that varies rows which do not
+/// enter the radiation (area, efficiencies, load, battery, economics) calculates each month's
+/// radiation once; a row that does (slope, azimuth, axis, concentration) has its months
+/// computed again, as the inputs they belong to show. Keep one per program state that is
+/// calculated (one per thread).
+struct RadiationSteps {
+  std::array<MonthRadiation, 13> months;  // [1..12]
+  DayShapeOnDemand day;
+};
+
 /// One hour of one month.
 struct HourResult {
   bool sunlit = false;  // the array received radiation (I_T > 0)
@@ -77,6 +134,13 @@ struct HourResult {
 /// output is found), keeping the critical level finite.
 HourResult simulateHour(const MonthParams& mp, const MonthSolar& month, const HourRadiation& rad,
                         double ambientC, double loadW, double areaM2);
+
+/// simulateHour with the hour's incidence-angle modifier `modifier` (overallModifier(rad)) and
+/// utilizability curve `curve` (utilizabilityCurve(rad, cos delta)) found beforehand; both are
+/// read only when rad.incident > 0.
+HourResult simulateHour(const MonthParams& mp, const HourRadiation& rad, double modifier,
+                        const UtilizabilityCurve& curve, double ambientC, double loadW,
+                        double areaM2);
 
 /// Results of one month.
 struct MonthResult {
@@ -98,10 +162,11 @@ struct MonthClimate {
   model::UnitSystemType units = model::UnitSystemType::SI;
 };
 
-/// The month loop's steps 5 to 8: the month step, the 24 hours and the month totals.
-/// `loadW` is the month's load row, [1..24] in W.
-MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthClimate& climate,
-                          const DayShape& day, const std::array<double, 25>& loadW);
+/// The month loop's steps 5 to 8: the 24 hours of the month with its radiation steps
+/// `radiation`, and the month totals. `loadW` is the month's load row, [1..24] in W.
+MonthResult simulateMonth(const MonthParams& mp, const MonthClimate& climate,
+                          const MonthRadiation& radiation, DayShapeOnDemand& day,
+                          const std::array<double, 25>& loadW);
 
 /// Runs the performance calculation for the system kind `CalcSystemType` and the array kind
 /// `ArrayType` of `state`, with the current location and the load table, and fills
@@ -113,5 +178,9 @@ MonthResult simulateMonth(const Site& site, const MonthParams& mp, const MonthCl
 /// before when the calculation ends. An input the calculation cannot use throws
 /// pvo::InputError before any table is changed (see checkSystemRow, checkLocation).
 void CalcPerformance(model::ProgramState& state);
+
+/// CalcPerformance reusing the radiation steps kept in `steps` where they belong to this
+/// calculation's inputs, and keeping this calculation's there: the same results to the bit.
+void CalcPerformance(model::ProgramState& state, RadiationSteps& steps);
 
 }  // namespace pvo::calc

@@ -1,7 +1,9 @@
 #include "core/calc/solar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pvo::calc {
 namespace {
@@ -31,15 +33,24 @@ double arctanOfRatio(double y, double x) {
   return std::atan(y / x);
 }
 
-SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega) {
+/// The sun's position; `mirror`, when given, is the position at the same hour angle on the
+/// other side of noon, whose sine of the zenith angle serves when the cosine is the same to
+/// the bit (the sine is a function of the cosine alone).
+SunPosition sunPositionOf(const Site& site, const MonthSolar& month, const HourAngle& omega,
+                          const SunPosition* mirror) {
   SunPosition sun;
   sun.cosZenith =
       month.cosDeclination * site.cosLatitude * omega.cos + month.sinDeclination * site.sinLatitude;
-  // The zenith angle from its cosine, held to [-1, 1] against rounding. sin(arccos c) rather
-  // than sqrt(1 - c²): the two differ in the last bits, which the hourly fractions can
-  // magnify.
-  const double zenith = std::acos(std::clamp(sun.cosZenith, -1.0, 1.0));
-  sun.sinZenith = std::sin(zenith);
+  if (mirror != nullptr && std::bit_cast<std::uint64_t>(mirror->cosZenith) ==
+                               std::bit_cast<std::uint64_t>(sun.cosZenith)) {
+    sun.sinZenith = mirror->sinZenith;
+  } else {
+    // The zenith angle from its cosine, held to [-1, 1] against rounding. sin(arccos c) rather
+    // than sqrt(1 - c²): the two differ in the last bits, which the hourly fractions can
+    // magnify.
+    const double zenith = std::acos(std::clamp(sun.cosZenith, -1.0, 1.0));
+    sun.sinZenith = std::sin(zenith);
+  }
 
   // Solar azimuth (Duffie and Beckman, eqn 1.6.6 in the quadrant form with C1, C2, C3).
   // At the zenith (sin theta_z = 0) the azimuth is undefined and enters nothing.
@@ -54,6 +65,15 @@ SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAng
 }
 
 }  // namespace
+
+SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega) {
+  return sunPositionOf(site, month, omega, nullptr);
+}
+
+SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega,
+                        const SunPosition& mirror) {
+  return sunPositionOf(site, month, omega, &mirror);
+}
 
 SurfaceHour orientSurface(const ArraySurface& s, const SunPosition& sun) {
   SurfaceHour out;
@@ -188,18 +208,30 @@ MonthSolar solarMonthStep(const Site& site, const MonthSunInput& in) {
   return m;
 }
 
+double hourAngleRad(int hour) {
+  return (hour - 12.5) * 15 * kDegToRad;
+}
+
 HourAngle hourAngle(int hour) {
-  const double rad = (hour - 12.5) * 15 * kDegToRad;
+  const double rad = hourAngleRad(hour);
   return HourAngle{rad, std::cos(rad), std::sin(rad)};
+}
+
+bool sunlitHour(const MonthSolar& month, double omegaRad) {
+  // An hour is sunlit when its midpoint is.
+  return month.sunRises && !(std::abs(omegaRad) > month.sunsetHourAngleRad);
 }
 
 HourRadiation radiationHourStep(const Site& site, const MonthSolar& month,
                                 const ArraySurface& surface, const HourAngle& omega) {
-  HourRadiation h;
-  // An hour is sunlit when its midpoint is.
-  if (!month.sunRises || std::abs(omega.rad) > month.sunsetHourAngleRad) return h;
+  if (!sunlitHour(month, omega.rad)) return HourRadiation{};
+  return radiationHourStep(month, surface, omega, sunPosition(site, month, omega));
+}
 
-  const SunPosition sun = sunPosition(site, month, omega);
+HourRadiation radiationHourStep(const MonthSolar& month, const ArraySurface& surface,
+                                const HourAngle& omega, const SunPosition& sun) {
+  HourRadiation h;
+  if (!sunlitHour(month, omega.rad)) return h;
   const double C = surface.concentration;
   h.concentration = C;
   h.extraterrestrialHorizontal = kExtraterrestrialNormalW * month.eccentricity * sun.cosZenith;

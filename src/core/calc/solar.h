@@ -142,6 +142,8 @@ struct HourAngle {
   double sin = 0;
 };
 HourAngle hourAngle(int hour);
+/// The angle of hourAngle(hour) alone [rad], without its cosine and sine.
+double hourAngleRad(int hour);
 
 /// Radiation of one hour on the array (irradiances in W/m²).
 struct HourRadiation {
@@ -162,10 +164,27 @@ struct HourRadiation {
   double concentration = 1;               // C [-]
 };
 
+/// Whether the hour of hour angle `omegaRad` [rad] is sunlit in the month: its midpoint is
+/// (|omega| <= omega_s in a month with sunrise).
+bool sunlitHour(const MonthSolar& month, double omegaRad);
+
+/// The sun's position in the middle of a sunlit hour of the month: cos and sin of the zenith
+/// angle and the solar azimuth (Duffie and Beckman eqn 1.6.6 in the quadrant form).
+SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega);
+/// The same, given the position `mirror` at the hour angle -omega of the same month: the
+/// zenith's sine is taken from there when its cosine is the same to the bit.
+SunPosition sunPosition(const Site& site, const MonthSolar& month, const HourAngle& omega,
+                        const SunPosition& mirror);
+
 /// Hour step for hour t of the month. Without sun (|omega| > omega_s, or a month without
 /// sunrise) only `incident` = 0 is meaningful.
 HourRadiation radiationHourStep(const Site& site, const MonthSolar& month,
                                 const ArraySurface& surface, const HourAngle& omega);
+
+/// The hour step of a sunlit hour with the sun's position `sun` of that hour (sunPosition):
+/// what radiationHourStep gives, the sun found beforehand.
+HourRadiation radiationHourStep(const MonthSolar& month, const ArraySurface& surface,
+                                const HourAngle& omega, const SunPosition& sun);
 
 /// Beam incidence-angle modifier K_b(cos theta), interpolated in kBeamModifierTable; 0 outside
 /// 0 <= cos theta <= 1 and from 90° on.

@@ -15,7 +15,11 @@ UtilizabilityCurve utilizabilityCurve(const HourRadiation& hour, double cosDecli
   return c;
 }
 
-double excessFraction(const UtilizabilityCurve& curve, double criticalLevel) {
+namespace {
+
+/// excessFraction, inlined where the load average evaluates it seven times: the seven are
+/// independent, and their divisions and square roots can overlap.
+inline double excessFractionOf(const UtilizabilityCurve& curve, double criticalLevel) {
   const double xc = criticalLevel / curve.meanLevel;
   if (xc < 0) return 1;
   if (xc >= curve.xm) return 0;
@@ -29,16 +33,22 @@ double excessFraction(const UtilizabilityCurve& curve, double criticalLevel) {
   return std::abs(std::abs(g) - std::sqrt(g * g + (1 + 2 * g) * (a * a)));
 }
 
+}  // namespace
+
+double excessFraction(const UtilizabilityCurve& curve, double criticalLevel) {
+  return excessFractionOf(curve, criticalLevel);
+}
+
 double loadAveragedExcessFraction(const UtilizabilityCurve& curve, double criticalLevel,
                                   double loadStdDevPercent) {
-  const double at = excessFraction(curve, criticalLevel);
+  const double at = excessFractionOf(curve, criticalLevel);
   if (loadStdDevPercent < 0) return at;
   constexpr double kWeights[] = {1.0 / 6, 1.0 / 6, 1.0 / 12};
   double phi = at / 6;
   for (int k = 1; k <= 3; ++k) {
     const double step = k * loadStdDevPercent / 300;
-    phi += kWeights[k - 1] * (excessFraction(curve, criticalLevel * (1 + step)) +
-                              excessFraction(curve, criticalLevel * (1 - step)));
+    phi += kWeights[k - 1] * (excessFractionOf(curve, criticalLevel * (1 + step)) +
+                              excessFractionOf(curve, criticalLevel * (1 - step)));
   }
   // A weighted mean of fractions of at most 1 is at most 1; the weights' rounding could
   // otherwise leave 1 + 2e-16, a negative direct use of a large output.

@@ -75,6 +75,15 @@ using CashFlowTable = std::array<std::array<double, 6>, 41>;
 /// Number of monthly slots.
 inline constexpr int kMonthSlots = 18;
 
+/// The upper bounds of the monthly daily radiation that the weather check allows at one
+/// latitude, kept with the state: a year of extraterrestrial radiation, day by day, is worth
+/// computing once per latitude, not once per calculation.
+struct RadiationBounds {
+  bool known = false;               // the bounds below belong to latitudeDeg
+  double latitudeDeg = 0;           // the latitude, as the record holds it [degrees]
+  std::array<double, 13> highKJ{};  // [1..12] [kJ/m² per day]
+};
+
 struct ProgramState {
   ProgramState();
 
@@ -127,6 +136,8 @@ struct ProgramState {
   double ArrayArea = 0;
   EconResultsRec EconResults{};
   CashFlowTable CashFlow{};
+  /// The weather check's radiation bounds of the last latitude it checked.
+  RadiationBounds WeatherBounds;
 
   /// Directory of the program's data (ends with a separator); holds the shipped weather
   /// files and Defaults.PVO, and in a build folder also the recent-file list.

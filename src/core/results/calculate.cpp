@@ -10,11 +10,16 @@ bool EconomicsOn(const model::ProgramState& state) {
   return state.WType[2] != 0;
 }
 
-CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run) {
+namespace {
+
+/// The sequence after the performance calculation `performance` has run on `state`.
+template <typename Performance>
+CalculateOutcome calculate(model::ProgramState& state, EconomicsRun run,
+                           const Performance& performance) {
   CalculateOutcome outcome;
   state.ResultsValid = false;
   state.CalcSystemType = state.WType[1];
-  calc::CalcPerformance(state);
+  performance();
   state.ResultsValid = true;
   if (run == EconomicsRun::Always || EconomicsOn(state)) {
     try {
@@ -25,6 +30,17 @@ CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run) {
     }
   }
   return outcome;
+}
+
+}  // namespace
+
+CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run) {
+  return calculate(state, run, [&state] { calc::CalcPerformance(state); });
+}
+
+CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run,
+                           calc::RadiationSteps& steps) {
+  return calculate(state, run, [&state, &steps] { calc::CalcPerformance(state, steps); });
 }
 
 }  // namespace pvo::results

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/calc/performance.h"
 #include "core/model/state.h"
 
 namespace pvo::results {
@@ -36,5 +37,10 @@ struct CalculateOutcome {
 /// false. A refused economics input does not throw: the performance results stay valid and the
 /// refusal comes back in the outcome, for the caller to report or to ignore.
 CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run = EconomicsRun::WhenOn);
+
+/// Calculate with the radiation steps kept in `steps` from one calculation of a study or search
+/// to the next (calc::RadiationSteps): the same results, bit for bit.
+CalculateOutcome Calculate(model::ProgramState& state, EconomicsRun run,
+                           calc::RadiationSteps& steps);
 
 }  // namespace pvo::results

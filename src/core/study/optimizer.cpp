@@ -60,7 +60,8 @@ bool needsEconomics(OptimizeResult r) {
 /// Runs evaluations of the objective on copies of the state: each thread slot keeps its own
 /// copy, made once, on which every evaluation sets all varied rows before calculating, so no
 /// value of an earlier evaluation survives into a later one. Values are kept by point, so a
-/// point the search meets again is not calculated again.
+/// point the search meets again is not calculated again. Each copy keeps its radiation steps
+/// between its evaluations: rows that do not enter the radiation reuse them, bit for bit.
 class Evaluator {
  public:
   Evaluator(const ProgramState& base, const input::InputWindow& window,
@@ -79,12 +80,12 @@ class Evaluator {
 
   /// The objective at the values the state stores.
   double current() {
-    ProgramState& s = copy(0);
+    Copy& c = copy(0);
     for (std::size_t k = 0; k < rows_.size(); ++k) {
-      s.Params.raw(1, kind_, rows_[k]) = base_.Params.raw(1, kind_, rows_[k]);
+      c.state.Params.raw(1, kind_, rows_[k]) = base_.Params.raw(1, kind_, rows_[k]);
     }
     ++evaluations_;
-    return calculate(s, "At the stored values");
+    return calculate(c, "At the stored values");
   }
 
   /// The objective at each point, calculated in parallel where not known yet.
@@ -103,20 +104,28 @@ class Evaluator {
   }
 
  private:
-  ProgramState& copy(std::size_t slot) {
+  /// A thread slot's own state and the radiation steps of its last calculation.
+  struct Copy {
+    ProgramState state;
+    calc::RadiationSteps steps;
+  };
+
+  Copy& copy(std::size_t slot) {
     if (!copies_[slot]) {
-      copies_[slot] = std::make_unique<ProgramState>(base_);
+      copies_[slot] = std::make_unique<Copy>(Copy{base_, {}});
       // Without economics in the result the economics need not run at all.
-      if (!needsEconomics(result_)) copies_[slot]->WType[2] = 0;
+      if (!needsEconomics(result_)) copies_[slot]->state.WType[2] = 0;
     }
     return *copies_[slot];
   }
 
-  double calculate(ProgramState& s, const std::string& where) {
+  double calculate(Copy& c, const std::string& where) {
+    ProgramState& s = c.state;
     try {
-      const results::CalculateOutcome outcome =
-          results::Calculate(s, needsEconomics(result_) ? results::EconomicsRun::Always
-                                                        : results::EconomicsRun::WhenOn);
+      const results::CalculateOutcome outcome = results::Calculate(
+          s,
+          needsEconomics(result_) ? results::EconomicsRun::Always : results::EconomicsRun::WhenOn,
+          c.steps);
       if (needsEconomics(result_) && !outcome.economicsRefusal.empty()) {
         throw InputError(outcome.economicsRefusal);
       }
@@ -126,13 +135,13 @@ class Evaluator {
     return OptimizeResultValue(s, result_);
   }
 
-  double evaluateOn(ProgramState& s, const Point& p) {
+  double evaluateOn(Copy& c, const Point& p) {
     std::string where = "At";
     for (std::size_t k = 0; k < rows_.size(); ++k) {
-      s.Params.set(1, kind_, rows_[k], p[k]);
+      c.state.Params.set(1, kind_, rows_[k], p[k]);
       where += (k ? ", " : " ") + labels_[k] + " = " + shortNumber(p[k]);
     }
-    return calculate(s, where);
+    return calculate(c, where);
   }
 
   void calculateAll(const std::vector<Point>& todo) {
@@ -143,10 +152,10 @@ class Evaluator {
     std::atomic<std::size_t> next{0};
     auto work = [&](std::size_t slot) {
       try {
-        ProgramState& s = copy(slot);
+        Copy& c = copy(slot);
         for (std::size_t i = next++; i < n; i = next++) {
           try {
-            values[i] = evaluateOn(s, todo[i]);
+            values[i] = evaluateOn(c, todo[i]);
           } catch (const InputError&) {
             errors[i] = std::current_exception();
           }
@@ -176,7 +185,7 @@ class Evaluator {
   OptimizeResult result_;
   std::vector<int> rows_;
   std::vector<std::string> labels_;
-  std::vector<std::unique_ptr<ProgramState>> copies_;
+  std::vector<std::unique_ptr<Copy>> copies_;
   std::map<Point, double> known_;
   int evaluations_ = 0;
 };

@@ -180,11 +180,14 @@ StudyCurve RunStudy(model::ProgramState& state, const input::InputWindow& window
   {
     // A parameter with monthly values keeps them: the calculation puts each month's own value
     // over x_i, so every point gives the same result.
+    // The points share the radiation steps where the row does not enter them (an area, an
+    // efficiency, the load); a slope or an azimuth has each point's computed afresh.
     const StoredValueRestorer restore(state.Params, 1, window.T, request.row);
+    calc::RadiationSteps steps;
     for (int i = 0; i < kStudyPoints; ++i) {
       state.Params.set(1, window.T, request.row, out.x[static_cast<std::size_t>(i)]);
       const results::CalculateOutcome outcome =
-          results::Calculate(state, results::EconomicsRun::Always);
+          results::Calculate(state, results::EconomicsRun::Always, steps);
       if (request.result == StudyResult::LifeCycleSavings && !outcome.economicsRefusal.empty()) {
         throw InputError(outcome.economicsRefusal);
       }

@@ -124,10 +124,15 @@ WeatherCell weatherCell(const DataRec& rec, int column, int row) {
   if (!isMonthRow(row)) return {};
   if (column == 0) return {monthName(row), kMissingWeatherValue};
   if (!isDataColumn(column)) return {};
-  const double value = columnArray(rec, column)[static_cast<std::size_t>(row)].toDouble();
+  const double value = weatherValue(rec, column, row);
   const model::DecForm form{model::DecStyle::FixedDecimal,
                             static_cast<std::int16_t>(weatherDecimals(column))};
   return {model::FormatNum(form, value), value};
+}
+
+double weatherValue(const DataRec& rec, int column, int row) {
+  if (!isMonthRow(row) || !isDataColumn(column)) return kMissingWeatherValue;
+  return columnArray(rec, column)[static_cast<std::size_t>(row)].toDouble();
 }
 
 std::string latitudeText(double latitudeDeg) {

@@ -51,6 +51,10 @@ struct WeatherCell {
 /// column's decimals. Cells outside rows 1..12 and columns 0..4 are empty.
 WeatherCell weatherCell(const model::DataRec& rec, int column, int row);
 
+/// The number of the grid cell in row m (1..12), column c (1..4) of `rec`, without its text;
+/// kMissingWeatherValue outside the data cells.
+double weatherValue(const model::DataRec& rec, int column, int row);
+
 /// The latitude as the latitude field shows it: one decimal, at least four characters wide
 /// (" 5.0", "43.1", "-33.9").
 std::string latitudeText(double latitudeDeg);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/model/errors.h"
@@ -76,12 +78,25 @@ double monthlyExtraterrestrialKJ(double latitudeDeg, int month) {
   return sum / days;
 }
 
+double radiationHighKJ(double latitudeDeg, int month) {
+  return kRadiationBoundFactor * monthlyExtraterrestrialKJ(latitudeDeg, month) +
+         kTwilightAllowanceKJ;
+}
+
+model::RadiationBounds radiationBounds(double latitudeDeg) {
+  model::RadiationBounds b;
+  b.known = true;
+  b.latitudeDeg = latitudeDeg;
+  for (int m = 1; m <= 12; ++m)
+    b.highKJ[static_cast<std::size_t>(m)] = radiationHighKJ(latitudeDeg, m);
+  return b;
+}
+
 WeatherRange weatherRange(int column, int month, double latitudeDeg, UnitSystemType units) {
   const bool english = units == UnitSystemType::Eng;
   switch (column) {
     case 1: {
-      const double highKJ = kRadiationBoundFactor * monthlyExtraterrestrialKJ(latitudeDeg, month) +
-                            kTwilightAllowanceKJ;
+      const double highKJ = radiationHighKJ(latitudeDeg, month);
       return {0.0, english ? highKJ * kBtuPerFt2PerKJPerM2 : highKJ};
     }
     case 2:
@@ -102,24 +117,49 @@ std::optional<WeatherProblem> checkWeatherValue(int month, int column, double va
   return WeatherProblem{month, column, value, range, false};
 }
 
-std::optional<WeatherProblem> findWeatherProblem(const model::DataRec& rec, UnitSystemType units,
-                                                 bool missingAllowed, bool missingHumidityAllowed) {
+namespace {
+
+/// The record's problems as findWeatherProblem describes them, with the radiation range of a
+/// month from `radiation` (latitude, month): the bounds computed there and then, or kept.
+template <typename RadiationRange>
+std::optional<WeatherProblem> firstProblem(const model::DataRec& rec, UnitSystemType units,
+                                           bool missingAllowed, bool missingHumidityAllowed,
+                                           const RadiationRange& radiation) {
   const double latitude = rec.Latitude.toDouble();
   if (!(latitude >= -90.0 && latitude <= 90.0))
     return WeatherProblem{0, 0, latitude, {-90.0, 90.0}, false};
   for (int m = 1; m <= 12; ++m) {
     for (int column = 1; column <= kWeatherColumns; ++column) {
-      const double value = weatherCell(rec, column, m).value;
-      if (value == kMissingWeatherValue) {
-        const bool allowed = missingAllowed || (column == 3 && missingHumidityAllowed);
-        if (!allowed)
-          return WeatherProblem{m, column, value, weatherRange(column, m, latitude, units), true};
-        continue;
-      }
-      if (auto problem = checkWeatherValue(m, column, value, latitude, units)) return problem;
+      const double value = weatherValue(rec, column, m);
+      const bool missing = value == kMissingWeatherValue;
+      if (missing && (missingAllowed || (column == 3 && missingHumidityAllowed))) continue;
+      const WeatherRange range =
+          column == 1 ? radiation(latitude, m) : weatherRange(column, m, latitude, units);
+      if (missing) return WeatherProblem{m, column, value, range, true};
+      if (!inRange(value, range)) return WeatherProblem{m, column, value, range, false};
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WeatherProblem> findWeatherProblem(const model::DataRec& rec, UnitSystemType units,
+                                                 bool missingAllowed, bool missingHumidityAllowed) {
+  return firstProblem(
+      rec, units, missingAllowed, missingHumidityAllowed,
+      [units](double latitude, int month) { return weatherRange(1, month, latitude, units); });
+}
+
+std::optional<WeatherProblem> findWeatherProblem(const model::DataRec& rec, UnitSystemType units,
+                                                 bool missingAllowed, bool missingHumidityAllowed,
+                                                 const model::RadiationBounds& bounds) {
+  return firstProblem(
+      rec, units, missingAllowed, missingHumidityAllowed, [&bounds, units](double, int month) {
+        const double highKJ = bounds.highKJ[static_cast<std::size_t>(month)];
+        return WeatherRange{0.0,
+                            units == UnitSystemType::Eng ? highKJ * kBtuPerFt2PerKJPerM2 : highKJ};
+      });
 }
 
 std::string WeatherProblem::message(const std::string& name, UnitSystemType units) const {
@@ -160,6 +200,20 @@ std::string WeatherProblem::message(const std::string& name, UnitSystemType unit
 void checkWeatherForCalculation(const model::DataRec& rec, UnitSystemType units,
                                 const std::string& name) {
   if (const auto problem = findWeatherProblem(rec, units, false, true))
+    throw InputError(problem->message(name, units));
+}
+
+void checkWeatherForCalculation(const model::DataRec& rec, UnitSystemType units,
+                                const std::string& name, model::RadiationBounds& bounds) {
+  const double latitude = rec.Latitude.toDouble();
+  // A latitude outside -90..90 is the record's first problem; no bounds are needed for it.
+  if (!(latitude >= -90.0 && latitude <= 90.0)) return checkWeatherForCalculation(rec, units, name);
+  // The bounds belong to the latitude's exact value (a -0.0 is another key than 0.0).
+  if (!bounds.known ||
+      std::bit_cast<std::uint64_t>(bounds.latitudeDeg) != std::bit_cast<std::uint64_t>(latitude)) {
+    bounds = radiationBounds(latitude);
+  }
+  if (const auto problem = findWeatherProblem(rec, units, false, true, bounds))
     throw InputError(problem->message(name, units));
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "core/model/datarec.h"
+#include "core/model/state.h"
 #include "core/model/units.h"
 
 namespace pvo::weather {
@@ -58,6 +59,13 @@ double dailyExtraterrestrialKJ(double latitudeDeg, int dayOfYear);
 /// The mean of dailyExtraterrestrialKJ over the days of `month` (1..12) of a 365-day year
 /// [kJ/m² per day].
 double monthlyExtraterrestrialKJ(double latitudeDeg, int month);
+
+/// The upper bound of the daily horizontal radiation of `month` (1..12) at `latitudeDeg`
+/// [kJ/m² per day]: kRadiationBoundFactor x monthlyExtraterrestrialKJ + kTwilightAllowanceKJ.
+double radiationHighKJ(double latitudeDeg, int month);
+
+/// The radiation bounds of months 1..12 at `latitudeDeg`, computed once for the latitude.
+model::RadiationBounds radiationBounds(double latitudeDeg);
 
 /// A closed range of values in the record's unit system.
 struct WeatherRange {
@@ -97,10 +105,22 @@ std::optional<WeatherProblem> findWeatherProblem(const model::DataRec& rec,
                                                  model::UnitSystemType units, bool missingAllowed,
                                                  bool missingHumidityAllowed = true);
 
+/// findWeatherProblem with the radiation bounds of the record's latitude given (`bounds`
+/// belongs to rec.Latitude): the same answer, without a year of extraterrestrial radiation.
+std::optional<WeatherProblem> findWeatherProblem(const model::DataRec& rec,
+                                                 model::UnitSystemType units, bool missingAllowed,
+                                                 bool missingHumidityAllowed,
+                                                 const model::RadiationBounds& bounds);
+
 /// Refuses a record the calculation cannot use: a value outside its range, or a missing
 /// radiation, temperature or reflectance. `name` is the location's name as stored
 /// (Windows-1252). Throws pvo::InputError with WeatherProblem::message().
 void checkWeatherForCalculation(const model::DataRec& rec, model::UnitSystemType units,
                                 const std::string& name);
+
+/// The same check with the radiation bounds kept in `bounds`: they are computed when they
+/// belong to another latitude than the record's, and reused otherwise.
+void checkWeatherForCalculation(const model::DataRec& rec, model::UnitSystemType units,
+                                const std::string& name, model::RadiationBounds& bounds);
 
 }  // namespace pvo::weather

@@ -17,11 +17,11 @@
 #include "core/calc/calc_fixture.h"
 #include "core/calc/performance.h"
 #include "core/calc/random_cases.h"
+#include "core/calc/result_tables.h"
 
 namespace pvo::calc {
 namespace {
 
-using model::PerfResultRec;
 using model::ProgramState;
 using testing::literalCalcPerformance;
 using testing::LiteralResults;
@@ -53,29 +53,11 @@ class TableComparison {
     }
   }
 
-  void cell(const std::string& where, const PerfResultRec& p, const PerfResultRec& l) {
-    value(where + " Solar", p.Solar, l.Solar);
-    value(where + " Efficiency", p.Efficiency, l.Efficiency);
-    value(where + " Load", p.Load, l.Load);
-    value(where + " f", p.f, l.f);
-    value(where + " Sell", p.Sell, l.Sell);
-    value(where + " Buy", p.Buy, l.Buy);
-  }
-
   void all(const ProgramState& s, const LiteralResults& l) {
-    for (std::size_t m = 1; m <= 12; ++m) {
-      for (std::size_t h = 0; h <= 24; ++h) {
-        const std::string at = "[" + std::to_string(m) + "][" + std::to_string(h) + "]";
-        cell("PerfResults" + at, s.PerfResults[m][h], l.perfResults[m][h]);
-        value("SoldTable" + at, s.SoldTable[m][h], l.soldTable[m][h]);
-        value("BoughtTable" + at, s.BoughtTable[m][h], l.boughtTable[m][h]);
-      }
-      value("Load[" + std::to_string(m) + "][0]", s.Load[m][0], l.loadKWh[m]);
-    }
-    cell("PerfResults[13][0]", s.PerfResults[13][0], l.perfResults[13][0]);
-    value("AnnualLoad", s.AnnualLoad, l.annualLoad);
-    value("AnnualBought", s.AnnualBought, l.annualBought);
-    value("ArrayArea", s.ArrayArea, l.arrayArea);
+    testing::forEachResult(testing::resultsOf(s), l,
+                           [this](const std::string& where, double production, double literal) {
+                             value(where, production, literal);
+                           });
   }
 
   double worst() const { return worst_; }

@@ -256,6 +256,28 @@ TEST_F(OptimizerFixture, OneThreadAndSeveralGiveTheSameAnswer) {
   }
 }
 
+TEST_F(OptimizerFixture, SharedRadiationStepsGiveTheValueOfAPlainCalculationToTheBit) {
+  // Each thread's copy keeps its radiation steps from one evaluation to the next: reused when
+  // only the area varies, computed again with the slope. The value found, and the value at the
+  // stored rows, must be what a calculation of their own gives, for one thread and for two.
+  const std::vector<std::vector<pvo::study::OptimizeRange>> searches = {
+      {{area, 5, 40}},
+      {{area, 5, 40}, {slope, 0, 90}},
+  };
+  for (const auto& rows : searches) {
+    for (const int threads : {1, 2}) {
+      SCOPED_TRACE(std::to_string(rows.size()) + " rows, " + std::to_string(threads) + " threads");
+      OptimizeRequest request = ask(rows, OptimizeResult::Bought, false);
+      request.threads = threads;
+      const OptimizeOutcome out = run(request);
+      std::vector<std::pair<int, double>> best;
+      for (const auto& b : out.best) best.emplace_back(b.row, b.value);
+      EXPECT_EQ(out.value, plain(best, OptimizeResult::Bought));
+      EXPECT_EQ(out.current, plain({}, OptimizeResult::Bought));
+    }
+  }
+}
+
 TEST_F(OptimizerFixture, TheStateSearchedKeepsItsValuesBitForBit) {
   state.Params.set(1, window.T, slope, 37.123);
   state.Params.set(1, window.T, azimuth, 11.7);

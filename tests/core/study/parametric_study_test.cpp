@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "core/calc/calc_fixture.h"
@@ -72,6 +74,37 @@ TEST_F(StudyFixture, EachPointIsTheCalculationAtThatValueAndTheValueIsRestored) 
   EXPECT_GE(curve.yRange.Max, values.Max);
   EXPECT_EQ(static_cast<double>(curve.yRange.Min), curve.curve.MinV[1]);
   EXPECT_EQ(static_cast<double>(curve.yRange.Max), curve.curve.MaxV[1]);
+}
+
+TEST_F(StudyFixture, SharedRadiationStepsGiveEveryPointOfAPlainCalculationToTheBit) {
+  // The points of a study share the months' radiation steps while the row does not enter them
+  // (area, efficiency, load spread) and compute them again when it does (slope, azimuth); each
+  // point must be what a calculation of its own gives, bit for bit.
+  struct Case {
+    const char* label;
+    double low, high;
+  };
+  const Case cases[] = {{"Array area", 5, 60},
+                        {"Array reference efficiency", 0.08, 0.2},
+                        {"% standard deviation of load", 0, 60},
+                        {"Array slope", 0, 90},
+                        {"Array azimuth", -90, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int row = rowLabelled(window, c.label);
+    for (const StudyResult result : {StudyResult::Bought, StudyResult::LifeCycleSavings}) {
+      const auto curve = RunStudy(state, window, {row, c.low, c.high, result});
+      for (std::size_t i = 0; i < curve.x.size(); ++i) {
+        ProgramState ref = pvo::testing::makeState(1, 1);
+        ref.Params.set(1, window.T, row, curve.x[i]);
+        pvo::results::Calculate(ref, pvo::results::EconomicsRun::Always);
+        const double expected = result == StudyResult::Bought ? ref.PerfResults[13][0].Buy
+                                                              : ref.EconResults.LifeCycleSavings;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(curve.y[i]), std::bit_cast<std::uint64_t>(expected))
+            << "point " << i << ": " << curve.y[i] << " against " << expected;
+      }
+    }
+  }
 }
 
 TEST_F(StudyFixture, EveryResultReadsItsOwnField) {

@@ -248,5 +248,46 @@ TEST(WeatherRanges, EveryRecordOfEveryShippedWeatherFilePasses) {
   EXPECT_EQ(failures, "");
 }
 
+TEST(KeptRadiationBounds, GiveTheProblemsOfTheCheckFromScratchWhenTheLatitudeChanges) {
+  // The calculation's check keeps the radiation bounds of the last latitude it saw. Bounds kept
+  // from another latitude would pass a value the new latitude refuses (or the reverse); the
+  // kept check must answer as the check from scratch at every step of the sequence.
+  DataRec rec;
+  rec.setName("Keepsville");
+  for (std::size_t m = 1; m <= 12; ++m) {
+    rec.H9[m] = Real48::fromDouble(20000);
+    rec.T9[m] = Real48::fromDouble(10);
+    rec.W9[m] = Real48::fromDouble(0.01);
+    rec.rho[m] = Real48::fromDouble(0.2);
+  }
+  struct Step {
+    double latitudeDeg;
+    double decemberKJ;
+  };
+  // At 10° N the December sky allows 20000 kJ/m²; at 60° N it does not (about 2300 + 100).
+  const Step steps[] = {{10, 20000},  {10, 20000},  {60, 20000}, {60, 2000}, {10, 2000},
+                        {-0.0, 2000}, {0.0, 20000}, {95, 2000},  {60, 20000}};
+  model::RadiationBounds kept;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.latitudeDeg);
+    rec.Latitude = Real48::fromDouble(s.latitudeDeg);
+    rec.H9[12] = Real48::fromDouble(s.decemberKJ);
+    for (const UnitSystemType units : {UnitSystemType::SI, UnitSystemType::Eng}) {
+      std::string fresh, withKept;
+      try {
+        checkWeatherForCalculation(rec, units, rec.name());
+      } catch (const InputError& e) {
+        fresh = e.what();
+      }
+      try {
+        checkWeatherForCalculation(rec, units, rec.name(), kept);
+      } catch (const InputError& e) {
+        withKept = e.what();
+      }
+      EXPECT_EQ(withKept, fresh);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pvo::weather
