@@ -5,6 +5,7 @@
 
 #include "core/model/errors.h"
 #include "core/weather/epw_import.h"
+#include "core/weather/weather_year.h"
 #include "core/weather/weather_file.h"
 
 namespace pvo::weather {
@@ -16,7 +17,7 @@ std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
   const std::size_t existing = records.size();
   std::vector<EpwImport> imports;
   imports.reserve(inputs.size());
-  for (const auto& input : inputs) imports.push_back(importEpw(input));
+  for (const auto& input : inputs) imports.push_back(importWeatherFile(input));
   if (records.size() + imports.size() > static_cast<std::size_t>(kMaxRecords))
     throw InputError(outPath + ": " + std::to_string(records.size() + imports.size()) +
                      " locations are more than a weather file holds (" +
@@ -30,7 +31,7 @@ std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
     model::DataRec rec = imports[i].record;
     if (uses[imports[i].names.name] > 1) rec.setName(imports[i].names.qualifiedName);
     records.push_back(rec);
-    added.push_back({static_cast<int>(existing + i + 1), rec, inputs[i]});
+    added.push_back({static_cast<int>(existing + i + 1), rec, inputs[i], imports[i].notes});
   }
   createWeatherFile(outPath, records);
   return added;

@@ -1,6 +1,7 @@
 #pragma once
-// Appending the locations of EPW files to a weather file: one location per EPW file, all read
-// before anything is written.
+// Appending the locations of hourly weather files (EPW, PVGIS, NSRDB, TMY3, TMY2:
+// weather_year.h) to a weather file: one location per file, all read before anything is
+// written.
 
 #include <string>
 #include <vector>
@@ -13,10 +14,11 @@ namespace pvo::weather {
 struct AppendedLocation {
   int recordNo = 0;       // its number in the weather file
   model::DataRec record;  // as written (English units)
-  std::string source;     // the EPW file it came from
+  std::string source;     // the hourly weather file it came from
+  std::vector<std::string> notes;  // how a file other than an EPW was read
 };
 
-/// Reads every EPW file (plain or gzip; importEpw) and appends one location per file to the
+/// Reads every hourly weather file (any format, plain or gzip; importWeatherFile) and appends one location per file to the
 /// weather file `outPath`, which is created when it does not exist. Nothing is written unless
 /// every input reads: the FileError of the first that does not names the file, the line and the
 /// cause. A short name shared with another location of the file (two stations of one city)
