@@ -1,4 +1,5 @@
-// The weather reader of an NSRDB PSM CSV (30 or 60 minutes), as import and the hourly check call it.
+// The weather reader of an NSRDB PSM CSV (30 or 60 minutes), as import and the hourly check call
+// it.
 
 #include <cstddef>
 #include <cstdint>

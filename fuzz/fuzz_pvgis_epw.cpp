@@ -1,4 +1,5 @@
-// The weather reader of a PVGIS typical year as EPW (UTC rows), as import and the hourly check call it.
+// The weather reader of a PVGIS typical year as EPW (UTC rows), as import and the hourly check call
+// it.
 
 #include <cstddef>
 #include <cstdint>

@@ -68,8 +68,7 @@ void importWeatherFiles(const std::string& outPath, const std::vector<std::strin
                  "\".WEA\"\n";
 
   // Everything is read before anything is written: one bad input leaves OUT as it was.
-  for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs))
-  {
+  for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs)) {
     std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from "
               << model::printableText(loc.source, model::TextEncoding::Utf8) << '\n';
     for (const std::string& note : loc.notes)

@@ -109,8 +109,7 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     const auto t = number(field(line, kFieldDryBulb));
     const auto a = number(field(line, kFieldAlbedo));
     raw.push_back({h, irradiance(field(line, kFieldGhi)), irradiance(field(line, kFieldDni)),
-                   irradiance(field(line, kFieldDhi)),
-                   t && *t > -70 && *t < 70 ? t : std::nullopt,
+                   irradiance(field(line, kFieldDhi)), t && *t > -70 && *t < 70 ? t : std::nullopt,
                    a && *a > 0 && *a <= 1 ? a : std::nullopt});
   }
   fillHours(year, raw);
@@ -225,8 +224,9 @@ EpwYear readEpwYear(const std::string& path) {
 
 EpwYear hourlyYearOf(const weather::WeatherYear& weatherYear, const std::string& path) {
   if (!weatherYear.hasDirectAndDiffuse)
-    throw FileError(path, path + ": the hourly check needs direct normal and diffuse "
-                                 "irradiance, and the file has no columns for them");
+    throw FileError(path, path +
+                              ": the hourly check needs direct normal and diffuse "
+                              "irradiance, and the file has no columns for them");
   EpwYear year;
   year.location = weatherYear.location;
   year.monthlyMeans = weather::importOf(weatherYear, path).record;

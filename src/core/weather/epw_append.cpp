@@ -5,8 +5,8 @@
 
 #include "core/model/errors.h"
 #include "core/weather/epw_import.h"
-#include "core/weather/weather_year.h"
 #include "core/weather/weather_file.h"
+#include "core/weather/weather_year.h"
 
 namespace pvo::weather {
 

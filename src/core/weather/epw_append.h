@@ -12,19 +12,19 @@ namespace pvo::weather {
 
 /// One location appended to a weather file.
 struct AppendedLocation {
-  int recordNo = 0;       // its number in the weather file
-  model::DataRec record;  // as written (English units)
-  std::string source;     // the hourly weather file it came from
+  int recordNo = 0;                // its number in the weather file
+  model::DataRec record;           // as written (English units)
+  std::string source;              // the hourly weather file it came from
   std::vector<std::string> notes;  // how a file other than an EPW was read
 };
 
-/// Reads every hourly weather file (any format, plain or gzip; importWeatherFile) and appends one location per file to the
-/// weather file `outPath`, which is created when it does not exist. Nothing is written unless
-/// every input reads: the FileError of the first that does not names the file, the line and the
-/// cause. A short name shared with another location of the file (two stations of one city)
-/// gives way to the name with the station, so that each location can be told apart. The file is
-/// replaced only once its new version is complete. Refuses (pvo::InputError) to go beyond the
-/// 32767 locations a weather file holds.
+/// Reads every hourly weather file (any format, plain or gzip; importWeatherFile) and appends one
+/// location per file to the weather file `outPath`, which is created when it does not exist.
+/// Nothing is written unless every input reads: the FileError of the first that does not names the
+/// file, the line and the cause. A short name shared with another location of the file (two
+/// stations of one city) gives way to the name with the station, so that each location can be told
+/// apart. The file is replaced only once its new version is complete. Refuses (pvo::InputError) to
+/// go beyond the 32767 locations a weather file holds.
 std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
                                              const std::vector<std::string>& inputs);
 

@@ -130,6 +130,12 @@ std::optional<double> within(std::optional<double> v, double lo, double hi) {
   return std::nullopt;
 }
 
+/// A whole number of a stamp field; values far outside any calendar field become -1, so that
+/// the calendar check refuses them (a cast of a huge double to int is undefined).
+int stampInt(double v) {
+  return v > -100000 && v < 100000 ? static_cast<int>(v) : -1;
+}
+
 int daysInMonth(int month, bool leap) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return (month == 2 && leap) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
@@ -168,8 +174,8 @@ struct Row {
 void checkCalendar(const std::vector<Row>& rows, const std::string& path, Place end) {
   const std::size_t n = rows.size();
   constexpr std::size_t kFeb29Index = 59 * 24;
-  const bool leap = n > kFeb29Index && rows[kFeb29Index].h.month == 2 &&
-                    rows[kFeb29Index].h.day == 29;
+  const bool leap =
+      n > kFeb29Index && rows[kFeb29Index].h.month == 2 && rows[kFeb29Index].h.day == 29;
   const std::size_t expected = leap ? kHoursPerLeapYear : kHoursPerYear;
   int month = 1, day = 1, hour = 1;
   for (std::size_t i = 0; i < std::min(n, expected); ++i) {
@@ -256,9 +262,9 @@ void finishYear(WeatherYear& year, std::vector<Row>& rows, const std::string& pa
     year.hours.push_back(h);
   }
   year.years = yearsOf(year.hours);
-  static constexpr std::array<const char*, 5> kWhat = {
-      "global horizontal", "direct normal", "diffuse horizontal", "dry-bulb temperature",
-      "dew-point"};
+  static constexpr std::array<const char*, 5> kWhat = {"global horizontal", "direct normal",
+                                                       "diffuse horizontal", "dry-bulb temperature",
+                                                       "dew-point"};
   for (std::size_t k = 0; k < missing.size(); ++k)
     if (missing[k] > 0)
       year.notes.push_back(std::to_string(missing[k]) + " hours without a valid " + kWhat[k] +
@@ -346,8 +352,7 @@ void checkMonthsYears(const std::vector<Row>& rows, const std::array<int, 13>& m
     if (given != 0 && given != r.h.year)
       fail(path, r.at,
            "the row is of " + std::to_string(r.h.year) + " but the header gives " +
-               std::to_string(given) + " as the source year of month " +
-               std::to_string(r.h.month));
+               std::to_string(given) + " as the source year of month " + std::to_string(r.h.month));
   }
 }
 
@@ -409,18 +414,19 @@ WeatherYear parsePvgisCsv(std::string_view text, const std::string& path) {
     const auto f = splitFields(line);
     if (f.size() != header.size())
       fail(path, at,
-           "a row needs " + std::to_string(header.size()) + " fields as the header names, this "
-               "one has " + std::to_string(f.size()));
+           "a row needs " + std::to_string(header.size()) +
+               " fields as the header names, this "
+               "one has " +
+               std::to_string(f.size()));
     const auto num = [&](std::optional<std::size_t> c) -> std::optional<double> {
       if (!c) return std::nullopt;
       const auto v = parseNumber(f[*c]);
       if (!v)
-        fail(path, at,
-             std::string(trim(header[*c])) + " " + shown(f[*c]) + " is not a number");
+        fail(path, at, std::string(trim(header[*c])) + " " + shown(f[*c]) + " is not a number");
       return v;
     };
-    rows.push_back(pvgisRow(f[0], {num(cT), num(cRh), num(cG), num(cB), num(cD), num(cP)}, at,
-                            path));
+    rows.push_back(
+        pvgisRow(f[0], {num(cT), num(cRh), num(cG), num(cB), num(cD), num(cP)}, at, path));
   }
   checkMonthsYears(rows, monthYear, path);
   finishYear(year, rows, path, Place{k + 1, false}, true, "the longitude's zone");
@@ -438,8 +444,7 @@ WeatherYear parsePvgisJson(std::string_view text, const std::string& path) {
         text.empty() ? 0 : std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size() - 1);
     const auto line = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before), '\n') + 1);
-    fail(path, line,
-         "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    fail(path, line, "not valid JSON (at byte " + std::to_string(e.byte) + ")");
   }
   const auto number = [&](const json& node, const char* key) -> std::optional<double> {
     if (!node.is_object()) return std::nullopt;
@@ -491,7 +496,7 @@ WeatherYear parsePvgisJson(std::string_view text, const std::string& path) {
       if (!v) fail(path, at, std::string("'") + key + "' is not a number");
       return v;
     };
-    PvgisHour v{value("T2m", true), value("RH", true),    value("G(h)", true),
+    PvgisHour v{value("T2m", true),    value("RH", true),     value("G(h)", true),
                 value("Gb(n)", false), value("Gd(h)", false), value("SP", false)};
     haveB = haveB && e.contains("Gb(n)");
     haveD = haveD && e.contains("Gd(h)");
@@ -510,8 +515,7 @@ WeatherYear parseEpwRows(std::string_view text, const std::string& path, bool pv
   WeatherYear year;
   year.format = pvgis ? WeatherFormat::PvgisEpw : WeatherFormat::Epw;
   if (pvgis) {
-    pvgisSite(year, epw.location.latitudeDeg, epw.location.longitudeDeg,
-              epw.location.elevationM);
+    pvgisSite(year, epw.location.latitudeDeg, epw.location.longitudeDeg, epw.location.elevationM);
     year.location.timeZoneH = epw.location.timeZoneH;
   } else {
     year.location = epw.location;
@@ -526,10 +530,10 @@ WeatherYear parseEpwRows(std::string_view text, const std::string& path, bool pv
     const auto at = [&](std::size_t i) { return parseNumber(f[i]); };
     Row r;
     r.at = Place{k + 1, false};
-    r.h.year = static_cast<int>(at(0).value_or(0));
-    r.h.month = static_cast<int>(at(1).value_or(0));
-    r.h.day = static_cast<int>(at(2).value_or(0));
-    r.h.hour = static_cast<int>(at(3).value_or(0));
+    r.h.year = stampInt(at(0).value_or(0));
+    r.h.month = stampInt(at(1).value_or(0));
+    r.h.day = stampInt(at(2).value_or(0));
+    r.h.hour = stampInt(at(3).value_or(0));
     r.h.dryBulbC = at(6);
     r.h.dewPointC = at(7);
     r.relativeHumidityPct = at(8);
@@ -607,9 +611,10 @@ WeatherYear parseNsrdb(std::string_view text, const std::string& path) {
              cRh = col("Relative Humidity"), cP = col("Pressure"), cA = col("Surface Albedo");
   if (!cDew && !cRh) fail(path, 3, "no column 'Dew Point' or 'Relative Humidity'");
   year.hasDirectAndDiffuse = cB && cDh;
-  const std::size_t width = std::max({cY, cMo, cD, cH, cMi, cG, cT, cB.value_or(0),
-                                      cDh.value_or(0), cDew.value_or(0), cRh.value_or(0),
-                                      cP.value_or(0), cA.value_or(0)}) + 1;
+  const std::size_t width =
+      std::max({cY, cMo, cD, cH, cMi, cG, cT, cB.value_or(0), cDh.value_or(0), cDew.value_or(0),
+                cRh.value_or(0), cP.value_or(0), cA.value_or(0)}) +
+      1;
 
   // Each clock hour's rows (one or two) are averaged: a value missing (negative irradiance,
   // the -9999 flag) in one of them leaves the hour the others'.
@@ -654,14 +659,14 @@ WeatherYear parseNsrdb(std::string_view text, const std::string& path) {
         const double v = num(*c);
         return v <= -9000 ? std::nullopt : std::optional<double>(v);
       };
-      const int s[4] = {static_cast<int>(num(cY)), static_cast<int>(num(cMo)),
-                        static_cast<int>(num(cD)), static_cast<int>(num(cH))};
+      const int s[4] = {stampInt(num(cY)), stampInt(num(cMo)), stampInt(num(cD)),
+                        stampInt(num(cH))};
       const double minute = num(cMi);
       if (inHour > 0 && !std::equal(s, s + 4, stamp)) break;  // the next hour
       if (inHour == 0) std::copy(s, s + 4, stamp);
       if (minute < 0 || minute > 59 || s[3] < 0 || s[3] > 23)
-        fail(path, here, "hour and minute " + shown(f[cH]) + ":" + shown(f[cMi]) +
-                             " are not a time of day");
+        fail(path, here,
+             "hour and minute " + shown(f[cH]) + ":" + shown(f[cMi]) + " are not a time of day");
       ++inHour;
       if (inHour > 2) fail(path, here, "more than two rows in one hour");
       const auto irr = [&](std::optional<std::size_t> c) {
@@ -724,8 +729,8 @@ WeatherYear parseTmy3(std::string_view text, const std::string& path) {
   loc.dataSource = "TMY3";
   const auto num = [&](std::size_t i, const char* what) {
     const auto v = parseNumber(unquote(site[i]));
-    if (!v) fail(path, 1, std::string("the site's ") + what + " " + shown(site[i]) +
-                              " is not a number");
+    if (!v)
+      fail(path, 1, std::string("the site's ") + what + " " + shown(site[i]) + " is not a number");
     return *v;
   };
   loc.timeZoneH = num(3, "time zone");
@@ -763,13 +768,15 @@ WeatherYear parseTmy3(std::string_view text, const std::string& path) {
     const auto f = splitFields(lines[k]);
     if (f.size() != header.size())
       fail(path, at,
-           "a row needs " + std::to_string(header.size()) + " fields as the header names, this "
-               "one has " + std::to_string(f.size()));
+           "a row needs " + std::to_string(header.size()) +
+               " fields as the header names, this "
+               "one has " +
+               std::to_string(f.size()));
     const auto value = [&](std::optional<std::size_t> c) -> std::optional<double> {
       if (!c) return std::nullopt;
       const auto v = parseNumber(f[*c]);
-      if (!v) fail(path, at, std::string(unquote(header[*c])) + " " + shown(f[*c]) +
-                                 " is not a number");
+      if (!v)
+        fail(path, at, std::string(unquote(header[*c])) + " " + shown(f[*c]) + " is not a number");
       return *v <= -9900 ? std::nullopt : v;  // the manual's missing-value flags
     };
     int mo = 0, d = 0, y = 0, hh = 0, mm = 0;
@@ -777,8 +784,8 @@ WeatherYear parseTmy3(std::string_view text, const std::string& path) {
     char tail = 0;
     if (std::sscanf(date.c_str(), "%2d/%2d/%4d%c", &mo, &d, &y, &tail) != 3 ||
         std::sscanf(time.c_str(), "%2d:%2d%c", &hh, &mm, &tail) != 2 || mm != 0)
-      fail(path, at, "date and time " + shown(date) + " " + shown(time) +
-                         " are not MM/DD/YYYY and HH:00");
+      fail(path, at,
+           "date and time " + shown(date) + " " + shown(time) + " are not MM/DD/YYYY and HH:00");
     Row r;
     r.at = at;
     r.h.year = y;
@@ -833,10 +840,10 @@ WeatherYear parseTmy2(std::string_view text, const std::string& path) {
   if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W'))
     fail(path, 1, "the header's latitude and longitude are not N/S and E/W degrees and minutes");
   loc.elevationM = num(n - 1, "the elevation");
-  loc.longitudeDeg = (num(n - 3, "the longitude") + num(n - 2, "the longitude") / 60.0) *
-                     (ew == 'W' ? -1 : 1);
-  loc.latitudeDeg = (num(n - 6, "the latitude") + num(n - 5, "the latitude") / 60.0) *
-                    (ns == 'S' ? -1 : 1);
+  loc.longitudeDeg =
+      (num(n - 3, "the longitude") + num(n - 2, "the longitude") / 60.0) * (ew == 'W' ? -1 : 1);
+  loc.latitudeDeg =
+      (num(n - 6, "the latitude") + num(n - 5, "the latitude") / 60.0) * (ns == 'S' ? -1 : 1);
   loc.timeZoneH = num(n - 8, "the time zone");
   loc.stateProvince = std::string(tok[n - 9]);
   std::string city;
@@ -856,13 +863,15 @@ WeatherYear parseTmy2(std::string_view text, const std::string& path) {
     const std::string_view line = lines[k];
     const Place at{k + 1, false};
     if (line.size() < 141)
-      fail(path, at, "a TMY2 line has 142 fixed columns, this one has " +
-                         std::to_string(line.size()));
+      fail(path, at,
+           "a TMY2 line has 142 fixed columns, this one has " + std::to_string(line.size()));
     const auto field = [&](std::size_t from, std::size_t to, const char* what) {
       const std::string_view f = line.substr(from - 1, to - from + 1);
       const auto v = parseNumber(f);
-      if (!v) fail(path, at, std::string(what) + " (columns " + std::to_string(from) + "-" +
-                                 std::to_string(to) + ") " + shown(f) + " is not a number");
+      if (!v)
+        fail(path, at,
+             std::string(what) + " (columns " + std::to_string(from) + "-" + std::to_string(to) +
+                 ") " + shown(f) + " is not a number");
       return *v;
     };
     Row r;
@@ -879,7 +888,8 @@ WeatherYear parseTmy2(std::string_view text, const std::string& path) {
     r.h.dniWh = flagged(field(24, 27, "direct normal radiation"), 9999);
     r.h.dhiWh = flagged(field(30, 33, "diffuse horizontal radiation"), 9999);
     if (const auto t = flagged(field(68, 71, "dry-bulb temperature"), 9999)) r.h.dryBulbC = *t / 10;
-    if (const auto t = flagged(field(74, 77, "dew-point temperature"), 9999)) r.h.dewPointC = *t / 10;
+    if (const auto t = flagged(field(74, 77, "dew-point temperature"), 9999))
+      r.h.dewPointC = *t / 10;
     r.relativeHumidityPct = flagged(field(80, 82, "relative humidity"), 999);
     if (const auto p = flagged(field(85, 88, "pressure"), 9999)) r.h.pressurePa = *p * 100.0;
     const double snowCm = field(134, 136, "snow depth");
@@ -898,13 +908,20 @@ WeatherYear parseTmy2(std::string_view text, const std::string& path) {
 
 std::string_view formatName(WeatherFormat format) {
   switch (format) {
-    case WeatherFormat::Epw: return "EPW";
-    case WeatherFormat::PvgisEpw: return "PVGIS EPW";
-    case WeatherFormat::PvgisCsv: return "PVGIS CSV";
-    case WeatherFormat::PvgisJson: return "PVGIS JSON";
-    case WeatherFormat::Nsrdb: return "NSRDB PSM CSV";
-    case WeatherFormat::Tmy3: return "TMY3";
-    case WeatherFormat::Tmy2: return "TMY2";
+    case WeatherFormat::Epw:
+      return "EPW";
+    case WeatherFormat::PvgisEpw:
+      return "PVGIS EPW";
+    case WeatherFormat::PvgisCsv:
+      return "PVGIS CSV";
+    case WeatherFormat::PvgisJson:
+      return "PVGIS JSON";
+    case WeatherFormat::Nsrdb:
+      return "NSRDB PSM CSV";
+    case WeatherFormat::Tmy3:
+      return "TMY3";
+    case WeatherFormat::Tmy2:
+      return "TMY2";
   }
   return "?";
 }
@@ -944,8 +961,9 @@ WeatherFormat detectWeatherFormat(std::string_view text, const std::string& path
                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) &&
       first[1].size() >= 141)
     return WeatherFormat::Tmy2;
-  throw FileError(path, path + ": line 1: not a weather file of a known format (EPW, PVGIS CSV "
-                               "or JSON, NSRDB PSM CSV, TMY3, TMY2)");
+  throw FileError(path, path +
+                            ": line 1: not a weather file of a known format (EPW, PVGIS CSV "
+                            "or JSON, NSRDB PSM CSV, TMY3, TMY2)");
 }
 
 std::optional<double> dewPointFromRelativeHumidity(double dryBulbC, double relativeHumidityPct) {
@@ -964,13 +982,20 @@ std::optional<double> dewPointFromRelativeHumidity(double dryBulbC, double relat
 
 WeatherYear parseWeatherYear(std::string_view text, const std::string& path) {
   switch (detectWeatherFormat(text, path)) {
-    case WeatherFormat::PvgisEpw: return parseEpwRows(text, path, true);
-    case WeatherFormat::PvgisCsv: return parsePvgisCsv(text, path);
-    case WeatherFormat::PvgisJson: return parsePvgisJson(text, path);
-    case WeatherFormat::Nsrdb: return parseNsrdb(text, path);
-    case WeatherFormat::Tmy3: return parseTmy3(text, path);
-    case WeatherFormat::Tmy2: return parseTmy2(text, path);
-    case WeatherFormat::Epw: break;
+    case WeatherFormat::PvgisEpw:
+      return parseEpwRows(text, path, true);
+    case WeatherFormat::PvgisCsv:
+      return parsePvgisCsv(text, path);
+    case WeatherFormat::PvgisJson:
+      return parsePvgisJson(text, path);
+    case WeatherFormat::Nsrdb:
+      return parseNsrdb(text, path);
+    case WeatherFormat::Tmy3:
+      return parseTmy3(text, path);
+    case WeatherFormat::Tmy2:
+      return parseTmy2(text, path);
+    case WeatherFormat::Epw:
+      break;
   }
   return parseEpwRows(text, path, false);
 }

@@ -72,8 +72,8 @@ struct WeatherYear {
   /// the EPW's fields, city/state/country as far as the file names them and dataSource the
   /// service.
   EpwLocation location;
-  SiteNames names;  // from the file; by the coordinates where it names no place
-  std::vector<WeatherHour> hours;  // 8760, or 8784 with 29 February
+  SiteNames names;                  // from the file; by the coordinates where it names no place
+  std::vector<WeatherHour> hours;   // 8760, or 8784 with 29 February
   bool hasDirectAndDiffuse = true;  // the file has DNI and DHI columns
   /// How the time stamps were read, e.g. "UTC stamps moved to local standard time UTC+1 (the
   /// longitude's zone)"; "local standard time" when nothing was moved.

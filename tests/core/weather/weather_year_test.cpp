@@ -163,8 +163,7 @@ TEST_P(EveryShippedFile, ImportsWithTheMonthlyMeansOfItsHours) {
     SCOPED_TRACE("month " + std::to_string(m));
     ASSERT_EQ(hours[m], kDays[m - 1] * 24);
     const double dailyWh = ghi[m] / kDays[m - 1];
-    EXPECT_NEAR(imported.record.H9[m].toDouble() * kWhPerM2PerBtuPerFt2, dailyWh,
-                1e-3 * dailyWh);
+    EXPECT_NEAR(imported.record.H9[m].toDouble() * kWhPerM2PerBtuPerFt2, dailyWh, 1e-3 * dailyWh);
     const double meanC = dryBulb[m] / hours[m];
     // 0.1 % of the absolute temperature.
     EXPECT_NEAR((imported.record.T9[m].toDouble() - 32) / 1.8, meanC, 1e-3 * (meanC + 273.15));
@@ -178,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{kPvgisCsv, WeatherFormat::PvgisCsv, "45.000 N 8.000 E (PVGIS)", 45},
                       FileCase{kPvgisJson, WeatherFormat::PvgisJson, "45.000 N 8.000 E (PVGIS)",
                                45},
-                      FileCase{kPvgisEpw, WeatherFormat::PvgisEpw, "45.000 N 8.000 E (PVGIS)",
-                               45},
+                      FileCase{kPvgisEpw, WeatherFormat::PvgisEpw, "45.000 N 8.000 E (PVGIS)", 45},
                       FileCase{kNsrdb, WeatherFormat::Nsrdb, "40.530 N 108.540 W (NSRDB)", 40.53},
                       FileCase{kTmy3, WeatherFormat::Tmy3, "Greensboro Piedmont Triad NC", 36.1},
                       FileCase{kTmy2, WeatherFormat::Tmy2, "Miami FL", 25.8}),
@@ -276,10 +274,10 @@ TEST(WeatherYear, DewPointFromRelativeHumidity) {
 
 struct Damage {
   std::string label;
-  std::string file;     // the real file the damage is done to
+  std::string file;  // the real file the damage is done to
   std::string extension;
   std::function<std::string(std::vector<std::string>&)> damage;  // returns the cause's words
-  std::string line;     // "line N" or "entry N" expected in the message
+  std::string line;  // "line N" or "entry N" expected in the message
 };
 
 std::string join(const std::vector<std::string>& lines) {
