@@ -189,6 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
       return out;
     });
 
+// TMY3 and TMY2 give each hour's extraterrestrial horizontal radiation (ETR): the month's
+// clearness, the record's radiation over the ETR's daily mean, is that of a sky on Earth.
+TEST(WeatherYear, TmyRecordsAgreeWithTheirExtraterrestrialRadiation) {
+  for (const std::string& file : {kTmy3, kTmy2}) {
+    SCOPED_TRACE(file);
+    const auto lines = linesOf(readPossiblyCompressedFile(file));
+    std::array<double, 13> etr{};
+    for (std::size_t i = file == kTmy3 ? 2 : 1; i < lines.size(); ++i) {
+      if (file == kTmy3) {
+        const auto f = fieldsOf(lines[i]);
+        etr[static_cast<std::size_t>(std::stoi(f[0].substr(0, 2)))] += std::stod(f[2]);
+      } else {
+        etr[static_cast<std::size_t>(std::stoi(lines[i].substr(3, 2)))] +=
+            std::stod(lines[i].substr(9, 4));
+      }
+    }
+    const EpwImport imported = importWeatherFile(file);
+    for (std::size_t m = 1; m <= 12; ++m) {
+      const double clearness = imported.record.H9[m].toDouble() * kWhPerM2PerBtuPerFt2 /
+                               (etr[m] / kDays[m - 1]);
+      EXPECT_GT(clearness, 0.3) << m;
+      EXPECT_LT(clearness, 0.8) << m;
+    }
+  }
+}
+
 TEST(WeatherYear, PvgisCsvJsonAndEpwGiveOneRecord) {
   const EpwImport csv = importWeatherFile(kPvgisCsv);
   const EpwImport json = importWeatherFile(kPvgisJson);
