@@ -53,8 +53,8 @@ void HourlyCommands::HourlyCheck1Click() {
   FileDialogRequest request;
   request.title = tr("Hourly Check: Weather File");
   request.filter =
-      tr("Hourly weather files (*.epw *.csv *.json *.tm2 *.gz *.EPW *.CSV *.JSON *.TM2);;All "
-         "files (*)");
+      tr("Hourly weather files (*.epw *.epw.gz *.csv *.json *.tm2 *.gz *.EPW *.CSV *.JSON "
+         "*.TM2);;All files (*)");
   const QString proposed = proposedEpw();
   if (!proposed.isEmpty()) {
     request.directory = QFileInfo(proposed).absolutePath();

@@ -219,9 +219,10 @@ TSelectWEAFileDlg::TSelectWEAFileDlg(model::ProgramState& state, QWidget* parent
   layout->addWidget(import_, 0, Qt::AlignHCenter);
   ok_ = addButtons(this, layout, cancel_);
   chooseEpw_ = [this] {
-    return QFileDialog::getOpenFileNames(this, tr("Import Weather Files"), QString(),
-                                         tr("Hourly weather files (*.epw *.csv *.json *.tm2 *.gz "
-                                            "*.EPW *.CSV *.JSON *.TM2);;All files (*)"));
+    return QFileDialog::getOpenFileNames(
+        this, tr("Import Weather Files"), QString(),
+        tr("Hourly weather files (*.epw *.epw.gz *.csv *.json *.tm2 *.gz "
+           "*.EPW *.CSV *.JSON *.TM2);;All files (*)"));
   };
   connect(import_, &QPushButton::clicked, this, &TSelectWEAFileDlg::ImportEpwBtnClick);
 
