@@ -298,6 +298,31 @@ std::map<std::string, std::size_t, std::less<>> columnsOf(
   return out;
 }
 
+/// The fields of a row that must have one per column of `header`.
+std::vector<std::string_view> rowFields(std::string_view line,
+                                        const std::vector<std::string_view>& header,
+                                        const std::string& path, Place at) {
+  auto f = splitFields(line);
+  if (f.size() != header.size())
+    fail(path, at,
+         "a row needs " + std::to_string(header.size()) +
+             " fields as the header names, this "
+             "one has " +
+             std::to_string(f.size()));
+  return f;
+}
+
+/// The number in column `c` of a row, or nullopt without the column.
+std::optional<double> cellNumber(const std::vector<std::string_view>& f,
+                                 const std::vector<std::string_view>& header,
+                                 std::optional<std::size_t> c, const std::string& path, Place at) {
+  if (!c) return std::nullopt;
+  const auto v = parseNumber(f[*c]);
+  if (!v)
+    fail(path, at, std::string(unquote(header[*c])) + " " + shown(f[*c]) + " is not a number");
+  return v;
+}
+
 struct PvgisHour {
   std::optional<double> t2m, rh, gh, gbn, gdh, sp;
 };
@@ -411,19 +436,9 @@ WeatherYear parsePvgisCsv(std::string_view text, const std::string& path) {
     if (line.empty() || !std::isdigit(static_cast<unsigned char>(line.front())))
       break;  // the legend after the rows
     const Place at{k + 1, false};
-    const auto f = splitFields(line);
-    if (f.size() != header.size())
-      fail(path, at,
-           "a row needs " + std::to_string(header.size()) +
-               " fields as the header names, this "
-               "one has " +
-               std::to_string(f.size()));
-    const auto num = [&](std::optional<std::size_t> c) -> std::optional<double> {
-      if (!c) return std::nullopt;
-      const auto v = parseNumber(f[*c]);
-      if (!v)
-        fail(path, at, std::string(trim(header[*c])) + " " + shown(f[*c]) + " is not a number");
-      return v;
+    const auto f = rowFields(line, header, path, at);
+    const auto num = [&](std::optional<std::size_t> c) {
+      return cellNumber(f, header, c, path, at);
     };
     rows.push_back(
         pvgisRow(f[0], {num(cT), num(cRh), num(cG), num(cB), num(cD), num(cP)}, at, path));
@@ -765,19 +780,10 @@ WeatherYear parseTmy3(std::string_view text, const std::string& path) {
   std::size_t k = 2;
   for (; k < lines.size() && !trim(lines[k]).empty(); ++k) {
     const Place at{k + 1, false};
-    const auto f = splitFields(lines[k]);
-    if (f.size() != header.size())
-      fail(path, at,
-           "a row needs " + std::to_string(header.size()) +
-               " fields as the header names, this "
-               "one has " +
-               std::to_string(f.size()));
+    const auto f = rowFields(lines[k], header, path, at);
     const auto value = [&](std::optional<std::size_t> c) -> std::optional<double> {
-      if (!c) return std::nullopt;
-      const auto v = parseNumber(f[*c]);
-      if (!v)
-        fail(path, at, std::string(unquote(header[*c])) + " " + shown(f[*c]) + " is not a number");
-      return *v <= -9900 ? std::nullopt : v;  // the manual's missing-value flags
+      const auto v = cellNumber(f, header, c, path, at);
+      return v && *v <= -9900 ? std::nullopt : v;  // the manual's missing-value flags
     };
     int mo = 0, d = 0, y = 0, hh = 0, mm = 0;
     const std::string date(unquote(f[*cDate])), time(unquote(f[*cTime]));
