@@ -2,7 +2,7 @@
 # Runs one fuzz target with the limits that define a fault: a run over 1 s, more than 256 MB.
 #   fuzz/run_fuzzer.sh <fuzz build dir> <target> [seconds, default 600] [more libFuzzer options]
 # Targets: param_file weather_file epw_import epw_gzip load_file recent_files load_series
-# plot_block epw_hourly weather_paste sun_time.
+# plot_block epw_hourly weather_paste sun_time pvgis_csv pvgis_json pvgis_epw nsrdb tmy3 tmy2.
 # New inputs go to fuzz-out/<target>/corpus (the committed seeds in fuzz/corpus/<target> are
 # only read); a crashing input is saved as fuzz-out/<target>/crash-*, timeout-* or oom-*, and
 # the whole output to fuzz-out/<target>/log. Runs at the lowest priority.

@@ -1,5 +1,6 @@
 // pvorvano-cli check: the monthly method next to an hour-by-hour simulation of the same system
-// over an EPW typical year, and the method's error bar.
+// over an hourly typical year (any weather format the program reads), and the method's error
+// bar.
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -72,7 +73,7 @@ void runCheck(const CheckOptions& o) {
   model::ProgramState state;
   openDesign(state, o.path, o.design);
   // The weather file is read in full before anything is calculated.
-  const hourly::EpwYear year = hourly::readEpwYear(o.epw);
+  const hourly::EpwYear year = hourly::readWeatherHours(o.epw);
   hourly::CheckOptions options;
   hourly::CheckLoad measured;
   if (!o.load.empty()) {
@@ -190,7 +191,10 @@ void setup(CLI::App& app) {
       "2 and writes no file.");
   static CheckOptions options;
   cmd->add_option("FILE", options.path, "parameter file (.PVO)")->required();
-  cmd->add_option("--epw", options.epw, "EPW weather file (.epw or .epw.gz)")->required();
+  cmd->add_option("--weather,--epw", options.epw,
+                  "hourly weather file: EPW, PVGIS CSV/JSON/EPW, NSRDB PSM CSV, TMY3 or TMY2 "
+                  "(plain or gzip)")
+      ->required();
   cmd->add_option("--sky", options.sky, "sky model: isotropic or perez")
       ->check(CLI::IsMember({"isotropic", "perez"}))
       ->capture_default_str();

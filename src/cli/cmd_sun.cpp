@@ -78,7 +78,7 @@ void runEpwTable(const SunOptions& o) {
         "--epw takes the site and the times from the file: no --lat, --lon, --time, "
         "--delta-t, --slope or --azimuth with it");
   checkRange("--month", *o.month, 1, 12);
-  const hourly::EpwYear year = hourly::readEpwYear(o.epw);
+  const hourly::EpwYear year = hourly::readWeatherHours(o.epw);
   const hourly::YearSun sun = hourly::yearSun(year);
   const int shift = hourly::detectShifts(year, sun)[static_cast<std::size_t>(*o.month)];
   const auto& suns = sun.byShift[static_cast<std::size_t>(shift + 1)];
@@ -210,8 +210,9 @@ void setup(CLI::App& app) {
       "minus mean solar time) in minutes; the Earth-Sun distance in AU; the Julian day (UT) and "
       "ΔT in seconds (by default from the Espenak and Meeus polynomials for the date); and, "
       "with --slope and --azimuth, the incidence angle on that plane. Angles in degrees. JSON "
-      "(17 significant digits) or tab-separated text (6 decimals). With --epw FILE --month M "
-      "instead: every hour of that month of the EPW year with the sun the hourly check uses "
+      "(17 significant digits) or tab-separated text (6 decimals). With --weather FILE --month M "
+      "(--epw is the same option) instead: every hour of that month of the weather year with the "
+      "sun the hourly check uses "
       "(the record's own year, the middle of the hour or of its sunlit part, the month's "
       "time-stamp shift when the check applies one): sun up, sunlit fraction, zenith, azimuth, "
       "hour angle and extraterrestrial normal irradiance in W/m². A value outside its range or "
@@ -222,9 +223,9 @@ void setup(CLI::App& app) {
   addNumberOption(*cmd, "--lon", options.longitudeDeg, "longitude [degrees], east positive");
   cmd->add_option("--time", options.time,
                   "local time with its zone, ISO 8601: 2003-10-17T12:30:30-07:00 (or ...Z for UT)");
-  cmd->add_option("--epw", options.epw,
-                  "EPW file (.epw or .epw.gz): with --month, the month's hourly sun as the hourly "
-                  "check uses it");
+  cmd->add_option("--weather,--epw", options.epw,
+                  "hourly weather file (EPW, PVGIS, NSRDB, TMY3, TMY2; plain or gzip): with "
+                  "--month, the month's hourly sun as the hourly check uses it");
   cmd->add_option("--month", options.month, "month 1..12 of the --epw table");
   const auto shown = [](double v) {
     std::ostringstream text;

@@ -1,5 +1,6 @@
-// pvorvano-cli weather list | show | new | import-epw: looking into weather files, building
-// new ones from their locations, and filling them from hourly EPW weather files.
+// pvorvano-cli weather list | show | new | import (alias import-epw): looking into weather
+// files, building new ones from their locations, and filling them from hourly weather files
+// (EPW, PVGIS CSV/JSON/EPW, NSRDB PSM CSV, TMY3, TMY2).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,7 @@ void listWeatherFile(const std::string& path) {
     std::cout << listLine(static_cast<int>(i + 1), records[i]) << '\n';
 }
 
-void importEpwFiles(const std::string& outPath, const std::vector<std::string>& inputs) {
+void importWeatherFiles(const std::string& outPath, const std::vector<std::string>& inputs) {
   const std::string baseName = fs::path(outPath).filename().string();
   if (baseName.size() > weather::kWeatherFileNameLength)
     throw UsageError("weather file name \"" + baseName + "\" has " +
@@ -71,9 +72,12 @@ void importEpwFiles(const std::string& outPath, const std::vector<std::string>& 
   for (const std::string& input : inputs) read.push_back({"the EPW file", input});
   model::refuseOutputOverInputs(outPath, read);
   // Everything is read before anything is written: one bad input leaves OUT as it was.
-  for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs))
+  for (const weather::AppendedLocation& loc : weather::appendEpwFiles(outPath, inputs)) {
     std::cout << "added " << listLine(loc.recordNo, loc.record) << "  from "
               << model::printableText(loc.source, model::TextEncoding::Utf8) << '\n';
+    for (const std::string& note : loc.notes)
+      std::cout << "  note: " << model::printableText(note, model::TextEncoding::Utf8) << '\n';
+  }
 }
 
 /// The record number a RECORD argument names in `path`: a number 1..count, or the exact name of
@@ -179,19 +183,23 @@ void setup(CLI::App& app) {
   list->callback([] { listWeatherFile(listPath); });
 
   auto* importEpw = weather->add_subcommand(
-      "import-epw", "Append one location per EPW weather file to a weather file");
+      "import", "Append one location per hourly weather file to a weather file");
+  importEpw->alias("import-epw");
   importEpw->footer(
-      "Each hourly EPW file (plain or gzip-compressed, a full year) becomes one location: "
+      "Each hourly weather file (EPW, PVGIS typical year as CSV, JSON or EPW, NSRDB PSM CSV at "
+      "30 or 60 minutes, TMY3 CSV or TMY2; told apart by their content, plain or "
+      "gzip-compressed, a full year) becomes one location: "
       "monthly means of daily horizontal radiation, dry-bulb and dew-point temperature, "
       "humidity ratio and ground reflectance, in English units. OUT is created if needed; "
       "nothing is written unless every input reads correctly. Two locations that would share "
-      "a name are told apart by their station.");
+      "a name are told apart by their station. How a file other than an EPW was read (its time "
+      "stamps, values derived or missing) is printed as notes.");
   static std::string outPath;
   static std::vector<std::string> inputs;
   importEpw->add_option("OUT", outPath, "weather file to append to (name of at most 15 characters)")
       ->required();
-  importEpw->add_option("EPW", inputs, "EPW files, one location each")->required();
-  importEpw->callback([] { importEpwFiles(outPath, inputs); });
+  importEpw->add_option("FILE", inputs, "hourly weather files, one location each")->required();
+  importEpw->callback([] { importWeatherFiles(outPath, inputs); });
 
   auto* create = weather->add_subcommand(
       "new", "Build a weather file from locations of existing weather files");

@@ -228,8 +228,10 @@ HourlyCheck RunHourlyCheck(const model::ProgramState& state, const EpwYear& year
   }
 
   const YearSun sun = yearSun(year);  // once for the time-stamp test and both skies
-  check.shiftHours = detectShifts(year, sun);
-  check.shiftNote = describeShifts(check.shiftHours);
+  const ShiftChoice shifts = chooseShifts(detectShifts(year, sun));
+  check.shiftHours = shifts.shifts;
+  check.shiftNote = shifts.note;
+  if (!shifts.disagreement.empty()) check.warnings.push_back(shifts.disagreement);
   check.isotropic = SimulateHourly(system, year, sun, SkyModel::Isotropic, check.shiftHours,
                                    options.keepHours ? &check.isotropicHours : nullptr);
   check.perez = SimulateHourly(system, year, sun, SkyModel::Perez, check.shiftHours,

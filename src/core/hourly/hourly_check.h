@@ -19,6 +19,7 @@
 #include "core/load/measured_load.h"
 #include "core/model/state.h"
 #include "core/weather/epw_import.h"
+#include "core/weather/weather_year.h"
 
 namespace pvo::hourly {
 
@@ -51,6 +52,14 @@ struct EpwYear {
 /// cause for anything that is not a full year of hourly data.
 EpwYear readEpwYear(const std::string& path);
 EpwYear parseEpwYear(std::string_view text, const std::string& path);
+
+/// The hours of a weather year of any format (weather_year.h), filled as for EPW. Throws
+/// pvo::FileError when the year has no direct-normal and diffuse columns.
+EpwYear hourlyYearOf(const weather::WeatherYear& weatherYear, const std::string& path);
+/// Reads a weather file of any format (plain or gzip): an EPW as readEpwYear() does, the
+/// others through weather::parseWeatherYear() and hourlyYearOf().
+EpwYear readWeatherHours(const std::string& path);
+EpwYear parseWeatherHours(std::string_view text, const std::string& path);
 
 enum class SkyModel { Isotropic, Perez };
 

@@ -91,6 +91,15 @@ void note(std::vector<std::string>& notes, int count, const std::string& what) {
   if (count > 0) notes.push_back(std::to_string(count) + " missing " + what);
 }
 
+/// An hour as the file gives it, before missing values are filled.
+struct RawHour {
+  EpwHour h;
+  std::optional<double> ghi, dni, dhi, dryBulb, albedo;
+};
+
+/// Fills the missing values of `raw` (29 February already left out) into `year.hours`.
+void fillHours(EpwYear& year, const std::vector<RawHour>& raw);
+
 }  // namespace
 
 EpwYear parseEpwYear(std::string_view text, const std::string& path) {
@@ -101,15 +110,8 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     year.monthlyMeans = imported.record;
   }
   year.path = path;
-  year.hours.reserve(8760);
-
-  std::vector<std::optional<double>> dryBulb;
-  std::vector<std::optional<double>> albedo;
-  dryBulb.reserve(8760);
-  albedo.reserve(8760);
-  const EpwSunSite site = makeEpwSunSite(year.location);
-  EpwSunCursor cursor;
-  int filledGhi = 0, filledDni = 0, filledDhi = 0, zeroIrradiance = 0;
+  std::vector<RawHour> raw;
+  raw.reserve(8760);
 
   std::size_t start = 0;
   int lineNo = 0;
@@ -131,9 +133,33 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
       year.leapDaySkipped = true;
       continue;
     }
-    auto ghi = irradiance(field(line, kFieldGhi));
-    auto dni = irradiance(field(line, kFieldDni));
-    auto dhi = irradiance(field(line, kFieldDhi));
+    const auto t = number(field(line, kFieldDryBulb));
+    const auto a = number(field(line, kFieldAlbedo));
+    raw.push_back({h, irradiance(field(line, kFieldGhi)), irradiance(field(line, kFieldDni)),
+                   irradiance(field(line, kFieldDhi)), t && *t > -70 && *t < 70 ? t : std::nullopt,
+                   a && *a > 0 && *a <= 1 ? a : std::nullopt});
+  }
+  fillHours(year, raw);
+  return year;
+}
+
+namespace {
+
+void fillHours(EpwYear& year, const std::vector<RawHour>& raw) {
+  const std::string& path = year.path;
+  year.hours.reserve(8760);
+  std::vector<std::optional<double>> dryBulb;
+  std::vector<std::optional<double>> albedo;
+  dryBulb.reserve(8760);
+  albedo.reserve(8760);
+  const EpwSunSite site = makeEpwSunSite(year.location);
+  EpwSunCursor cursor;
+  int filledGhi = 0, filledDni = 0, filledDhi = 0, zeroIrradiance = 0;
+  for (const RawHour& r : raw) {
+    EpwHour h = r.h;
+    auto ghi = r.ghi;
+    auto dni = r.dni;
+    auto dhi = r.dhi;
     if (!ghi || !dni || !dhi) {
       const HourSun sun = epwHourSun(site, cursor, h.year, h.month, h.day, h.hour, 0).sun;
       const int present = (ghi ? 1 : 0) + (dni ? 1 : 0) + (dhi ? 1 : 0);
@@ -155,10 +181,8 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
     h.ghiWh = ghi.value_or(0);
     h.dniWh = dni.value_or(0);
     h.dhiWh = dhi.value_or(0);
-    const auto t = number(field(line, kFieldDryBulb));
-    dryBulb.push_back(t && *t > -70 && *t < 70 ? t : std::nullopt);
-    const auto a = number(field(line, kFieldAlbedo));
-    albedo.push_back(a && *a > 0 && *a <= 1 ? a : std::nullopt);
+    dryBulb.push_back(r.dryBulb);
+    albedo.push_back(r.albedo);
     year.hours.push_back(h);
   }
 
@@ -217,11 +241,51 @@ EpwYear parseEpwYear(std::string_view text, const std::string& path) {
   if (n != 8760)
     throw FileError(path, path + ": the hourly data holds " + std::to_string(n) +
                               " hours outside 29 February; a typical year has 8760");
-  return year;
 }
+
+}  // namespace
 
 EpwYear readEpwYear(const std::string& path) {
   return parseEpwYear(weather::readPossiblyCompressedFile(path), path);
+}
+
+EpwYear hourlyYearOf(const weather::WeatherYear& weatherYear, const std::string& path) {
+  if (!weatherYear.hasDirectAndDiffuse)
+    throw FileError(path, path +
+                              ": the hourly check needs direct normal and diffuse "
+                              "irradiance, and the file has no columns for them");
+  EpwYear year;
+  year.location = weatherYear.location;
+  year.monthlyMeans = weather::importOf(weatherYear, path).record;
+  year.path = path;
+  year.notes.push_back(std::string(weather::formatName(weatherYear.format)) + ": " +
+                       weatherYear.timeNote);
+  std::vector<RawHour> raw;
+  raw.reserve(8760);
+  for (const weather::WeatherHour& w : weatherYear.hours) {
+    if (w.month == 2 && w.day == 29) {
+      year.leapDaySkipped = true;
+      continue;
+    }
+    EpwHour h;
+    h.year = w.year;
+    h.month = w.month;
+    h.day = w.day;
+    h.hour = w.hour;
+    raw.push_back({h, w.ghiWh, w.dniWh, w.dhiWh, w.dryBulbC, w.albedo});
+  }
+  fillHours(year, raw);
+  return year;
+}
+
+EpwYear parseWeatherHours(std::string_view text, const std::string& path) {
+  if (weather::detectWeatherFormat(text, path) == weather::WeatherFormat::Epw)
+    return parseEpwYear(text, path);
+  return hourlyYearOf(weather::parseWeatherYear(text, path), path);
+}
+
+EpwYear readWeatherHours(const std::string& path) {
+  return parseWeatherHours(weather::readPossiblyCompressedFile(path), path);
 }
 
 }  // namespace pvo::hourly

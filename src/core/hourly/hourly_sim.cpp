@@ -260,4 +260,36 @@ std::string describeShifts(const std::array<int, 13>& shifts) {
   return out;
 }
 
+ShiftChoice chooseShifts(const std::array<int, 13>& months) {
+  ShiftChoice choice;
+  choice.shifts = months;
+  int plus = 0, minus = 0;
+  std::string still;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    plus += months[m] > 0 ? 1 : 0;
+    minus += months[m] < 0 ? 1 : 0;
+  }
+  if (plus > 0 && minus > 0) {
+    choice.note = describeShifts(months);
+    choice.disagreement = "the months disagree on the time stamps' shift (" + choice.note +
+                          "): each month keeps its own";
+    return choice;
+  }
+  const int sign = plus > 0 ? 1 : -1;
+  if (plus + minus <= 6) {
+    choice.note = describeShifts(months);
+    return choice;
+  }
+  int unshifted = 0;
+  for (std::size_t m = 1; m <= 12; ++m) {
+    if (months[m] == 0) still += (unshifted++ > 0 ? ", " : "") + std::to_string(m);
+    choice.shifts[m] = sign;
+  }
+  choice.note = std::string("the year shifted by ") + (sign > 0 ? "+1 h" : "-1 h");
+  if (unshifted > 0)
+    choice.note += std::string(" (") + (unshifted == 1 ? "month " : "months ") + still +
+                   " showed no shift on " + (unshifted == 1 ? "its" : "their") + " own)";
+  return choice;
+}
+
 }  // namespace pvo::hourly

@@ -80,4 +80,16 @@ void markWeatherDifference(ErrorBar& bar, const std::vector<WeatherDifference>& 
 /// "months 1, 4, 5 shifted by +1 h" (and the same for -1 h, joined by "; "), empty when none.
 std::string describeShifts(const std::array<int, 13>& shifts);
 
+/// The shifts the check applies, from the months' own (detectShifts). A file whose clock is off
+/// is off all year, but in months of low sun the closure test may not see it: when every month
+/// that shows a shift shows the same one and they are more than half of the year, that shift
+/// applies to all twelve months. Months that disagree (some +1 h, some -1 h) keep their own,
+/// and the disagreement is said.
+struct ShiftChoice {
+  std::array<int, 13> shifts{};  // [1..12]
+  std::string note;              // what was applied (describeShifts, or the year's offset)
+  std::string disagreement;      // "months 1, 4 found +1 h, month 7 -1 h ...", or empty
+};
+ShiftChoice chooseShifts(const std::array<int, 13>& months);
+
 }  // namespace pvo::hourly

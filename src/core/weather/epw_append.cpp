@@ -10,6 +10,7 @@
 #include "core/model/printable.h"
 #include "core/weather/epw_import.h"
 #include "core/weather/weather_file.h"
+#include "core/weather/weather_year.h"
 
 namespace pvo::weather {
 
@@ -51,7 +52,7 @@ std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
   std::vector<std::string> inputs;
   imports.reserve(requested.size());
   for (const auto& input : requested) {
-    EpwImport imported = importEpw(input);
+    EpwImport imported = importWeatherFile(input);
     if (addAgain) {
       if (const auto held = heldStation(records, imported, input); held && !addAgain(*held))
         continue;
@@ -73,7 +74,7 @@ std::vector<AppendedLocation> appendEpwFiles(const std::string& outPath,
     model::DataRec rec = imports[i].record;
     if (uses[imports[i].names.name] > 1) rec.setName(imports[i].names.qualifiedName);
     records.push_back(rec);
-    added.push_back({static_cast<int>(existing + i + 1), rec, inputs[i]});
+    added.push_back({static_cast<int>(existing + i + 1), rec, inputs[i], imports[i].notes});
   }
   createWeatherFile(outPath, records);
   return added;

@@ -1,6 +1,7 @@
 #pragma once
-// Appending the locations of EPW files to a weather file: one location per EPW file, all read
-// before anything is written.
+// Appending the locations of hourly weather files (EPW, PVGIS, NSRDB, TMY3, TMY2:
+// weather_year.h) to a weather file: one location per file, all read before anything is
+// written.
 
 #include <functional>
 #include <string>
@@ -13,16 +14,17 @@ namespace pvo::weather {
 
 /// One location appended to a weather file.
 struct AppendedLocation {
-  int recordNo = 0;       // its number in the weather file
-  model::DataRec record;  // as written (English units)
-  std::string source;     // the EPW file it came from
+  int recordNo = 0;                // its number in the weather file
+  model::DataRec record;           // as written (English units)
+  std::string source;              // the hourly weather file it came from
+  std::vector<std::string> notes;  // how a file other than an EPW was read
 };
 
-/// A location of the weather file that holds the station of an EPW file being imported: a name
+/// A location of the weather file that holds the station of a file being imported: a name
 /// the import would give (with or without the station) at the same latitude, to a hundredth of
 /// a degree.
 struct HeldStation {
-  std::string source;      // the EPW file
+  std::string source;      // the hourly weather file
   int recordNo = 0;        // the location's number in the weather file
   std::string recordName;  // its name (Windows-1252)
 };
@@ -30,10 +32,10 @@ struct HeldStation {
 /// "The station of Golden.epw is already location 3 "Golden CO" of WEST.WEA. Add it again?"
 std::string addAgainQuestion(const HeldStation& held, std::string_view weatherFile);
 
-/// Decides whether an EPW file whose station the weather file already holds is added again.
+/// Decides whether a file whose station the weather file already holds is added again.
 using AddAgainFn = std::function<bool(const HeldStation&)>;
 
-/// Reads every EPW file (plain or gzip; importEpw) and appends one location per file to the
+/// Reads every hourly weather file (any format, plain or gzip; importWeatherFile) and appends one location per file to the
 /// weather file `outPath`, which is created when it does not exist. Nothing is written unless
 /// every input reads: the FileError of the first that does not names the file, the line and the
 /// cause. A short name shared with another location of the file (two stations of one city)

@@ -18,7 +18,7 @@
 #include "core/model/file_read.h"
 #include "core/model/printable.h"
 #include "core/model/real48.h"
-#include "core/weather/psychrometrics.h"
+#include "core/weather/monthly_means.h"
 
 namespace pvo::weather {
 namespace {
@@ -325,26 +325,9 @@ SiteNames siteNamesFor(const EpwLocation& location, std::string_view fileName) {
 
 namespace {
 
-struct MonthSums {
-  // Sums of valid global horizontal radiation per hour of the day [Wh/m²], index 1..24
-  std::array<double, 25> globalWh{};
-  std::array<int, 25> globalCount{};
-  double dryBulbC = 0;
-  int dryBulbCount = 0;
-  double dewPointC = 0;
-  double humidityRatio = 0;  // [kg/kg]
-  int dewPointCount = 0;
-  double albedo = 0;
-  int albedoCount = 0;
-};
-
 int daysInMonth(int month, bool leap) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return (month == 2 && leap) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
-}
-
-double fahrenheit(double celsius) {
-  return celsius * 1.8 + 32.0;
 }
 
 /// A field of the file as a message quotes it: blanks trimmed, control characters as \xNN.
@@ -451,9 +434,7 @@ EpwImport parseEpw(std::string_view text, const std::string& path) {
            parseNumber(f[kFieldDay]) == 29.0;
   }
   const std::size_t expected = leap ? kHoursPerLeapYear : kHoursPerYear;
-  const double pressureFallbackPa = standardPressurePa(result.location.elevationM);
-
-  std::array<MonthSums, 13> sums{};
+  MonthlyMeans sums(result.location.elevationM);
   int month = 1, day = 1, hour = 1;  // the hour the next line must hold
   const std::size_t checked = std::min(dataLines, expected);
   for (std::size_t i = 0; i < checked; ++i) {
@@ -484,33 +465,15 @@ EpwImport parseEpw(std::string_view text, const std::string& path) {
                ", day " + show(kFieldDay) + ", hour " + show(kFieldHour));
     }
 
-    MonthSums& s = sums[static_cast<std::size_t>(month)];
     // EPW marks a missing value with 99.9 (temperatures), 999999 (pressure), 9999 (radiation)
     // and 999 (albedo); values outside what the quantity can physically take are treated the
-    // same way.
+    // same way (MonthlyMeans).
     const auto dryBulb = value(kFieldDryBulb, "dry-bulb temperature");
-    if (dryBulb && *dryBulb > -70.0 && *dryBulb < 70.0) {
-      s.dryBulbC += *dryBulb;
-      ++s.dryBulbCount;
-    }
     const auto dewPoint = value(kFieldDewPoint, "dew-point temperature");
-    auto pressure = value(kFieldPressure, "station pressure");
-    if (!pressure || *pressure <= 31000.0 || *pressure >= 120000.0) pressure = pressureFallbackPa;
-    if (dewPoint && *dewPoint > -70.0 && *dewPoint < 70.0) {
-      s.dewPointC += *dewPoint;
-      s.humidityRatio += humidityRatioFromDewPoint(*dewPoint, *pressure);
-      ++s.dewPointCount;
-    }
+    const auto pressure = value(kFieldPressure, "station pressure");
     const auto global = value(kFieldGlobalHorizontal, "global horizontal radiation");
-    if (global && *global >= 0.0 && *global < 9999.0) {
-      s.globalWh[static_cast<std::size_t>(hour)] += *global;
-      ++s.globalCount[static_cast<std::size_t>(hour)];
-    }
     const auto albedo = value(kFieldAlbedo, "albedo");
-    if (albedo && *albedo > 0.0 && *albedo <= 1.0) {
-      s.albedo += *albedo;
-      ++s.albedoCount;
-    }
+    sums.add(month, hour, dryBulb, dewPoint, pressure, global, albedo);
 
     if (++hour > 24) {
       hour = 1;
@@ -528,33 +491,8 @@ EpwImport parseEpw(std::string_view text, const std::string& path) {
     fail(path, kHeaderLines + expected + 1,
          "more hourly lines than one year holds (" + std::to_string(expected) + ")");
 
-  static constexpr std::array<const char*, 12> kMonthNames = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
   model::DataRec& rec = result.record;
-  for (int mo = 1; mo <= 12; ++mo) {
-    const MonthSums& s = sums[static_cast<std::size_t>(mo)];
-    const auto missing = [&](const std::string& what) {
-      throw FileError(path, path + ": " + kMonthNames[static_cast<std::size_t>(mo - 1)] +
-                                " holds no valid " + what + " value");
-    };
-    // The mean daily total is the sum over the day of each hour's mean over the month's days,
-    // so a missing hour is filled by the same hour of the other days, not by the day's mean.
-    double dailyWh = 0;
-    for (std::size_t h = 1; h <= 24; ++h) {
-      if (s.globalCount[h] == 0)
-        missing("global horizontal radiation for hour " + std::to_string(h));
-      dailyWh += s.globalWh[h] / s.globalCount[h];
-    }
-    if (s.dryBulbCount == 0) missing("dry-bulb temperature");
-    if (s.dewPointCount == 0) missing("dew-point temperature");
-    const auto idx = static_cast<std::size_t>(mo);
-    rec.H9[idx] = Real48::fromDouble(dailyWh / kWhPerM2PerBtuPerFt2);
-    rec.T9[idx] = Real48::fromDouble(fahrenheit(s.dryBulbC / s.dryBulbCount));
-    rec.T8[idx] = Real48::fromDouble(fahrenheit(s.dewPointC / s.dewPointCount));
-    rec.W9[idx] = Real48::fromDouble(s.humidityRatio / s.dewPointCount);
-    rec.rho[idx] = Real48::fromDouble(s.albedoCount > 0 ? s.albedo / s.albedoCount : 0.2);
-  }
+  sums.store(rec, path);
   rec.CityNo = 0;
   rec.Latitude = Real48::fromDouble(result.location.latitudeDeg);
   rec.DesignH = Real48::fromDouble(haveHeating ? fahrenheit(designHeatingC) : 0.0);

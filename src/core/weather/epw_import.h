@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/datarec.h"
 
@@ -50,6 +51,7 @@ struct EpwImport {
   model::DataRec record;  // English units, as weather files hold them; named `names.name`
   EpwLocation location;
   SiteNames names;
+  std::vector<std::string> notes;  // how a file of another format was read (weather_year.h)
 };
 
 /// Names a site from its LOCATION line and the file's name. When the file name follows the

@@ -52,8 +52,10 @@ void HourlyCommands::HourlyCheck1Click() {
   if (app_.inputForm(1) == nullptr) return;
 
   FileDialogRequest request;
-  request.title = tr("Hourly Check: EPW Weather File");
-  request.filter = tr("EPW files (*.epw *.epw.gz *.EPW *.EPW.GZ);;All files (*)");
+  request.title = tr("Hourly Check: Weather File");
+  request.filter =
+      tr("Hourly weather files (*.epw *.epw.gz *.csv *.json *.tm2 *.gz *.EPW *.CSV *.JSON "
+         "*.TM2);;All files (*)");
   const QString proposed = proposedEpw();
   request.ownFolder = true;  // the EPW years ship in a folder of their own
   if (!proposed.isEmpty()) {
@@ -68,7 +70,7 @@ void HourlyCommands::HourlyCheck1Click() {
 
   // Errors (a file that is no full EPW year, inputs the calculation refuses) reach the
   // frame's command runner, which reports them; no window and no plot then.
-  year_ = std::make_shared<const hourly::EpwYear>(hourly::readEpwYear(nativePath(file)));
+  year_ = std::make_shared<const hourly::EpwYear>(hourly::readWeatherHours(nativePath(file)));
   runAndShow(QFileInfo(file).fileName(), nullptr);
 }
 

@@ -212,7 +212,7 @@ TSelectWEAFileDlg::TSelectWEAFileDlg(model::ProgramState& state, QWidget* parent
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   files_ = makeFileList(this);
-  import_ = new QPushButton(tr("Import EPW..."), this);
+  import_ = new QPushButton(tr("Import Weather File..."), this);
   import_->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Filename"), this));
@@ -220,8 +220,10 @@ TSelectWEAFileDlg::TSelectWEAFileDlg(model::ProgramState& state, QWidget* parent
   layout->addWidget(import_, 0, Qt::AlignHCenter);
   ok_ = addButtons(this, layout, cancel_);
   chooseEpw_ = [this] {
-    return QFileDialog::getOpenFileNames(this, tr("Import EPW Weather Files"), QString(),
-                                         tr("EPW weather files (*.epw *.EPW *.gz);;All files (*)"));
+    return QFileDialog::getOpenFileNames(
+        this, tr("Import Weather Files"), QString(),
+        tr("Hourly weather files (*.epw *.epw.gz *.csv *.json *.tm2 *.gz "
+           "*.EPW *.CSV *.JSON *.TM2);;All files (*)"));
   };
   connect(import_, &QPushButton::clicked, this, &TSelectWEAFileDlg::ImportEpwBtnClick);
 

@@ -85,7 +85,8 @@ class TSelectWEAFileDlg : public QDialog {
   void FormActivate();
 
  public slots:
-  /// "Import EPW...": appends one location per chosen EPW file to the selected weather file
+  /// "Import Weather File...": appends one location per chosen hourly weather file (EPW,
+  /// PVGIS, NSRDB, TMY3, TMY2) to the selected weather file
   /// and says what was added; nothing is written unless every file reads.
   void ImportEpwBtnClick();
   void OKBtnClick();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/calc/calc_fixture.h"
 #include "core/hourly/epw_fixture.h"
@@ -300,6 +301,34 @@ TEST_F(CheckCommandTest, MeasuredLoadAndEveryHourOut) {
   EXPECT_NE(refused.err.find("bad.csv"), std::string::npos) << refused.err;
   EXPECT_TRUE(refused.out.empty());
   EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+}  // namespace
+
+namespace {
+
+// --weather reads every format (here PVGIS's CSV, whose UTC stamps the reader moves to local
+// standard time, so that no month is shifted) and gives the check in process; --epw is the
+// same option.
+TEST_F(CheckCommandTest, WeatherOfAnyFormatAndEpwAsItsAlias) {
+  const std::string pvgis =
+      std::string(PVORVANO_TEST_DATA) + "/weather/pvgis_tmy_45.000_8.000_2005_2023.csv.gz";
+  const auto run = runCli({"check", file_, "--weather", pvgis}, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = json::parse(run.out);
+  ProgramState s;
+  pvo::params::ReadParamFile(s, file_);
+  s.ArrayType = 1;
+  pvo::input::SetupInputSlots(s);
+  const auto check = pvo::hourly::RunHourlyCheck(s, pvo::hourly::readWeatherHours(pvgis));
+  EXPECT_EQ(check.shiftNote, "");
+  EXPECT_EQ(j["shift"]["note"].get<std::string>(), "");
+  EXPECT_EQ(j["shift"]["hours"], json(std::vector<int>(12, 0)));
+  EXPECT_NE(j.dump().find("UTC+1 (the longitude's zone)"), std::string::npos) << j.dump();
+
+  const auto alias = runCli({"check", file_, "--epw", pvgis}, dir_);
+  ASSERT_EQ(alias.status, 0) << alias.err;
+  EXPECT_EQ(alias.out, run.out);
 }
 
 }  // namespace

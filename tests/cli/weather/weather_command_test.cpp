@@ -138,3 +138,29 @@ TEST_F(WeatherCommandTest, FileTextIsPrintedAsOneLineOfUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// `weather import` reads every format the services publish and says how it read each; the old
+// name import-epw is the same command.
+TEST_F(WeatherCommandTest, ImportsEveryFormatAndKeepsTheOldName) {
+  const std::string data = std::string(PVORVANO_TEST_DATA) + "/weather/";
+  const std::string wea = (dir_ / "ANY.WEA").string();
+  CliResult run =
+      cli({"weather", "import", wea, data + "pvgis_tmy_45.000_8.000_2005_2023.json.gz",
+           data + "nsrdb_psm3_2017_30min_401182.csv.gz", data + "tmy3_723170TYA.csv.gz"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("added     1  45.000 N 8.000 E (PVGIS)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("note: PVGIS JSON, UTC stamps moved to local standard time UTC+1"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("added     2  40.530 N 108.540 W (NSRDB)"), std::string::npos);
+  EXPECT_NE(run.out.find("note: half-hourly rows averaged to hours"), std::string::npos);
+  EXPECT_NE(run.out.find("added     3  Greensboro Piedmont Triad NC"), std::string::npos);
+
+  run = cli({"weather", "import-epw", wea, data + "tmy2_12839.tm2.gz"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("added     4  Miami FL"), std::string::npos) << run.out;
+}
+
+}  // namespace

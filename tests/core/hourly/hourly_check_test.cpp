@@ -449,3 +449,46 @@ TEST(HourlyCheckTest, IrradianceNoSkyCanGiveIsCountedAndAnImpossibleYearRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that is off is off all year: months that agree, and are most of the year, shift the
+// whole year; months that disagree keep their own and are said to disagree.
+TEST(HourlyCheckTest, OneOffsetForTheYearWhenTheMonthsAgree) {
+  struct Case {
+    std::array<int, 13> months;
+    std::array<int, 13> applied;
+    const char* note;
+    bool disagree;
+  };
+  const Case cases[] = {
+      // As a PVGIS EPW read as local time shows it: nine months +1 h, none in 2, 11, 12.
+      {{0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+       {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "the year shifted by +1 h (months 2, 11, 12 showed no shift on their own)",
+       false},
+      {{0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+       {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+       "the year shifted by -1 h",
+       false},
+      // Six months are not most of the year: each keeps its own.
+      {{0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+       {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+       "months 1, 2, 3, 4, 5, 6 shifted by +1 h",
+       false},
+      {{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 0},
+       {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 0},
+       "months 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 shifted by +1 h; month 11 shifted by -1 h",
+       true},
+      {{}, {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const ShiftChoice choice = chooseShifts(c.months);
+    EXPECT_EQ(choice.shifts, c.applied);
+    EXPECT_EQ(choice.note, c.note);
+    EXPECT_EQ(!choice.disagreement.empty(), c.disagree);
+  }
+}
+
+}  // namespace

@@ -471,7 +471,7 @@ TEST_F(HelpTest, WeatherAndHourlyTopicsDescribeWhatTheProgramDoes) {
   const Case cases[] = {
       {206, "Cites in New Data File Add Remove copied unchanged"},
       {602, "OK Archive Cancel -999 missing weather file is not changed"},
-      {603, "Import EPW... Archive gzip"},
+      {603, "Import Weather File... Archive gzip PVGIS"},
       {704, "albedo 999 0.000 0.2 month"},
       {705, "Optimize Maximize Minimize Apply Close golden-section compass"},
   };

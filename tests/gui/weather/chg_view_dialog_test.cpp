@@ -412,6 +412,28 @@ TEST_F(WeatherDialogs, ImportEpwAppendsEveryFileOrNothing) {
   EXPECT_EQ(state.WDFile, "EAST.WEA");
 }
 
+// The button reads every hourly format, not EPW alone: a PVGIS typical year (CSV, no place
+// name) becomes a location named by its coordinates.
+TEST_F(WeatherDialogs, ImportWeatherFileReadsEveryFormat) {
+  TSelectWEAFileDlg files(state);
+  EXPECT_EQ(files.importButton()->text(), "Import Weather File...");
+  const QString pvgis = QString::fromStdString(std::string(PVORVANO_TEST_DATA) +
+                                               "/weather/pvgis_tmy_45.000_8.000_2005_2023.csv.gz");
+  const QString tmy2 =
+      QString::fromStdString(std::string(PVORVANO_TEST_DATA) + "/weather/tmy2_12839.tm2.gz");
+  files.setChooseEpwFiles([&] { return QStringList{pvgis, tmy2}; });
+  whenModal(&files, [&] {
+    files.fileList()->setCurrentRow(1);  // WEST.WEA
+    files.importButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text.toStdString(),
+              "Added to WEST.WEA:\n4  45.000 N 8.000 E (PVGIS)\n5  Miami FL");
+    files.cancelButton()->click();
+  });
+  files.exec();
+  EXPECT_EQ(weather::countRecords(folder.path() / "WEST.WEA"), 5);
+}
+
 /// Runs `action` once `dialog` is shown in its modal loop, even when another dialog's loop runs
 /// first (the editor opens only after the weather-file dialog closed).
 template <typename Action>
