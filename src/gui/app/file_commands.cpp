@@ -16,6 +16,7 @@
 #include "core/results/calculate.h"
 #include "core/results/results_csv.h"
 #include "gui/app/orvano_app.h"
+#include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/plot_form.h"
 #include "gui/widgets/msg_box.h"
