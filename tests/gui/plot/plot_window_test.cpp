@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -556,8 +557,11 @@ TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
   };
   for (QWidget* top : QApplication::topLevelWidgets()) {
     for (QAction* action : top->findChildren<QAction*>()) {
+      // A child window's own system menu (Close: Ctrl+F4, Ctrl+W) acts on that window alone.
+      auto* sub = qobject_cast<QMdiSubWindow*>(action->parent());
+      QWidget* scope = sub != nullptr ? static_cast<QWidget*>(sub) : top->window();
       for (const QKeySequence& key : action->shortcuts())
-        record(top->window(), key, QStringLiteral("action ") + action->text());
+        record(scope, key, QStringLiteral("action ") + action->text());
     }
     for (QShortcut* shortcut : top->findChildren<QShortcut*>()) {
       QWidget* owner = qobject_cast<QWidget*>(shortcut->parent());
