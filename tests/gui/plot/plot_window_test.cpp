@@ -558,8 +558,10 @@ TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     for (QAction* action : top->findChildren<QAction*>()) {
       // A child window's own system menu (Close: Ctrl+F4, Ctrl+W) acts on that window alone.
-      auto* sub = qobject_cast<QMdiSubWindow*>(action->parent());
-      QWidget* scope = sub != nullptr ? static_cast<QWidget*>(sub) : top->window();
+      QObject* owner = action->parent();
+      while (owner != nullptr && qobject_cast<QMdiSubWindow*>(owner) == nullptr)
+        owner = owner->parent();
+      QWidget* scope = owner != nullptr ? static_cast<QWidget*>(owner) : top->window();
       for (const QKeySequence& key : action->shortcuts())
         record(scope, key, QStringLiteral("action ") + action->text());
     }
