@@ -15,9 +15,9 @@ std::string FormatFieldValue(DecForm form, long double x) {
     return shown;
   }
   const int fieldDecimals = std::max<int>(form.Digits, 0);
-  // Decimals that give kStoredSignificantDigits significant digits for this magnitude.
+  // Decimals that give kShownSignificantDigits significant digits for this magnitude.
   const int leading = static_cast<int>(std::floor(std::log10(magnitude)));
-  const int decimals = std::max(0, kStoredSignificantDigits - 1 - leading);
+  const int decimals = std::max(0, kShownSignificantDigits - 1 - leading);
   if (decimals <= fieldDecimals) return shown;
   std::string full = FormatNum({DecStyle::FixedDecimal, static_cast<std::int16_t>(decimals)}, x);
   // Trailing zeros say nothing: the value needs only the decimals before them.

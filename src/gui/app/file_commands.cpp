@@ -17,6 +17,7 @@
 #include "core/results/calculate.h"
 #include "core/results/results_csv.h"
 #include "gui/app/orvano_app.h"
+#include "gui/help/help_system.h"
 #include "gui/input/input_form.h"
 #include "gui/plot/picture_size_dialog.h"
 #include "gui/plot/plot_form.h"

@@ -52,7 +52,7 @@ TEST(ConvertUnits, SiToEnglishAndBackReproducesEveryStoredValue) {
                               (*before.MonthData[2])[m].toDouble());
   }
   EXPECT_EQ(w1.row(2).Text, "Monthly");
-  EXPECT_EQ(w1.row(3).Text, "0.123");
+  EXPECT_EQ(w1.row(3).Text, "0.123457") << "0.1234567 in a field of three decimals";
 }
 
 TEST(ConvertUnits, StoredValuesConvertAtFullPrecision) {
@@ -74,7 +74,7 @@ TEST(ConvertUnits, StoredValuesConvertAtFullPrecision) {
   EXPECT_EQ(s.Params.get(1, 2, 10), model::roundToReal48(0.85));
   EXPECT_EQ(s.Params.get(1, 2, 12), model::roundToReal48(37.3));
   expectWithinStoreRounding(s.Params.get(2, 1, 1), 10.4 * 10.764);
-  EXPECT_EQ(w2.row(1).Text, "111.9456");  // 10.4 $/ft² in $/m², shown as it is
+  EXPECT_EQ(w2.row(1).Text, "111.946");  // 10.4 $/ft² in $/m², to six significant digits
   EXPECT_EQ(w2.row(1).Unit, "$/m^2");
 }
 
@@ -200,7 +200,7 @@ TEST(ConvertUnits, WindowShowsTheConvertedValues) {
   EXPECT_EQ(w1.row(4).Text, "77.0");
   EXPECT_FALSE(w1.row(4).HasError);
   EXPECT_EQ(w1.row(4).Unit, "°F");
-  EXPECT_EQ(w1.row(9).Text, "322.93");  // 30 / 0.0929
+  EXPECT_EQ(w1.row(9).Text, "322.928");  // 30 / 0.0929, to six significant digits
   EXPECT_EQ(w1.row(9).Unit, "ft^2");
   EXPECT_EQ(w1.row(3).Unit, "");
 }

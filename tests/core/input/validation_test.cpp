@@ -198,12 +198,12 @@ TEST(CheckNumericField, TextShownForTheStoredValueKeepsItBitForBit) {
     const char* shown;
   };
   const Case cases[] = {
-      {6, 0, 550 / 10.764, "51.09624675"},  // cost per unit area in English units
-      {1, 2, 0.12345, "0.12345"},           // an efficiency with two decimals
-      {1, 0, 0.9, "0.9"},                   // a battery efficiency shown without decimals
-      {13, 0, 180.4, "180.4"},              // a slope that rounds to the rule's edge
-      {0, 1, -0.04, "-0.04"},               // a value that rounds to zero
-      {1, 2, 0.5, "0.50"},                  // a value the field's decimals show
+      {6, 0, 550 / 10.764, "51.0962"},  // cost per unit area in English units
+      {1, 2, 0.12345, "0.12345"},       // an efficiency with two decimals
+      {1, 0, 0.9, "0.9"},               // a battery efficiency shown without decimals
+      {13, 0, 180.4, "180.4"},          // a slope that rounds to the rule's edge
+      {0, 1, -0.04, "-0.04"},           // a value that rounds to zero
+      {1, 2, 0.5, "0.50"},              // a value the field's decimals show
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -249,8 +249,9 @@ TEST(CommitNumericField, StoresAndFlagsOrKeepsTheStore) {
   s.Modified = false;
   s.ResultsValid = true;
 
-  // An untouched field that shows a rounded value keeps the stored value.
-  ASSERT_EQ(w1.row(3).Text, "0.123");
+  // An untouched field keeps the stored value (0.12345, shown with the two decimals more it
+  // needs than the field's three).
+  ASSERT_EQ(w1.row(3).Text, "0.12345");
   CommitResult r = CommitNumericField(s, w1, 3, w1.row(3).Text);
   EXPECT_TRUE(r.message.empty());
   EXPECT_FALSE(r.stored);

@@ -32,7 +32,7 @@ TEST(BuildInputWindow, SystemWindowRowsAndTexts) {
   EXPECT_EQ(w.row(2).EXNo, 1);
   EXPECT_EQ((*s.MonthData[1])[0].toDouble(), 1102);
   EXPECT_EQ(w.row(2).Unit, "°C");
-  EXPECT_EQ(w.row(3).Text, "0.123");
+  EXPECT_EQ(w.row(3).Text, "0.12345") << "the stored 0.12345, not rounded to three decimals";
   EXPECT_EQ(w.row(5).Unit, "1/°C");
   EXPECT_EQ(w.row(9).Label, "Array area (no. of panels X panel area) ");
   EXPECT_EQ(w.row(9).Text, "30.00");
@@ -197,7 +197,7 @@ TEST(CopyWindowText, SystemWindowWithMonthlyValues) {
       "City\tMadison, WI\t\r"
       "Cell temperature at NOCT conditions\tMonthly\t°C\r"
       "40.0  41.0  42.0  43.0  44.0  45.0  46.0  47.0  48.0  49.0  50.0  51.0  "
-      "Array reference efficiency\t0.123\t\r"
+      "Array reference efficiency\t0.12345\t\r"
       "Array reference temperature\t25.0\t°C\r"
       "Array temperature coefficient * 1000\t4.000\t1/°C\r"
       "Power tracking efficiency\t0.950\t\r"

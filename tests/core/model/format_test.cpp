@@ -229,9 +229,10 @@ TEST(FormatFieldValue, ShowsTheDecimalsAStoredValueNeeds) {
       {fixed(2), six(0.9), "0.90"},  // fits the field's decimals: shown with all of them
       {fixed(0), six(35), "35"},
       {fixed(1), six(-2.25), "-2.25"},
-      {fixed(2), 2.675, "2.675"},  // at the field's decimals it would read 2.67
-      {fixed(0), six(1234567.891), "1234567.891"},
-      {fixed(0), 12345678901.5L, "12345678902"},  // ten significant digits at most
+      {fixed(2), 2.675, "2.675"},               // at the field's decimals it would read 2.67
+      {fixed(0), six(1234567.891), "1234568"},  // six significant digits at most
+      {fixed(1), 76.999964L, "77.0"},           // 25 °C through the factor 0.555556
+      {fixed(2), 30 / 0.0929L, "322.928"},      // 30 m² in ft²
       {fixed(3), 1.0e-7L, "0.0000001"},
       {fixed(0), 0.0L, "0"},
       {fixed(0), kInfinityMarker, "inf"},

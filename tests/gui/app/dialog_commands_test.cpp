@@ -102,8 +102,9 @@ TEST_F(DialogCommandsTest, ScheduleFieldOpensTenYears) {
 }
 
 TEST_F(DialogCommandsTest, ShippedScheduleOpenedAndClosedWithOkStaysAsItWas) {
-  // Regression: the shipped depreciation schedule 20, 32, 19.2, 11.52, 11.52, 5.76 is shown
+  // Regression: the shipped depreciation schedule 20, 32, 19.2, 11.52, 11.52, 5.76 was shown
   // without decimals; OK without typing stored 20, 32, 19, 12, 12, 6 (101 %) and set Modified.
+  // The boxes show the decimals the values need now, and OK still keeps them bit for bit.
   frame->SetupWindows(QString::fromUtf8(PVORVANO_BIN_DIR) + QStringLiteral("/Defaults.PVO"));
   frame->Calculate1Click();
   ASSERT_TRUE(state().ResultsValid);
@@ -115,8 +116,8 @@ TEST_F(DialogCommandsTest, ShippedScheduleOpenedAndClosedWithOkStaysAsItWas) {
 
   TMonthlyDlg* dialog = commands->monthlyDialog();
   whenModal(dialog, [dialog] {
-    EXPECT_EQ(dialog->theEdit(3)->text(), "19");
-    EXPECT_EQ(dialog->theEdit(4)->text(), "12");
+    EXPECT_EQ(dialog->theEdit(3)->text(), "19.2");
+    EXPECT_EQ(dialog->theEdit(4)->text(), "11.52");
     dialog->okButton()->click();
   });
   emit input(2)->monthlyFieldClicked(input(2), row);

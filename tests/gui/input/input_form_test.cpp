@@ -144,7 +144,8 @@ TEST_F(InputFormTest, ClickingIntoAFieldAndOutKeepsItsStoredValue) {
   state().ResultsValid = true;
   input(2)->BringToFront();
   TMyEdit* cost = field(2, 1);
-  ASSERT_EQ(cost->text(), QStringLiteral("46"));
+  // The field shows the stored value's decimals now, 46.4511 (it showed "46").
+  ASSERT_EQ(cost->text(), QStringLiteral("46.4511"));
   const model::Real48 before = state().Params.raw(2, 1, 1);
 
   clickOn(cost);

@@ -167,7 +167,7 @@ TEST_F(LoadImport, ExampleSeriesGoesIntoTheTableAndTheSpreadRow) {
     for (int h = 1; h <= 24; ++h) ASSERT_EQ(state().Load[m][h], expected.table[m][h]) << m << h;
   EXPECT_EQ(state().Load[0], before[0]) << "the Chg. All profile stays";
   EXPECT_EQ(stored(1, kSpreadRow), model::roundToReal48(expected.sigmaPercent));
-  EXPECT_EQ(field(1, kSpreadRow)->text(), "34.30");
+  EXPECT_EQ(field(1, kSpreadRow)->text(), "34.3026") << "the stored spread, not rounded";
   EXPECT_EQ(field(1, 3)->text(), "0.15") << "only the spread's row is shown again";
   EXPECT_TRUE(state().Modified);
   EXPECT_FALSE(state().ResultsValid);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -620,6 +621,12 @@ TEST_F(PlotWindowTest, NoKeyIsBoundTwiceInAWindow) {
   };
   for (QWidget* top : QApplication::topLevelWidgets()) {
     for (QAction* action : top->findChildren<QAction*>()) {
+      // Qt's own system menu of a child window (Close: Ctrl+F4, Ctrl+W) acts on that window
+      // alone and is not the program's.
+      QObject* owner = action->parent();
+      while (owner != nullptr && qobject_cast<QMdiSubWindow*>(owner) == nullptr)
+        owner = owner->parent();
+      if (owner != nullptr) continue;
       for (const QKeySequence& key : action->shortcuts())
         record(top->window(), key, QStringLiteral("action ") + action->text());
     }
