@@ -121,7 +121,8 @@ void RefreshRowTexts(const model::ProgramState& state, InputWindow& window);
 /// RefreshRowTexts for row r alone (the other rows keep what they show, typed text included).
 void RefreshRowText(const model::ProgramState& state, InputWindow& window, int r);
 
-/// Text a numeric field shows for stored value v: FormatNum((FixedDecimal, FWidth), v); for a
+/// Text a numeric field shows for stored value v: FormatFieldValue (model/shown_text.h), the
+/// field's decimals when v fits them and the decimals v needs otherwise; for a
 /// reference "Schedule" (test type 18), "Monthly" (monthly slot present and CanBeMonthly), or ""
 /// (slot absent).
 std::string FieldText(const model::ProgramState& state, const InputRow& row, double v);
