@@ -152,15 +152,16 @@ TEST_F(CsvReadBackTest, ResultsAndHourlyCheckTablesReadBackAsTheirCells) {
   year.hours.resize(2);
   year.hours[0] = {1999, 1, 1, 12, 300, 0, 0, 0, 0.2};
   year.hours[1] = {1999, 1, 1, 13, 0, 0, 0, 0, 0.2};
-  std::vector<pvo::hourly::HourFlow> hours(2);
-  hours[0].arrayWh = 1234.56;
-  hours[1].buyWh = -0.04;
+  pvo::hourly::HourlyCheck check;  // a utility-interface system's isotropic run
+  check.isotropicHours.resize(2);
+  check.isotropicHours[0].arrayWh = 1234.56;
+  check.isotropicHours[1].buyWh = -0.04;
   const Rows back =
-      readWithPython(write("hours.csv", pvo::hourly::HourlyResultsCsv(hours, year, true, true)));
+      readWithPython(write("hours.csv", pvo::hourly::HourlyResultsCsv(check, false, year)));
   ASSERT_EQ(back.size(), 3u);
-  EXPECT_EQ(back[0].size(), 9u);
-  EXPECT_EQ(back[1], (std::vector<std::string>{"1999-01-01T11:00", "300.0", "0.0", "1234.6", "0.0",
-                                               "0.0", "0.0", "0.0", "0.0"}));
+  EXPECT_EQ(back[0].size(), 10u);
+  EXPECT_EQ(back[1], (std::vector<std::string>{"1999-01-01T11:00", "300.0", "0.0", "0.0", "1234.6",
+                                               "0.0", "0.0", "0.0", "0.0", "0.0"}));
   EXPECT_EQ(back[2][0], "1999-01-01T12:00");
 }
 

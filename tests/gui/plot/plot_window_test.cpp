@@ -595,6 +595,8 @@ TEST_F(PlotWindowTest, ExportAndCopyPictureTheWholePlotWhateverTheWindowShows) {
   ASSERT_TRUE(duringModal<TPictureSizeDlg>([&] { frame->ExportPlot1->trigger(); },
                                            [&](TPictureSizeDlg* d) { d->CancelBtn->click(); }));
   EXPECT_FALSE(QFile::exists(png));
+}
+
 // Pins a fault: the points table had a Ctrl+C shortcut of its own beside Edit > Copy's, so the
 // key was ambiguous and neither copied.
 TEST_F(PlotWindowTest, CtrlCInThePointsTableCopiesItsNumbers) {
