@@ -72,28 +72,6 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   }
 }
 
-/// Lines without their end-of-line characters (LF or CR LF). After `maxLines` - 1 lines the
-/// rest of the text is kept whole as the last line: a file of millions of short lines costs no
-/// more memory than its text, and a rest that holds more than blanks still reads as one line
-/// too many.
-std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    if (lines.size() + 1 == maxLines) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 /// A decimal number filling the whole (trimmed) text; nullopt when it is not one.
 std::optional<double> parseNumber(std::string_view text) {
   text = trim(text);
@@ -260,6 +238,24 @@ std::string stationFromFileName(const EpwLocation& location, std::string_view fi
 }
 
 }  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (lines.size() + 1 == maxLines) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
 
 SiteNames siteNamesFor(const EpwLocation& location, std::string_view fileName) {
   const std::string country(trim(location.country));

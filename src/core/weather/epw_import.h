@@ -72,6 +72,12 @@ EpwImport parseEpw(std::string_view text, const std::string& path);
 /// pvo::FileError when the file cannot be read or decompressed.
 EpwImport importEpw(const std::string& path);
 
+/// Lines without their end-of-line characters (LF or CR LF). After `maxLines` - 1 lines the
+/// rest of the text is kept whole as the last line: a file of millions of short lines costs no
+/// more memory than its text, and a rest that holds more than blanks still reads as one line
+/// too many.
+std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines);
+
 /// Largest EPW text accepted, compressed or not [bytes]. A full year is about 8784 lines of some
 /// 200 characters (under 2 MB); the bound keeps a damaged or hostile file, such as a small gzip
 /// file that inflates to gigabytes, from exhausting memory.

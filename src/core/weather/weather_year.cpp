@@ -41,23 +41,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> linesOf(std::string_view text) {
   if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    if (lines.size() + 1 == kMaxLines) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  return splitLines(text, kMaxLines);
 }
 
 /// Comma-separated fields; a field in double quotes may hold commas.
@@ -382,7 +368,7 @@ void checkMonthsYears(const std::vector<Row>& rows, const std::array<int, 13>& m
 }
 
 WeatherYear parsePvgisCsv(std::string_view text, const std::string& path) {
-  const auto lines = splitLines(text);
+  const auto lines = linesOf(text);
   WeatherYear year;
   year.format = WeatherFormat::PvgisCsv;
   std::optional<double> lat, lon, elevation;
@@ -536,7 +522,7 @@ WeatherYear parseEpwRows(std::string_view text, const std::string& path, bool pv
     year.location = epw.location;
     year.names = epw.names;
   }
-  const auto lines = splitLines(text);
+  const auto lines = linesOf(text);
   std::vector<Row> rows;
   rows.reserve(kHoursPerLeapYear);
   for (std::size_t k = 8; k < lines.size(); ++k) {
@@ -570,7 +556,7 @@ WeatherYear parseEpwRows(std::string_view text, const std::string& path, bool pv
 // ---------------------------------------------------------------- NSRDB PSM
 
 WeatherYear parseNsrdb(std::string_view text, const std::string& path) {
-  const auto lines = splitLines(text);
+  const auto lines = linesOf(text);
   if (lines.size() < 3) fail(path, lines.size() + 1, "the file ends before its column names");
   const auto names = splitFields(lines[0]);
   const auto values = splitFields(lines[1]);
@@ -730,7 +716,7 @@ WeatherYear parseNsrdb(std::string_view text, const std::string& path) {
 // ---------------------------------------------------------------- TMY3
 
 WeatherYear parseTmy3(std::string_view text, const std::string& path) {
-  const auto lines = splitLines(text);
+  const auto lines = linesOf(text);
   if (lines.size() < 2) fail(path, lines.size() + 1, "the file ends before its column names");
   const auto site = splitFields(lines[0]);
   if (site.size() < 7) fail(path, 1, "the site line needs 7 fields");
@@ -816,7 +802,7 @@ WeatherYear parseTmy3(std::string_view text, const std::string& path) {
 // ---------------------------------------------------------------- TMY2
 
 WeatherYear parseTmy2(std::string_view text, const std::string& path) {
-  const auto lines = splitLines(text);
+  const auto lines = linesOf(text);
   // Header: WBAN, city (may hold blanks), state, zone, N/S, lat deg, min, E/W, lon deg, min,
   // elevation; read from the end, the city being what is left.
   std::vector<std::string_view> tok;
