@@ -501,7 +501,8 @@ bool writeManualPdf(const QString& fileName, const QString& manualHtml,
 bool addOutline(const QString& from, const QString& to, const std::vector<OutlineEntry>& entries) {
   try {
     QPDF pdf;
-    pdf.processFile(from.toLocal8Bit().constData());
+    const QByteArray fromName = from.toLocal8Bit();
+    pdf.processFile(fromName.constData());
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     QPDFObjectHandle root =
         pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
@@ -554,7 +555,9 @@ bool addOutline(const QString& from, const QString& to, const std::vector<Outlin
     close(levels.back(), true);
     pdf.getRoot().replaceKey("/Outlines", root);
     pdf.getRoot().replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
-    QPDFWriter writer(pdf, to.toLocal8Bit().constData());
+    // The writer keeps the name's pointer and opens the file in write(): the bytes must outlive it.
+    const QByteArray toName = to.toLocal8Bit();
+    QPDFWriter writer(pdf, toName.constData());
     writer.write();
     return true;
   } catch (const std::exception& e) {
